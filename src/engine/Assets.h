@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Pixels in memory, RGBA8 premultiplied-free, row-major, top row first. The platform uploads
+// it to the GPU on first draw and again whenever `version` changes.
+struct Texture {
+  std::string name;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xAABBGGRR in memory order R,G,B,A
+  uint32_t version = 1;
+  mutable void* backend = nullptr;          // the platform's texture, owned by the platform
+  mutable uint32_t backendVersion = 0;
+  mutable std::function<void(void*)> releaseBackend;
+  ~Texture() {
+    if (backend && releaseBackend) releaseBackend(backend);
+  }
+};
+
+// A picture: a texture or a part of it. Its name is the item's identity in the game.
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture> texture;
+  Rect uv{0, 0, 1, 1};              // normalised sub-rectangle of the texture (y down)
+  float border[4] = {0, 0, 0, 0};   // 9-slice insets in texture pixels: left, bottom, right, top
+  float pixelsPerUnit = 1;           // texture pixels per canvas unit at native size
+  Vec2 NativeSize() const {
+    return texture ? Vec2{texture->width * uv.w / pixelsPerUnit, texture->height * uv.h / pixelsPerUnit} : Vec2{};
+  }
+};
+
+// Sampled sound, mono floats at `sampleRate`.
+struct AudioClip {
+  std::string name;
+  int sampleRate = 44100;
+  std::vector<float> samples;
+  float length() const { return sampleRate > 0 ? float(samples.size()) / sampleRate : 0.f; }
+};
+
+// Named pictures, sounds and object templates of the running game.
+class Assets {
+ public:
+  static void AddSprite(std::shared_ptr<Sprite> s);
+  static std::shared_ptr<Sprite> GetSprite(const std::string& name);  // null when unknown
+  static std::vector<std::string> SpriteNames();
+  static void AddClip(std::shared_ptr<AudioClip> c);
+  static std::shared_ptr<AudioClip> GetClip(const std::string& name);
+  static void Clear();
+};
+
+// Templates loaded by name from the packaged resources. A builder makes the template once,
+// inactive and kept across scene loads; Load returns it for Instantiate.
+class Resources {
+ public:
+  using Builder = std::function<GameObject*()>;
+  static void Register(const std::string& name, Builder b);
+  static GameObject* Load(const std::string& name);  // null when unknown
+  static void Forget();  // drops the cached templates (a new world)
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+// The ad networks' worker threads may write log lines too.
+std::mutex g_mu;
+std::vector<LogLine> g_lines;
+bool g_echo = true;
+size_t g_limit = 100000;
+
+void Write(std::string_view text, bool error) {
+  std::lock_guard lock(g_mu);
+  if (g_echo) std::fprintf(stderr, "%s%.*s\n", error ? "[error] " : "", int(text.size()), text.data());
+  if (g_lines.size() >= g_limit) g_lines.erase(g_lines.begin(), g_lines.begin() + g_limit / 2);
+  g_lines.push_back({Time::time, error, std::string(text)});
+}
+}  // namespace
+
+void Log::Debug(std::string_view text) { Write(text, false); }
+void Log::Error(std::string_view text) { Write(text, true); }
+const std::vector<LogLine>& Log::Lines() { return g_lines; }
+void Log::ClearCapture() {
+  std::lock_guard lock(g_mu);
+  g_lines.clear();
+}
+bool Log::Contains(std::string_view text) {
+  std::lock_guard lock(g_mu);
+  for (auto& l : g_lines)
+    if (l.text == text) return true;
+  return false;
+}
+void Log::SetEcho(bool e) { g_echo = e; }
+void Log::SetCaptureLimit(size_t n) { g_limit = n < 2 ? 2 : n; }
+
+}  // namespace engine

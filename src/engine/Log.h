@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The engine's debug and error log. Lines go to stderr (unless quieted) and into a capture
+// that the tests and the automation runner read back.
+struct LogLine {
+  double t = 0;         // game time when written
+  bool error = false;   // debug or error level
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Debug(std::string_view text);
+  static void Error(std::string_view text);
+  static const std::vector<LogLine>& Lines();
+  static void ClearCapture();
+  static bool Contains(std::string_view text);  // any captured line equal to text
+  static void SetEcho(bool toStderr);           // default: on
+  static void SetCaptureLimit(size_t n);        // oldest lines are dropped past this (default 100000)
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Component;
+
+// A timed routine: a coroutine owned by the component that started it. It runs at once up
+// to its first wait, then resumes in the routine step of later frames.
+class Routine {
+ public:
+  enum class WaitKind { None, NextFrame, GameTime, RealTime, Until, Child };
+  struct promise_type {
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+    int64_t suspendFrame = 0;
+    std::function<bool()> pred;
+    uint64_t child = 0;  // id of a nested routine being awaited
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : _h(h) {}
+  Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (_h) _h.destroy();
+      _h = std::exchange(o._h, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  ~Routine() {
+    if (_h) _h.destroy();
+  }
+  Handle Release() { return std::exchange(_h, {}); }
+
+  // `co_await SomeRoutine()` inside a routine runs it as a nested routine of the same owner.
+  struct ChildAwaiter {
+    Routine* r;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+  };
+  ChildAwaiter operator co_await() && { return ChildAwaiter{this}; }
+
+ private:
+  Handle _h;
+};
+
+struct WaitAwaiter {
+  Routine::WaitKind kind;
+  double seconds = 0;
+  std::function<bool()> pred;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+// Waits in game time (follows timeScale; never resumes in the frame it began waiting).
+inline WaitAwaiter Wait(double seconds) { return {Routine::WaitKind::GameTime, seconds, {}}; }
+// Waits in real time, whatever the time scale.
+inline WaitAwaiter WaitRealtime(double seconds) { return {Routine::WaitKind::RealTime, seconds, {}}; }
+inline WaitAwaiter NextFrame() { return {Routine::WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> pred) { return {Routine::WaitKind::Until, 0, std::move(pred)}; }
+
+using RoutineId = uint64_t;
+
+// Runs every routine of the world; owned by the world.
+class RoutineScheduler {
+ public:
+  ~RoutineScheduler();
+  RoutineId Start(Component* owner, Routine r);
+  void Stop(RoutineId id);
+  void StopAllOf(const Component* owner);
+  bool IsRunning(RoutineId id) const;
+  void Tick();  // the routine step of a frame
+  size_t Count() const;
+  void Clear();
+
+ private:
+  struct Entry {
+    RoutineId id = 0;
+    Routine::Handle h;
+    const Component* ownerKey = nullptr;
+    Ref<Component> owner;
+    bool running = false, stop = false, done = false;
+  };
+  Entry* Find(RoutineId id) const;
+  void Resume(Entry& e);
+  void Finish(Entry& e);
+  std::vector<std::unique_ptr<Entry>> _entries;
+  RoutineId _next = 1;
+  friend struct Routine::ChildAwaiter;
+  Entry* _current = nullptr;
+};
+
+}  // namespace engine

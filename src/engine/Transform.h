@@ -1,0 +1,73 @@
+#pragma once
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// A 2D affine map with z carried alongside: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Affine2 {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  float tz = 0, sz = 1;
+  Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
+  Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  Affine2 operator*(const Affine2& o) const;  // this after o
+  Affine2 Inverse() const;
+  static Affine2 TRS(Vec3 pos, float rotZDeg, Vec3 scale);
+};
+
+// Position, rotation and scale of an object relative to its parent. Objects on a UI canvas
+// are rectangles too: their local position then follows from anchors, pivot and
+// anchored position within the parent's rectangle.
+class Transform {
+ public:
+  explicit Transform(GameObject* go) : _go(go) {}
+
+  GameObject* gameObject() const { return _go; }
+  Transform* parent() const;
+
+  Vec3 localPosition() const;
+  void SetLocalPosition(Vec3 p);
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  Vec3 localEulerAngles() const { return _euler; }
+  void SetLocalEulerAngles(Vec3 e) { _euler = e; }
+  Vec3 eulerAngles() const;  // world; only z composes through parents
+  void SetEulerAngles(Vec3 e);
+  Vec3 localScale() const { return _scale; }
+  void SetLocalScale(Vec3 s) { _scale = s; }
+  Vec3 lossyScale() const;
+
+  Affine2 LocalMatrix() const;
+  Affine2 LocalToWorld() const;
+  Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
+
+  // Rectangle of a UI object. Fields are plain so that tweens and scene builders can set them.
+  bool isRect = false;
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 sizeDelta{100, 100};
+  Vec2 anchoredPosition{0, 0};
+
+  Vec2 size() const;   // rectangle size in local units
+  Rect rect() const;   // rectangle in local space, relative to the pivot
+  Vec3 WorldCenter() const;  // world position of the rectangle's centre (the position when no rect)
+  // Sets anchors and size so the rectangle fills its parent with the given insets.
+  void Stretch(float left = 0, float right = 0, float bottom = 0, float top = 0);
+  void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+
+  void CopyFrom(const Transform& o);
+
+ private:
+  Vec2 AnchorReference() const;  // where anchoredPosition is measured from, in parent space
+  GameObject* _go;
+  Vec3 _localPos{0, 0, 0};  // for rects only z is read from here
+  Vec3 _euler{0, 0, 0};
+  Vec3 _scale{1, 1, 1};
+};
+
+using RectTransform = Transform;
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "engine/World.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_calls;
+
+class Probe : public Component {
+  SP_COMPONENT(Probe)
+ public:
+  std::string tag_ = "p";
+  int value = 0;
+  Ref<GameObject> target;
+  Ref<Probe> other;
+  void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tag_ + ".Start"); }
+  void Update() override { g_calls.push_back(tag_ + ".Update"); }
+  void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
+  void Bump() { ++value; }
+  void Add(int n) { value += n; }
+  Routine Count(int* out) {
+    for (;;) {
+      ++*out;
+      co_await Wait(1.0);
+    }
+  }
+  Routine Real(int* out) {
+    co_await WaitRealtime(0.5);
+    ++*out;
+  }
+};
+SP_DEFINE_COMPONENT(Probe, Component)
+void Probe::Reflect(TypeBuilder<Probe>& t) {
+  t.Field("value", &Probe::value).Field("target", &Probe::target).Field("other", &Probe::other);
+  t.Op("Bump", &Probe::Bump).Op("Add", &Probe::Add);
+}
+
+struct CoreTest : ::testing::Test {
+  void SetUp() override {
+    Time::Reset();
+    g_calls.clear();
+  }
+  World world;
+};
+}  // namespace
+
+TEST_F(CoreTest, LifecycleOrderAwakeEnableThenStartBeforeUpdate) {
+  world.Build([&] {
+    auto* a = GameObject::Create("A");
+    a->AddComponent<Probe>()->tag_ = "a";
+    auto* b = GameObject::Create("B", a);
+    b->AddComponent<Probe>()->tag_ = "b";
+  });
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  g_calls.clear();
+  world.Step(1.f / 60);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(CoreTest, DeactivationStopsRoutinesAndDestroyedRefsReadEmpty) {
+  GameObject* a = GameObject::Create("A");
+  auto* p = a->AddComponent<Probe>();
+  int n = 0;
+  p->StartCoroutine(p->Count(&n));
+  EXPECT_EQ(n, 1);
+  for (int i = 0; i < 61; ++i) world.Step(1.f / 60);
+  EXPECT_EQ(n, 2);
+  a->SetActive(false);
+  for (int i = 0; i < 200; ++i) world.Step(1.f / 60);
+  EXPECT_EQ(n, 2);
+  Ref<Probe> ref = p;
+  Ref<GameObject> go = a;
+  Destroy(a);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  world.Step(1.f / 60);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(go);
+}
+
+TEST_F(CoreTest, InstantiateRemapsReferencesInsideTheCopy) {
+  GameObject* t = GameObject::Create("T");
+  GameObject* child = GameObject::Create("C", t);
+  GameObject* outside = GameObject::Create("Out");
+  auto* p = t->AddComponent<Probe>();
+  auto* q = child->AddComponent<Probe>();
+  p->target = child;
+  p->other = q;
+  q->target = outside;
+  p->value = 7;
+  GameObject* copy = Instantiate(t);
+  auto* cp = copy->GetComponent<Probe>();
+  ASSERT_TRUE(cp);
+  EXPECT_EQ(cp->value, 7);
+  EXPECT_EQ(cp->target.get(), copy->GetChild(0));
+  EXPECT_EQ(cp->other.get(), copy->GetChild(0)->GetComponent<Probe>());
+  EXPECT_EQ(copy->GetChild(0)->GetComponent<Probe>()->target.get(), outside);
+}
+
+TEST_F(CoreTest, ReparentKeepsWorldPositionAndSiblingIndexMoves) {
+  GameObject* a = GameObject::Create("A");
+  a->transform().SetLocalPosition({2, 3, 0});
+  a->transform().SetLocalScale({2, 2, 1});
+  a->transform().SetLocalEulerAngles({0, 0, 90});
+  GameObject* b = GameObject::Create("B");
+  b->transform().SetPosition({5, 1, 0});
+  b->SetParent(a);
+  Vec3 w = b->transform().position();
+  EXPECT_NEAR(w.x, 5, 1e-4);
+  EXPECT_NEAR(w.y, 1, 1e-4);
+  GameObject* c = GameObject::Create("C", a);
+  EXPECT_EQ(c->GetSiblingIndex(), 1);
+  c->SetSiblingIndex(0);
+  EXPECT_EQ(a->GetChild(0), c);
+  c->SetSiblingIndex(99);
+  EXPECT_EQ(a->GetChild(1), c);
+  EXPECT_EQ(world.FindPath("A/C"), c);
+  EXPECT_EQ(world.PathOf(c), "A/C");
+}
+
+TEST_F(CoreTest, RealtimeWaitsIgnoreTimeScaleZero) {
+  GameObject* a = GameObject::Create("A");
+  auto* p = a->AddComponent<Probe>();
+  int game = 0, real = 0;
+  Time::timeScale = 0;
+  p->StartCoroutine(p->Count(&game));
+  p->StartCoroutine(p->Real(&real));
+  for (int i = 0; i < 120; ++i) world.Step(1.f / 60);
+  EXPECT_EQ(game, 1);
+  EXPECT_EQ(real, 1);
+}
+
+TEST_F(CoreTest, InvokeCallsRegisteredOperationByName) {
+  GameObject* a = GameObject::Create("A");
+  auto* p = a->AddComponent<Probe>();
+  p->Invoke("Bump", 0.5f);
+  std::string err;
+  EXPECT_TRUE(p->CallOp("Add", {"4"}, &err));
+  EXPECT_FALSE(p->CallOp("Add", {"x"}, &err));
+  EXPECT_FALSE(p->CallOp("Nope", {}, &err));
+  for (int i = 0; i < 31; ++i) world.Step(1.f / 60);
+  EXPECT_EQ(p->value, 5);
+}
