@@ -1,0 +1,39 @@
+#include "engine/Input.h"
+
+namespace engine {
+namespace {
+std::deque<Input::Event> g_queue, g_frame;
+}
+bool Input::pointerDown = false, Input::pointerUp = false, Input::pointerHeld = false, Input::pointerMoved = false;
+Vec2 Input::pointerPosition{0, 0};
+
+void Input::Queue(Kind k, Vec2 p) { g_queue.push_back({k, p}); }
+
+void Input::BeginFrame() {
+  pointerDown = pointerUp = pointerMoved = false;
+  g_frame.clear();
+  while (!g_queue.empty()) {
+    Event e = g_queue.front();
+    if ((e.kind == Kind::Press && (pointerDown || pointerUp)) || (e.kind == Kind::Release && pointerUp)) break;
+    g_queue.pop_front();
+    if (e.kind == Kind::Press && pointerHeld) continue;  // a second press without release
+    if (e.kind == Kind::Release && !pointerHeld) continue;
+    pointerPosition = e.pos;
+    g_frame.push_back(e);
+    switch (e.kind) {
+      case Kind::Press: pointerDown = pointerHeld = true; break;
+      case Kind::Release: pointerUp = true; pointerHeld = false; break;
+      case Kind::Move: pointerMoved = true; break;
+    }
+  }
+}
+
+void Input::Reset() {
+  g_queue.clear();
+  g_frame.clear();
+  pointerDown = pointerUp = pointerHeld = pointerMoved = false;
+  pointerPosition = {0, 0};
+}
+
+const std::deque<Input::Event>& Input::FrameEvents() { return g_frame; }
+}  // namespace engine
