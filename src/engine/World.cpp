@@ -20,10 +20,21 @@ std::map<std::string, World::SceneBuilder>& SceneTable() {
 
 // ---------------------------------------------------------------- World
 
+std::vector<std::function<void(World&)>>& DefaultSystems() {
+  static std::vector<std::function<void(World&)>> v;
+  return v;
+}
+
+bool World::RegisterDefaultSystem(std::function<void(World&)> make) {
+  DefaultSystems().push_back(std::move(make));
+  return true;
+}
+
 World::World() {
   _prevCurrent = g_current;
   g_current = this;
   Resources::Forget();
+  for (auto& make : DefaultSystems()) make(*this);
 }
 
 World::~World() {

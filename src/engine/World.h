@@ -39,6 +39,9 @@ class World {
 
   static World& Current();
   static bool HasCurrent();
+  // Subsystems every world has (event system, physics, tweens, audio): each module registers
+  // its own from a static initialiser, and every new world creates them in that order.
+  static bool RegisterDefaultSystem(std::function<void(World&)> make);
 
   // --- scenes
   using SceneBuilder = std::function<void()>;
