@@ -12,6 +12,7 @@ void App::Quit() {
   if (onQuit) onQuit();
 }
 int App::NowMillisecond() {
+  if (millisecondSource) return millisecondSource();
   auto now = std::chrono::system_clock::now().time_since_epoch();
   return int(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
 }

@@ -18,6 +18,8 @@ struct App {
   static inline std::function<void()> onVibrate;
   static inline std::function<bool(const std::string&)> onOpenURL;  // returns whether it was opened
   static inline std::function<void()> onQuit;
+  // Replaces the wall clock's millisecond, so that seeded runs repeat.
+  static inline std::function<int()> millisecondSource;
 
   static void Vibrate();
   static bool OpenURL(const std::string& url);
