@@ -1,0 +1,356 @@
+#include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <regex>
+
+#include "engine/Log.h"
+#include "../../support/TempDir.h"
+
+using namespace engine;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PrefsTest : ::testing::Test {
+  testsupport::TempDir dir;
+  std::string path = dir / Prefs::kFileName;
+  void SetUp() override {
+    Prefs::Close();
+    Log::ClearCapture();
+  }
+  void TearDown() override { Prefs::Close(); }
+
+  std::vector<std::string> BrokenCopies() const {
+    static const std::regex kName(R"(prefs\.sqlite3\.broken-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir.path))
+      if (std::regex_match(e.path().filename().string(), kName)) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  bool Logged(const std::string& a, const std::string& b) const {
+    for (auto& l : Log::Lines())
+      if (l.error && l.text.find(a) != std::string::npos && l.text.find(b) != std::string::npos) return true;
+    return false;
+  }
+};
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = char(rng());
+  return s;
+}
+
+// What the child of the kill test writes for its i-th key, by type in turn.
+void SetNth(const std::string& key, int i) {
+  if (i % 3 == 0) Prefs::SetInt(key, i * 7 - 50);
+  if (i % 3 == 1) Prefs::SetFloat(key, float(i) + 0.25f);
+  if (i % 3 == 2) Prefs::SetString(key, "text " + std::to_string(i));
+}
+nlohmann::json ExpectedNth(int i) {
+  if (i % 3 == 0) return i * 7 - 50;
+  if (i % 3 == 1) return float(i) + 0.25f;
+  return "text " + std::to_string(i);
+}
+
+}  // namespace
+
+// Every typed read, in memory and through a real file (before and after reopening).
+TEST_F(PrefsTest, TypedReadsDefaultsAndPersistence) {
+  const std::string nul("a\0b", 3);
+  auto write = [&] {
+    Prefs::SetInt("int", 5);
+    Prefs::SetInt("zero", 0);
+    Prefs::SetInt("min", std::numeric_limits<int>::min());
+    Prefs::SetInt("max", std::numeric_limits<int>::max());
+    Prefs::SetFloat("float", 0.1f);
+    Prefs::SetFloat("neg", -2.5f);
+    Prefs::SetString("text", "héllo ✓");
+    Prefs::SetString("empty", "");
+    Prefs::SetString("nul", nul);
+    Prefs::SetInt("retyped", 3);
+    Prefs::SetFloat("retyped", 1.5f);
+  };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    struct Case {
+      const char* key;
+      int asInt;
+      float asFloat;
+      std::string asString;
+    };
+    // Defaults asked for: int 77, float 9.5, text "dflt".
+    const Case cases[] = {
+        {"int", 5, 9.5f, "dflt"},
+        {"zero", 0, 9.5f, "dflt"},
+        {"min", std::numeric_limits<int>::min(), 9.5f, "dflt"},
+        {"max", std::numeric_limits<int>::max(), 9.5f, "dflt"},
+        {"float", 77, 0.1f, "dflt"},
+        {"neg", 77, -2.5f, "dflt"},
+        {"text", 77, 9.5f, "héllo ✓"},
+        {"empty", 77, 9.5f, ""},
+        {"nul", 77, 9.5f, nul},
+        {"retyped", 77, 1.5f, "dflt"},
+        {"absent", 77, 9.5f, "dflt"},
+    };
+    for (auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      EXPECT_EQ(Prefs::GetInt(c.key, 77), c.asInt);
+      EXPECT_EQ(Prefs::GetFloat(c.key, 9.5f), c.asFloat);
+      EXPECT_EQ(Prefs::GetString(c.key, "dflt"), c.asString);
+      EXPECT_EQ(Prefs::HasKey(c.key), std::string(c.key) != "absent");
+    }
+    EXPECT_EQ(Prefs::GetInt("absent"), 0);
+    EXPECT_EQ(Prefs::GetFloat("absent"), 0.f);
+    EXPECT_EQ(Prefs::GetString("absent"), "");
+  };
+
+  ASSERT_FALSE(Prefs::IsOpen());
+  write();
+  check("in memory");
+
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_FALSE(Prefs::HasKey("int")) << "opening a store replaces the in-memory values";
+  write();
+  check("open");
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::HasKey("int"));
+  ASSERT_TRUE(Prefs::Open(path));
+  check("reopened");
+}
+
+TEST_F(PrefsTest, PresenceDeleteAndDeleteAllReachTheFile) {
+  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::SetInt("timerBtn", 0);
+  Prefs::SetInt("keep", 1);
+  Prefs::SetFloat("gone", 1);
+  EXPECT_TRUE(Prefs::HasKey("timerBtn")) << "a stored 0 is present";
+  Prefs::DeleteKey("gone");
+  Prefs::DeleteKey("never-there");
+  EXPECT_FALSE(Prefs::HasKey("gone"));
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_TRUE(Prefs::HasKey("timerBtn"));
+  EXPECT_FALSE(Prefs::HasKey("gone"));
+
+  Prefs::DeleteAll();
+  EXPECT_TRUE(Prefs::Entries().empty());
+  Prefs::SetInt("after", 4);
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::Entries(), nlohmann::json({{"after", 4}}));
+}
+
+TEST_F(PrefsTest, KeysWithSqlAndPatternCharactersAreStoredLiterally) {
+  const std::vector<std::string> keys = {
+      "it's", "say \"hi\"", "x'); DROP TABLE prefs; --", "a_b", "100%", "semi;colon", "line\nbreak",
+      "", "  spaced  ", "Ωmega", "back\\slash", "?1",
+  };
+  ASSERT_TRUE(Prefs::Open(path));
+  for (size_t i = 0; i < keys.size(); ++i) Prefs::SetInt(keys[i], int(i) + 100);
+  Prefs::SetString("value", "'); DELETE FROM prefs; --");
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(path));
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Prefs::GetInt(keys[i], -1), int(i) + 100) << keys[i];
+  EXPECT_EQ(Prefs::GetString("value"), "'); DELETE FROM prefs; --");
+  EXPECT_FALSE(Prefs::HasKey("aXb")) << "no pattern matching on keys";
+  EXPECT_EQ(Prefs::Entries().size(), keys.size() + 1);
+  Prefs::DeleteKey("a_b");
+  EXPECT_TRUE(Prefs::HasKey("100%"));
+  EXPECT_EQ(Prefs::Entries().size(), keys.size());
+}
+
+TEST_F(PrefsTest, EntriesKeepTheStoredTypes) {
+  Prefs::SetInt("i", 2);
+  Prefs::SetFloat("f", 2);
+  Prefs::SetString("s", "2");
+  auto e = Prefs::Entries();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_TRUE(e["i"].is_number_integer());
+  EXPECT_TRUE(e["f"].is_number_float());
+  EXPECT_TRUE(e["s"].is_string());
+  EXPECT_EQ(e.dump(), R"({"f":2.0,"i":2,"s":"2"})");
+}
+
+// A child sets keys and tells us after each set; we kill it at a different point each round,
+// while it goes on writing. Every acknowledged set must be there, and nothing may be half there.
+TEST_F(PrefsTest, KilledRightAfterASetLosesNothing) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const int killAfter = 1 + round * 5;
+    const std::string prefix = "r" + std::to_string(round) + ".";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      Log::SetEcho(false);
+      if (!Prefs::Open(path)) ::_exit(3);
+      for (int i = 0;; ++i) {
+        SetNth(prefix + std::to_string(i), i);
+        char b = 1;
+        if (::write(fds[1], &b, 1) != 1) ::_exit(4);
+      }
+    }
+    ::close(fds[1]);
+    int acked = 0;
+    char b;
+    while (acked < killAfter && ::read(fds[0], &b, 1) == 1) ++acked;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(fds[0]);
+    ASSERT_EQ(acked, killAfter) << "child exited early with status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_TRUE(Prefs::Open(path));
+    const auto entries = Prefs::Entries();
+    for (int i = 0; i < acked; ++i) {
+      std::string key = prefix + std::to_string(i);
+      ASSERT_TRUE(entries.contains(key)) << key;
+      EXPECT_EQ(entries[key], ExpectedNth(i)) << key;
+    }
+    for (auto& [key, value] : entries.items()) {
+      if (key.starts_with(prefix)) {
+        EXPECT_EQ(value, ExpectedNth(std::stoi(key.substr(prefix.size())))) << key;
+      }
+    }
+    Prefs::Close();
+  }
+  EXPECT_TRUE(BrokenCopies().empty());
+}
+
+TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+  struct Damage {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    bool withWal;
+  };
+  auto sqlite = [](const std::string& p, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  const Damage damages[] = {
+      {"random bytes", [](const std::string& p) { WriteFile(p, RandomBytes(8192, 7)); }, true},
+      {"truncated store",
+       [](const std::string& p) {
+         ASSERT_TRUE(Prefs::Open(p));
+         for (int i = 0; i < 400; ++i) Prefs::SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+         Prefs::Close();
+         fs::resize_file(p, fs::file_size(p) / 2);
+       },
+       false},
+      {"another program's database", [&](const std::string& p) { sqlite(p, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1);"); },
+       false},
+      {"table with other columns", [&](const std::string& p) { sqlite(p, "CREATE TABLE prefs(k TEXT, v);"); }, false},
+  };
+  for (auto& d : damages) {
+    SCOPED_TRACE(d.name);
+    testsupport::TempDir here;
+    dir.path.swap(here.path);  // BrokenCopies looks in this round's folder
+    path = dir / Prefs::kFileName;
+    d.make(path);
+    if (d.withWal) WriteFile(path + "-wal", "not a wal");
+    const std::string before = ReadFile(path);
+    Log::ClearCapture();
+
+    ASSERT_TRUE(Prefs::Open(path));
+    auto copies = BrokenCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), before) << "moved aside untouched";
+    if (d.withWal) {
+      EXPECT_EQ(ReadFile(copies[0] + "-wal"), "not a wal");
+    }
+    EXPECT_TRUE(Logged(path + " is damaged", copies[0]));
+    EXPECT_TRUE(Prefs::Entries().empty());
+
+    Prefs::SetInt("fresh", 1);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    EXPECT_EQ(BrokenCopies().size(), 1u);
+    Prefs::Close();
+    dir.path.swap(here.path);
+  }
+}
+
+TEST_F(PrefsTest, ALaterDamagedFileNeverReplacesAnEarlierCopy) {
+  const std::string first = RandomBytes(4096, 1), second = RandomBytes(4096, 2);
+  WriteFile(path, first);
+  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Close();
+  WriteFile(path, second);
+  ASSERT_TRUE(Prefs::Open(path));
+  auto copies = BrokenCopies();
+  ASSERT_EQ(copies.size(), 2u);
+  std::set<std::string> contents = {ReadFile(copies[0]), ReadFile(copies[1])};
+  EXPECT_EQ(contents, (std::set<std::string>{first, second}));
+}
+
+TEST_F(PrefsTest, AnUnopenableFileKeepsTheStoreInMemoryWithoutMovingAnything) {
+  fs::create_directory(path);  // a folder where the file should be
+  EXPECT_FALSE(Prefs::Open(path));
+  EXPECT_FALSE(Prefs::IsOpen());
+  EXPECT_TRUE(Logged("cannot open " + path, "in memory"));
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_TRUE(BrokenCopies().empty());
+  Prefs::SetInt("a", 1);
+  EXPECT_EQ(Prefs::GetInt("a"), 1);
+  EXPECT_FALSE(Prefs::Save());
+}
+
+// Runs in a child, because the file size limit (our stand-in for a full disk) is process-wide.
+TEST_F(PrefsTest, FailedWritesAreLoggedOnceKeptAndWrittenLater) {
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Log::SetEcho(false);
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (!Prefs::Open(path)) ::_exit(10);
+    Prefs::SetInt("before", 1);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(std::max(fs::file_size(path), fs::file_size(path + "-wal")));
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+    const std::string big(200000, 'x');
+    Prefs::SetString("big", big);
+    Prefs::SetInt("second", 2);
+    int lines = 0;
+    for (auto& l : Log::Lines()) lines += l.error && l.text.find("cannot write \"big\"") != std::string::npos;
+    if (lines != 1 || Log::Lines().size() != 1) ::_exit(11);
+    if (Prefs::GetString("big") != big || Prefs::GetInt("second") != 2) ::_exit(12);
+    if (Prefs::Save()) ::_exit(13);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    Prefs::SetInt("after", 3);
+    if (!Prefs::Save()) ::_exit(14);
+    Prefs::Close();
+    if (!Prefs::Open(path)) ::_exit(15);
+    if (Prefs::GetString("big") != big || Prefs::GetInt("second") != 2 || Prefs::GetInt("after") != 3 ||
+        Prefs::GetInt("before") != 1)
+      ::_exit(16);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
