@@ -15,6 +15,8 @@ struct App {
   static inline int vibrateCount = 0;      // how often the device vibrated (read by tests and dumps)
   static inline bool headless = false;
   static inline std::string dataDir;       // where the store and the analytics file live
+  static inline std::string adsConfigPath; // --ads-config: the simulated networks' settings; empty: packaged
+  static inline bool muted = false;        // --mute: no sound device, silent mixer
   static inline std::function<void()> onVibrate;
   static inline std::function<bool(const std::string&)> onOpenURL;  // returns whether it was opened
   static inline std::function<void()> onQuit;

@@ -24,6 +24,10 @@ void Write(std::string_view text, bool error) {
 void Log::Debug(std::string_view text) { Write(text, false); }
 void Log::Error(std::string_view text) { Write(text, true); }
 const std::vector<LogLine>& Log::Lines() { return g_lines; }
+std::vector<LogLine> Log::Snapshot() {
+  std::lock_guard lock(g_mu);
+  return g_lines;
+}
 void Log::ClearCapture() {
   std::lock_guard lock(g_mu);
   g_lines.clear();

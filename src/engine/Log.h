@@ -18,6 +18,7 @@ class Log {
   static void Debug(std::string_view text);
   static void Error(std::string_view text);
   static const std::vector<LogLine>& Lines();
+  static std::vector<LogLine> Snapshot();  // a copy taken under the lock, safe beside writer threads
   static void ClearCapture();
   static bool Contains(std::string_view text);  // any captured line equal to text
   static void SetEcho(bool toStderr);           // default: on

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/Analytics.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "platform/FrontEnd.h"
+#include "platform/script/Runner.h"
+
+using namespace engine;
+using platform::script::Runner;
+using Json = nlohmann::json;
+
+namespace {
+
+class Counter : public Component {
+  SP_COMPONENT(Counter)
+ public:
+  int count = 0;
+  float speed = 0.1f;
+  std::string label = "none";
+  Ref<GameObject> target;
+  void Update() override { ++frames; }
+  void Add(int n) { count += n; }
+  void Rename(std::string s) { label = std::move(s); }
+  int frames = 0;
+};
+SP_DEFINE_COMPONENT(Counter, Component)
+void Counter::Reflect(TypeBuilder<Counter>& t) {
+  t.Field("count", &Counter::count).Field("speed", &Counter::speed).Field("label", &Counter::label);
+  t.Field("target", &Counter::target);
+  t.Op("Add", &Counter::Add).Op("Rename", &Counter::Rename);
+}
+
+// A subtype, so that find and call see base types too.
+class FastCounter : public Counter {
+  SP_COMPONENT(FastCounter)
+ public:
+  bool turbo = true;
+};
+SP_DEFINE_COMPONENT(FastCounter, Counter)
+void FastCounter::Reflect(TypeBuilder<FastCounter>& t) { t.Field("turbo", &FastCounter::turbo); }
+
+// Screenshots are recorded, not drawn: the real surface is tested through the binary.
+struct RecordingFrontEnd : platform::FrontEnd {
+  int polls = 0, presents = 0;
+  int closeAfterPolls = -1;
+  std::vector<std::string> shots;
+  bool PollEvents() override { return ++polls != closeAfterPolls; }
+  void Present(World&) override { ++presents; }
+  bool Screenshot(World&, const std::string& file, std::string& err) override {
+    if (file.find("/nowhere/") != std::string::npos) {
+      err = "cannot write " + file;
+      return false;
+    }
+    shots.push_back(file);
+    return true;
+  }
+};
+
+const bool kScene = [] {
+  World::RegisterScene("RunnerTestScene", [] {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* a = GameObject::Create("Item", root);
+    a->AddComponent<Counter>();
+    GameObject* b = GameObject::Create("Item", root);
+    b->AddComponent<FastCounter>()->count = 5;
+    b->transform().SetLocalPosition({1, 2, 0});
+    GameObject* hidden = GameObject::Create("Hidden", root);
+    hidden->AddComponent<Counter>();
+    hidden->SetActive(false);
+    a->GetComponent<Counter>()->target = b;
+  });
+  World::RegisterScene("RunnerOtherScene", [] { GameObject::Create("Other"); });
+  return true;
+}();
+
+struct RunnerTest : ::testing::Test {
+  void SetUp() override {
+    Time::Reset();
+    Log::ClearCapture();
+    Analytics::Clear();
+    Prefs::DeleteAll();
+    world.LoadSceneNow("RunnerTestScene");
+  }
+  void TearDown() override { Prefs::DeleteAll(); }
+
+  // Runs a script; returns the exit code, answers land in `answers`.
+  int Run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    Runner runner(world, frontEnd, out, 1.0 / 60);
+    int code = runner.Run(in, err);
+    answers.clear();
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);) answers.push_back(Json::parse(l));
+    error = err.str();
+    return code;
+  }
+
+  World world;
+  RecordingFrontEnd frontEnd;
+  std::vector<Json> answers;
+  std::string error;
+};
+
+}  // namespace
+
+TEST_F(RunnerTest, StepsFollowTheFixedStepAndTimeAnswersWithFrameAndScale) {
+  ASSERT_EQ(Run("wait 0.5\nframes 3\ntimescale 0.5\nwait 0.1\ntime\n"), 0) << error;
+  ASSERT_EQ(answers.size(), 1u);
+  const Json& t = answers[0];
+  EXPECT_EQ(t["frame"], 30 + 3 + 6);
+  EXPECT_NEAR(t["unscaledTime"].get<double>(), 39 / 60.0, 1e-5);
+  EXPECT_NEAR(t["time"].get<double>(), 33 / 60.0 + 3 / 60.0, 1e-5);
+  EXPECT_EQ(t["timeScale"], 0.5);
+  EXPECT_EQ(frontEnd.presents, 39);
+  EXPECT_EQ(platform::script::StepsFor(0.5, 1.0 / 60), 30);
+  EXPECT_EQ(platform::script::StepsFor(0.01, 1.0 / 60), 1);
+  EXPECT_EQ(platform::script::StepsFor(0, 1.0 / 60), 0);
+}
+
+TEST_F(RunnerTest, CallSetAndDumpWorkOnReflectedComponents) {
+  ASSERT_EQ(Run("call Root/Item Counter.Add 4\n"
+                "call Root/Item[1] Counter.Rename \"two words\"\n"
+                "set Root/Item Counter.speed 2.5\n"
+                "set Root/Item[1] FastCounter.turbo false\n"
+                "dump Root/Item\n"
+                "dump Root/Item[1]\n"),
+            0)
+      << error;
+  ASSERT_EQ(answers.size(), 2u);
+  const Json& a = answers[0]["object"];
+  EXPECT_EQ(a["name"], "Item");
+  EXPECT_EQ(a["path"], "Root/Item");
+  EXPECT_EQ(a["active"], true);
+  EXPECT_EQ(a["activeInHierarchy"], true);
+  EXPECT_EQ(a["tag"], "Untagged");
+  EXPECT_EQ(a["layer"], 0);
+  EXPECT_EQ(a["components"][0]["type"], "Counter");
+  EXPECT_EQ(a["components"][0]["enabled"], true);
+  EXPECT_EQ(a["components"][0]["fields"]["count"], 4);
+  EXPECT_EQ(a["components"][0]["fields"]["speed"], 2.5);
+  EXPECT_EQ(a["components"][0]["fields"]["target"], "Root/Item[1]");  // references by path
+  const Json& b = answers[1]["object"];
+  EXPECT_EQ(b["path"], "Root/Item[1]");
+  EXPECT_EQ(b["local"], Json::parse("[1,2,0]"));
+  EXPECT_EQ(b["world"], Json::parse("[1,2,0]"));
+  EXPECT_EQ(b["scale"], Json::parse("[1,1,1]"));
+  // World (1,2) with the default camera: 192 px per unit from the centre of 1080x1920.
+  EXPECT_EQ(b["screen"], Json::parse("[732,576]"));
+  const Json& f = b["components"][0]["fields"];
+  EXPECT_EQ(b["components"][0]["type"], "FastCounter");
+  EXPECT_EQ(f["label"], "two words");
+  EXPECT_EQ(f["count"], 5);       // base fields are listed with the type's own
+  EXPECT_EQ(f["turbo"], false);
+  EXPECT_EQ(f["speed"], 0.1);     // floats print by their shortest spelling
+}
+
+TEST_F(RunnerTest, DumpOfTheSceneListsEveryRootWithInactiveChildren) {
+  world.Build([] { DontDestroyOnLoad(GameObject::Create("Kept")); });
+  ASSERT_EQ(Run("dump\nload RunnerOtherScene\ndump\nscene\n"), 0) << error;
+  ASSERT_EQ(answers.size(), 3u);
+  const Json& first = answers[0]["objects"];
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0]["name"], "Root");
+  ASSERT_EQ(first[0]["children"].size(), 3u);
+  EXPECT_EQ(first[0]["children"][2]["name"], "Hidden");
+  EXPECT_EQ(first[0]["children"][2]["active"], false);
+  const Json& second = answers[1]["objects"];
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[0]["name"], "Kept");   // kept across the load
+  EXPECT_EQ(second[1]["name"], "Other");
+  EXPECT_EQ(answers[2], Json::parse(R"({"scene":"RunnerOtherScene"})"));
+}
+
+TEST_F(RunnerTest, FindListsActiveObjectsOfATypeOrItsSubtypesInListingOrder) {
+  ASSERT_EQ(Run("find Counter\nfind FastCounter\nfind Nothing\n"), 0) << error;
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0], Json::parse(R"({"find":"Counter","paths":["Root/Item","Root/Item[1]"]})"));
+  EXPECT_EQ(answers[1], Json::parse(R"({"find":"FastCounter","paths":["Root/Item[1]"]})"));
+  EXPECT_EQ(answers[2], Json::parse(R"({"find":"Nothing","paths":[]})"));
+}
+
+TEST_F(RunnerTest, PrefsEventsLogAndScreenshotAnswers) {
+  Log::SetEcho(false);
+  Log::Debug("hello");
+  Log::Error("oops");
+  Log::SetEcho(true);
+  Analytics::LogEvent("LevelStart");
+  ASSERT_EQ(Run("pref-set Coins int 12\npref-set Volume float 0.3\npref-set Name text \"Ann Lee\"\n"
+                "pref-set Gone int 1\npref-del Gone\nprefs\nevents\nlog\nscreenshot out/a.png\n"),
+            0)
+      << error;
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[0], Json::parse(R"({"prefs":{"Coins":12,"Name":"Ann Lee","Volume":0.3}})"));
+  EXPECT_TRUE(answers[0]["prefs"]["Coins"].is_number_integer());
+  EXPECT_EQ(answers[1], Json::parse(R"({"events":[{"t":0,"event":"LevelStart"}]})"));
+  EXPECT_EQ(answers[2], Json::parse(R"({"log":[{"t":0,"level":"debug","text":"hello"},)"
+                                    R"({"t":0,"level":"error","text":"oops"}]})"));
+  EXPECT_EQ(answers[3], Json::parse(R"({"screenshot":"out/a.png"})"));
+  EXPECT_EQ(frontEnd.shots, std::vector<std::string>{"out/a.png"});
+  EXPECT_EQ(Prefs::GetInt("Coins"), 12);
+  EXPECT_FALSE(Prefs::HasKey("Gone"));
+}
+
+TEST_F(RunnerTest, FailuresStopTheRunWithTheLineNumber) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"scene\nfly 1\nscene\n", "script line 2: unknown command 'fly'"},
+      {"wait 0\n\n# note\ncall Root/Nope Counter.Add 1\n", "script line 4: no object at 'Root/Nope'"},
+      {"call Root Counter.Add 1\n", "script line 1: 'Root' has no Counter component"},
+      {"call Root/Item Counter.Jump\n", "script line 1: call Counter.Jump: Counter has no operation Jump"},
+      {"call Root/Item Counter.Add\n", "script line 1: call Counter.Add: Add takes 1 argument(s), got 0"},
+      {"call Root/Item Counter.Add x\n", "script line 1: call Counter.Add: bad argument for Add"},
+      {"call Root/Item FastCounter.Add 1\n", "script line 1: 'Root/Item' has no FastCounter component"},
+      {"set Root/Item Counter.colour 1\n", "script line 1: Counter has no field 'colour'"},
+      {"set Root/Item Counter.count many\n", "script line 1: cannot set Counter.count to 'many'"},
+      {"set Root/Item Counter.target Root/Nope\n", "script line 1: cannot set Counter.target to 'Root/Nope'"},
+      {"load Nowhere\n", "script line 1: no scene named 'Nowhere'"},
+      {"dump Root/Nope\n", "script line 1: no object at 'Root/Nope'"},
+      {"click Root/Nope\n", "script line 1: no object at 'Root/Nope'"},
+      {"click Root/Hidden\n", "script line 1: 'Root/Hidden' is inactive, nothing there to click"},
+      {"screenshot /nowhere/a.png\n", "script line 1: cannot write /nowhere/a.png"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.script), 2) << c.script;
+    EXPECT_EQ(error, std::string(c.error) + "\n") << c.script;
+  }
+  // Lines before the failure ran and answered; nothing after it did.
+  EXPECT_EQ(Run("scene\nframes 2\nfly\nscene\n"), 2);
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_EQ(Time::frameCount, 2);
+}
+
+TEST_F(RunnerTest, QuitAndAClosingPlatformEndTheRunCleanly) {
+  EXPECT_EQ(Run("scene\nquit\nscene\nfly\n"), 0) << error;
+  EXPECT_EQ(answers.size(), 1u);
+  frontEnd.closeAfterPolls = frontEnd.polls + 5;
+  int64_t before = Time::frameCount;
+  EXPECT_EQ(Run("wait 10\nscene\n"), 0) << error;
+  EXPECT_EQ(Time::frameCount - before, 4);
+  EXPECT_TRUE(answers.empty());
+}
