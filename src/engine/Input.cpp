@@ -1,8 +1,16 @@
 #include "engine/Input.h"
 
+#include "engine/World.h"
+
 namespace engine {
 namespace {
 std::deque<Input::Event> g_queue, g_frame;
+
+// Takes the frame's pointer events at the start of every frame, before the event system.
+struct InputFrame : WorldSystem {
+  void InputPhase() override { Input::BeginFrame(); }
+};
+const bool kSystem = World::RegisterDefaultSystem([](World& w) { w.Get<InputFrame>(); });
 }
 bool Input::pointerDown = false, Input::pointerUp = false, Input::pointerHeld = false, Input::pointerMoved = false;
 Vec2 Input::pointerPosition{0, 0};

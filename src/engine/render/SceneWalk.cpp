@@ -1,0 +1,142 @@
+#include "engine/render/SceneWalk.h"
+
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+Camera* MainCameraOf(World& w) {
+  const TypeInfo* cameraType = &Camera::StaticType();
+  for (Component* c : w.AllComponents())
+    if (c && !c->isDestroyed() && &c->GetType() == cameraType && c->gameObject()->activeInHierarchy())
+      return static_cast<Camera*>(c);
+  return nullptr;
+}
+
+Affine2 WorldToScreenMatrix(World& w) {
+  return WorldToScreenMatrix(w, MainCameraOf(w));
+}
+
+Affine2 WorldToScreenMatrix(const World& w, const Camera* cam) {
+  Vec2 centre{0, 0};
+  float size = 5;
+  if (cam) {
+    Vec3 p = cam->gameObject()->transform().position();
+    centre = {p.x, p.y};
+    size = cam->orthographicSize;
+  }
+  float ppu = w.screenHeight / (2 * size);
+  Affine2 m;
+  m.a = ppu;
+  m.d = -ppu;
+  m.tx = w.screenWidth / 2.f - centre.x * ppu;
+  m.ty = w.screenHeight / 2.f + centre.y * ppu;
+  return m;
+}
+
+namespace {
+// What the walk needs to know of a component, worked out once per concrete type: casting
+// every component on every frame costs more than the rest of the walk.
+enum KindBits : uint8_t { kDrawable = 1, kGraphic = 2, kCanvas = 4, kGroup = 8 };
+uint8_t KindOf(Component* c) {
+  static std::unordered_map<const std::type_info*, uint8_t> cache;
+  const std::type_info* t = &typeid(*c);
+  auto it = cache.find(t);
+  if (it != cache.end()) return it->second;
+  uint8_t k = 0;
+  if (dynamic_cast<Drawable*>(c)) k |= kDrawable;
+  if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
+  if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
+  if (dynamic_cast<CanvasGroup*>(c)) k |= kGroup;
+  cache.emplace(t, k);
+  return k;
+}
+
+struct WalkState {
+  Affine2 world;
+  float alpha = 1;
+  int order = 0;
+  bool inCanvas = false;
+  bool blocks = true;
+};
+
+struct Walker {
+  const Affine2& screen;
+  const WalkOptions& opts;
+  std::vector<WalkItem>& out;
+
+  void Visit(GameObject* g, const WalkState& parent) {
+    if (g == opts.skip) return;
+    WalkState s = parent;
+    s.world = parent.world * g->transform().LocalMatrix();
+    const auto& comps = g->components();
+    bool anyDrawable = false;
+    for (auto& sp : comps) {
+      Component* c = sp.get();
+      if (!c->enabled() || c->isDestroyed()) continue;
+      uint8_t kind = KindOf(c);
+      if (kind & kDrawable) anyDrawable = true;
+      if (kind & kCanvas) {
+        auto* cv = static_cast<Canvas*>(c);
+        if (!s.inCanvas || cv->overrideSorting) s.order = cv->sortingOrder;
+        s.inCanvas = true;
+      } else if (kind & kGroup) {
+        auto* cg = static_cast<CanvasGroup*>(c);
+        s.alpha *= cg->alpha;
+        if (!cg->blocksRaycasts) s.blocks = false;
+      } else if ((kind & kGraphic) && opts.pressVisuals) {
+        if (auto* gr = static_cast<Graphic*>(c); gr->pressScale != 1) {
+          // Shrink about the rectangle's centre, children included.
+          Rect r = LocalRectOf(g->transform());
+          float k = gr->pressScale, cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+          Affine2 m;
+          m.a = m.d = k;
+          m.tx = cx * (1 - k);
+          m.ty = cy * (1 - k);
+          s.world = s.world * m;
+        }
+      }
+    }
+    if (anyDrawable) {
+      Affine2 toScreen = screen * s.world;
+      for (auto& sp : comps) {
+        Component* c = sp.get();
+        if (!c->enabled() || c->isDestroyed()) continue;
+        uint8_t kind = KindOf(c);
+        if (!(kind & kDrawable)) continue;
+        // Graphics are the common case and need no search of the class tree.
+        Drawable* d = (kind & kGraphic) ? static_cast<Drawable*>(static_cast<Graphic*>(c)) : dynamic_cast<Drawable*>(c);
+        out.push_back({d, c, toScreen, s.alpha, s.inCanvas ? s.order : d->SortingOrder(), s.blocks});
+      }
+    }
+    const auto& kids = g->children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+      GameObject* k = kids[i].get();
+      if (k->activeSelf() && !k->isDestroyed()) Visit(k, s);
+    }
+  }
+};
+}  // namespace
+
+void WalkScene(World& w, const WalkOptions& opts, std::vector<WalkItem>& out) {
+  WalkScene(w, WorldToScreenMatrix(w), opts, out);
+}
+
+void WalkScene(World& w, const Affine2& screen, const WalkOptions& opts, std::vector<WalkItem>& out) {
+  out.clear();
+  Walker walker{screen, opts, out};
+  WalkState root;
+  const auto& roots = w.Roots();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    GameObject* g = roots[i].get();
+    if (g->activeSelf() && !g->isDestroyed()) walker.Visit(g, root);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "UiFixture.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ui/RectUtility.h"
+
+using namespace uitest;
+
+namespace {
+void ExpectRect(Rect got, Rect want) {
+  EXPECT_NEAR(got.x, want.x, 1e-2) << "x";
+  EXPECT_NEAR(got.y, want.y, 1e-2) << "y";
+  EXPECT_NEAR(got.w, want.w, 1e-2) << "w";
+  EXPECT_NEAR(got.h, want.h, 1e-2) << "h";
+}
+}  // namespace
+
+struct ScaleCase {
+  float w, h, match, expected;
+};
+
+TEST(CanvasScalerTest, ScaleFactorFollowsWidthHeightMatch) {
+  const ScaleCase cases[] = {
+      {1080, 1920, 0, 1},
+      {1080, 1920, 1, 1},
+      {540, 960, 0, 0.5f},
+      {540, 960, 0.5f, 0.5f},
+      {540, 960, 1, 0.5f},
+      {1080, 1080, 0, 1},
+      {1080, 1080, 1, 0.5625f},
+      {1080, 1080, 0.5f, 0.75f},
+      {2160, 1920, 0, 2},
+      {2160, 1920, 1, 1},
+      {2160, 1920, 0.5f, 1.41421356f},
+      {720, 1920, 0.25f, 0.7377880f},  // 2^(0.75*log2(2/3))
+  };
+  CanvasScaler s;
+  for (const auto& c : cases) {
+    s.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(s.ScaleFactorFor(c.w, c.h), c.expected, 1e-5) << c.w << "x" << c.h << " match " << c.match;
+  }
+}
+
+struct CanvasTest : UiFixture {};
+
+TEST_F(CanvasTest, RootCanvasCoversTheScreenInCameraSpace) {
+  MakeCanvas(1080, 1080, 1);  // scale factor 0.5625: the canvas is 1920 units square
+  EXPECT_NEAR(canvas->scaleFactor(), 0.5625f, 1e-5);
+  EXPECT_NEAR(canvasGo->transform().size().x, 1920, 1e-2);
+  EXPECT_NEAR(canvasGo->transform().size().y, 1920, 1e-2);
+  ExpectRect(ScreenRectOf(canvasGo->transform()), {0, 0, 1080, 1080});
+  // Ten world units over the screen height, whatever the scale factor.
+  EXPECT_NEAR(canvasGo->transform().lossyScale().x * 1920, 10, 1e-4);
+
+  // A moved camera takes the canvas along, and a resize follows in the next frame.
+  world.Build([&] {
+    auto* cam = GameObject::Create("Main Camera");
+    cam->AddComponent<Camera>();
+    cam->transform().SetPosition({3, -2, -10});
+  });
+  world.screenWidth = 540;
+  world.screenHeight = 960;
+  Step();
+  Vec3 c = canvasGo->transform().position();
+  EXPECT_NEAR(c.x, 3, 1e-4);
+  EXPECT_NEAR(c.y, -2, 1e-4);
+  EXPECT_NEAR(canvas->scaleFactor(), 0.5f, 1e-5);
+  ExpectRect(ScreenRectOf(canvasGo->transform()), {0, 0, 540, 960});
+}
+
+TEST_F(CanvasTest, AnchoredRectanglesLandWhereTheirAnchorsSay) {
+  MakeCanvas(540, 960);  // half the reference: one canvas unit is half a pixel
+  GameObject *topLeft, *stretched, *nested;
+  world.Build([&] {
+    topLeft = GameObject::CreateUI("TopLeft", canvasGo);
+    auto& t = topLeft->transform();
+    t.SetAnchors({0, 1}, {0, 1});
+    t.pivot = {0, 1};
+    t.anchoredPosition = {20, -30};
+    t.sizeDelta = {200, 100};
+    stretched = GameObject::CreateUI("Stretched", canvasGo);
+    stretched->transform().Stretch(10, 20, 30, 40);
+    // Centred in the stretched one, half its width, scaled by 2 about its pivot.
+    nested = GameObject::CreateUI("Nested", stretched);
+    nested->transform().SetAnchors({0.25f, 0.5f}, {0.75f, 0.5f});
+    nested->transform().sizeDelta = {0, 50};
+    nested->transform().SetLocalScale({2, 2, 1});
+  });
+  ExpectRect(ScreenRectOf(topLeft->transform()), {10, 15, 100, 50});
+  ExpectRect(ScreenRectOf(stretched->transform()), {5, 20, 540 - 5 - 10, 960 - 20 - 15});
+  // Stretched: 1050 x 1850 units, centre offset (-5, -5) units from the canvas centre; the
+  // nested one is 525 x 50 units there, doubled, at half a pixel per unit.
+  float cx = 540 / 2.f - 2.5f, cy = 960 / 2.f + 2.5f;
+  ExpectRect(ScreenRectOf(nested->transform()), {cx - 262.5f, cy - 25, 525, 50});
+  // World positions follow: the canvas centre is the world origin, 10 units high.
+  Vec3 w = topLeft->transform().TransformPoint({0, 0, 0});
+  EXPECT_NEAR(w.x, (10 - 270) / 96.f, 1e-4);
+  EXPECT_NEAR(w.y, (480 - 15) / 96.f, 1e-4);
+
+  Vec2 local;
+  ASSERT_TRUE(ScreenPointToLocalPointInRectangle(topLeft->transform(), {60, 40}, local));
+  EXPECT_NEAR(local.x, 100, 1e-3);
+  EXPECT_NEAR(local.y, -50, 1e-3);
+  EXPECT_TRUE(RectangleContainsScreenPoint(topLeft->transform(), {109, 64}));
+  EXPECT_FALSE(RectangleContainsScreenPoint(topLeft->transform(), {111, 40}));
+  topLeft->transform().SetLocalScale({0, 0, 1});
+  EXPECT_FALSE(RectangleContainsScreenPoint(topLeft->transform(), {10, 15}));
+}
+
+TEST_F(CanvasTest, NestedCanvasesShareTheRootScaleAndInheritItsOrder) {
+  MakeCanvas(540, 960);
+  canvas->sortingOrder = 3;
+  Canvas *inherit, *own;
+  world.Build([&] {
+    auto* a = GameObject::CreateUI("A", canvasGo);
+    inherit = a->AddComponent<Canvas>();
+    inherit->sortingOrder = 9;  // ignored without overrideSorting
+    auto* b = GameObject::CreateUI("B", a);
+    own = b->AddComponent<Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = 15;
+  });
+  EXPECT_FALSE(inherit->isRootCanvas());
+  EXPECT_EQ(own->rootCanvas(), canvas);
+  EXPECT_FLOAT_EQ(own->scaleFactor(), 0.5f);
+  EXPECT_EQ(inherit->EffectiveSortingOrder(), 3);
+  EXPECT_EQ(own->EffectiveSortingOrder(), 15);
+  // A nested canvas keeps the rectangle its scene gave it.
+  EXPECT_NEAR(inherit->transform().size().x, 100, 1e-4);
+}
