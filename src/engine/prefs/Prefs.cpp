@@ -214,7 +214,8 @@ std::string MoveAside(const std::string& path, std::string& err) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   static const char* kCompanions[] = {"-wal", "-shm", "-journal"};
   for (int n = 1; n <= 1000; ++n) {
-    std::string dest = path + ".broken-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+    std::string dest = path + ".broken-" + stamp;
+    if (n > 1) dest += '-' + std::to_string(n);
     bool taken = Exists(dest);
     for (auto* c : kCompanions) taken = taken || Exists(dest + c);
     if (taken) continue;
@@ -303,6 +304,12 @@ void Report(int rc, std::string_view what) {
              "); keeping it in memory and trying again with the next write");
 }
 
+std::string Quoted(std::string_view key) {
+  std::string s(1, '"');
+  s.append(key).push_back('"');
+  return s;
+}
+
 // key empty with all=true: DeleteAll.
 void Persist(std::string_view key, bool all = false) {
   if (!g.db) return;
@@ -313,11 +320,11 @@ void Persist(std::string_view key, bool all = false) {
     int rc = WriteKey(key);
     if (rc == SQLITE_OK) return Report(rc, key);
     g.dirty.emplace(key);
-    return Report(rc, "\"" + std::string(key) + "\"");
+    return Report(rc, Quoted(key));
   } else {
     g.dirty.emplace(key);
   }
-  Report(WriteDirty(), all ? std::string("the clearing of all keys") : "\"" + std::string(key) + "\"");
+  Report(WriteDirty(), all ? std::string("the clearing of all keys") : Quoted(key));
 }
 
 void Set(std::string_view key, Value v) {

@@ -202,11 +202,13 @@ TEST_F(PrefsTest, KilledRightAfterASetLosesNothing) {
       ::close(fds[0]);
       Log::SetEcho(false);
       if (!Prefs::Open(path)) ::_exit(3);
-      for (int i = 0;; ++i) {
+      // It runs on a little past the kill point, so that the kill can land in the middle of a write.
+      for (int i = 0; i < killAfter + 100; ++i) {
         SetNth(prefix + std::to_string(i), i);
         char b = 1;
         if (::write(fds[1], &b, 1) != 1) ::_exit(4);
       }
+      ::pause();
     }
     ::close(fds[1]);
     int acked = 0;

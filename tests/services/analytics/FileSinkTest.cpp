@@ -1,0 +1,134 @@
+#include "services/analytics/FileSink.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "../../support/TempDir.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+using namespace engine;
+using services::AnalyticsFileSink;
+
+namespace {
+struct FileSinkTest : ::testing::Test {
+  testsupport::TempDir dir;
+  std::string file = dir / AnalyticsFileSink::kFileName;
+  void SetUp() override {
+    Time::Reset();
+    Analytics::Clear();
+    Log::ClearCapture();
+  }
+  void TearDown() override {
+    Analytics::SetSink({});
+    Analytics::Clear();
+    Time::Reset();
+  }
+  // Every line of the file; fails the test on one that is not a whole JSON event.
+  std::vector<nlohmann::json> Lines() {
+    std::vector<nlohmann::json> out;
+    std::string text = testsupport::ReadFile(file);
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "the file ends in the middle of a line";
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      EXPECT_TRUE(j.is_object() && j.size() == 2 && j["t"].is_number() && j["event"].is_string()) << line;
+      out.push_back(j);
+    }
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(FileSinkTest, EachEventIsOneJsonLineWithGameTime) {
+  const std::vector<std::string> names = {
+      "Admob_iAd_Loaded_H_Ecpm", "say \"hi\"", "back\\slash", "line\nbreak\ttab", "\x01\x1f", "Zeph >> ünïcødé ✓", "",
+  };
+  ASSERT_TRUE(AnalyticsFileSink::Install(dir.path));
+  Time::time = 1.5;
+  for (auto& n : names) Analytics::LogEvent(n);
+  Time::time = 3;
+  Analytics::LogEvent("\xff\xfe not utf-8");
+
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), names.size() + 1);
+  std::string text = testsupport::ReadFile(file);
+  EXPECT_EQ(text.substr(0, text.find('\n')), R"({"t": 1.5, "event": "Admob_iAd_Loaded_H_Ecpm"})");
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(lines[i]["event"], names[i]);
+    EXPECT_EQ(lines[i]["t"], 1.5);
+  }
+  EXPECT_EQ(lines.back()["t"], 3);
+  EXPECT_NE(lines.back()["event"].get<std::string>().find("not utf-8"), std::string::npos);
+  EXPECT_EQ(Analytics::Events().size(), names.size() + 1) << "the capture gets them too";
+
+  // A second run appends.
+  Analytics::SetSink({});
+  ASSERT_TRUE(AnalyticsFileSink::Install(dir.path));
+  Analytics::LogEvent("again");
+  EXPECT_EQ(Lines().size(), names.size() + 2);
+}
+
+TEST_F(FileSinkTest, AnUnfinishedLastLineIsDroppedBeforeAppending) {
+  testsupport::WriteFile(file, "{\"t\": 1, \"event\": \"kept\"}\n{\"t\": 2, \"ev");
+  ASSERT_TRUE(AnalyticsFileSink::Install(dir.path));
+  Analytics::LogEvent("next");
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "kept");
+  EXPECT_EQ(lines[1]["event"], "next");
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_NE(Log::Lines()[0].text.find("dropped an unfinished last line (12 bytes) from " + file), std::string::npos);
+}
+
+TEST_F(FileSinkTest, AFileThatCannotBeOpenedLeavesTheCaptureWorking) {
+  EXPECT_FALSE(AnalyticsFileSink::Install(dir / "missing-folder"));
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_NE(Log::Lines()[0].text.find(dir / "missing-folder/analytics.jsonl"), std::string::npos);
+  Analytics::LogEvent("still captured");
+  EXPECT_EQ(Analytics::Events().size(), 1u);
+}
+
+// A child logs events of many lengths (some lines cross page boundaries) and is killed at a
+// different point each round; the file must hold whole lines only.
+TEST_F(FileSinkTest, AKilledProcessLeavesWholeLinesOnly) {
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    std::filesystem::remove(file);
+    const int killAfter = 1 + round * 37;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      Log::SetEcho(false);
+      if (!AnalyticsFileSink::Install(dir.path)) ::_exit(3);
+      // It runs on a little past the kill point, so that the kill can land in the middle of a write.
+      for (int i = 0; i < killAfter + 200; ++i) {
+        Time::time = i * 0.25;
+        Analytics::LogEvent("event " + std::to_string(i) + " " + std::string(size_t(i * 131 % 1500), 'x'));
+        char b = 1;
+        if (::write(fds[1], &b, 1) != 1) ::_exit(4);
+      }
+      ::pause();
+    }
+    ::close(fds[1]);
+    int acked = 0;
+    char b;
+    while (acked < killAfter && ::read(fds[0], &b, 1) == 1) ++acked;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(fds[0]);
+    ASSERT_EQ(acked, killAfter);
+    auto lines = Lines();
+    ASSERT_GE(lines.size(), size_t(acked));
+    EXPECT_EQ(lines[acked - 1]["event"].get<std::string>().rfind("event " + std::to_string(acked - 1) + " ", 0), 0u);
+  }
+}
