@@ -1,0 +1,65 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/TextCache.h"
+
+namespace platform {
+
+// Draws an engine DrawList with an SDL_Renderer: the window's accelerated one or the
+// headless software one. Textures are uploaded on first use and again when their version
+// changes; consecutive triangles of one texture go out in a single geometry call.
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* r);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears with the list's clear colour and draws every command, back to front.
+  void Draw(const engine::DrawList& list);
+
+  struct Stats {
+    uint64_t geometryCalls = 0;    // SDL_RenderGeometry calls
+    uint64_t textureUploads = 0;   // engine textures sent to the renderer (first time or new version)
+    uint64_t labelsDrawn = 0;
+  };
+  const Stats& stats() const { return _stats; }
+  FontRegistry& fonts() { return _fonts; }
+  TextCache& text() { return _text; }
+  SDL_Renderer* sdl() const { return _r; }
+
+  // The texture of an engine texture on this renderer, uploading it when needed; null when
+  // it has no pixels.
+  SDL_Texture* Prepare(const engine::Texture& t);
+  // Drops every upload of this renderer (the engine textures upload again on next use).
+  void ForgetTextures();
+
+ private:
+  struct Backend;
+  static void ReleaseBackend(void* p);
+  void Destroy(Backend* b);
+  void Flush(const engine::DrawList& list);
+  void DrawText(const engine::DrawCmd& cmd);
+
+  SDL_Renderer* _r;
+  FontRegistry _fonts;
+  TextCache _text;
+  Stats _stats;
+  std::unordered_set<Backend*> _backends;
+  uint32_t _format = SDL_PIXELFORMAT_RGBA32;  // of uploaded engine textures
+  std::vector<uint32_t> _convert;
+  // Scratch reused every frame, so that a steady frame allocates nothing.
+  std::vector<SDL_Vertex> _verts;
+  std::vector<int> _batch;
+  SDL_Texture* _batchTex = nullptr;
+  int _batchFirst = -1, _batchCount = 0;  // a run of the list's own indices, while contiguous
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/DrawList.h"
+#include "platform/sdl/Fonts.h"
+
+namespace platform {
+
+// A label laid out and drawn into one texture. Positions are layout pixels: the label's
+// pixels at the size it was rendered, measured from the box's top-left corner, y down.
+struct TextLabel {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // texture size
+  float x = 0, y = 0;         // texture's top-left corner
+  bool tinted = false;        // white glyphs: the label's colour is applied when drawing
+};
+
+// Rendered labels, least recently used dropped first once there are more than `maxEntries`
+// or their pixels pass `maxBytes`, so a label whose text changes every frame (a countdown)
+// costs a bounded amount of memory.
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, FontRegistry& fonts, size_t maxEntries = 256, size_t maxBytes = 32u << 20);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // The label of a text command rendered at `px` pixels per em; null when there is nothing
+  // to draw. Valid until the next Get.
+  const TextLabel* Get(const engine::DrawCmd& cmd, int px);
+  void Clear();
+
+  size_t size() const { return _lru.size(); }
+  size_t bytes() const { return _bytes; }
+  uint64_t renders() const { return _renders; }  // labels rendered (cache misses)
+  void SetLimits(size_t maxEntries, size_t maxBytes);
+
+ private:
+  struct Key {
+    std::string font, text;
+    int px = 0, boxW = 0, boxH = 0, outlinePx = 0;
+    uint32_t color = 0, outlineColor = 0;
+    uint32_t flags = 0;
+  };
+  struct KeyView {
+    std::string_view font, text;
+    int px, boxW, boxH, outlinePx;
+    uint32_t color, outlineColor, flags;
+  };
+  struct Entry {
+    Key key;
+    uint64_t hash;
+    TextLabel label;
+    size_t bytes = 0;
+  };
+  static uint64_t Hash(const KeyView& k);
+  static bool Same(const Key& a, const KeyView& b);
+  bool Render(const engine::DrawCmd& cmd, const KeyView& k, TextLabel& out);
+  void Trim();
+
+  SDL_Renderer* _renderer;
+  FontRegistry& _fonts;
+  size_t _maxEntries, _maxBytes;
+  size_t _bytes = 0;
+  uint64_t _renders = 0;
+  int _maxTexW = 0, _maxTexH = 0;
+  std::list<Entry> _lru;  // most recently used first
+  std::unordered_multimap<uint64_t, std::list<Entry>::iterator> _index;
+};
+
+}  // namespace platform

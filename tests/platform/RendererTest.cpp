@@ -1,0 +1,382 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "platform/headless/HeadlessSurface.h"
+
+using namespace engine;
+using platform::HeadlessSurface;
+
+namespace {
+
+constexpr int kW = 240, kH = 240;
+const Color kClear = Color::RGB8(250, 250, 250);
+
+// n x n texels: red top-left, green top-right, blue bottom-left, white bottom-right.
+std::shared_ptr<Texture> Quadrants(int n = 8) {
+  auto t = std::make_shared<Texture>();
+  t->name = "quadrants";
+  t->width = t->height = n;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      t->pixels.push_back(y < n / 2 ? (x < n / 2 ? 0xFF0000FFu : 0xFF00FF00u) : (x < n / 2 ? 0xFFFF0000u : 0xFFFFFFFFu));
+  return t;
+}
+
+void Quad(DrawList& l, const Texture* t, Rect r, Color c = Color::white()) {
+  Vec2 q[4] = {{r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}, {r.x, r.y}};
+  l.AddQuad(t, q, {0, 0, 1, 1}, c);
+}
+
+// A label whose box is the screen rectangle r; local units are screen pixels with y up.
+DrawCmd Label(std::string text, Rect r, float size = 24) {
+  DrawCmd c;
+  c.text = std::move(text);
+  c.font = "Quicksand-Bold";
+  c.fontSize = size;
+  c.color = Color::RGB8(20, 20, 40);
+  c.box = {r.x, kH - (r.y + r.h), r.w, r.h};
+  c.toScreen.d = -1;
+  c.toScreen.ty = kH;
+  return c;
+}
+
+bool Near(Color a, Color b, float tol = 0.04f) {
+  return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+struct Ink {
+  int count = 0;
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  float cx = 0, cy = 0;
+  float w() const { return count ? maxX - minX + 1 : 0; }
+  float h() const { return count ? maxY - minY + 1 : 0; }
+};
+
+template <class Pred>
+Ink InkWhere(const HeadlessSurface& s, Pred pred, Rect area = {0, 0, kW, kH}) {
+  Ink k;
+  for (int y = int(area.y); y < int(area.y + area.h); ++y)
+    for (int x = int(area.x); x < int(area.x + area.w); ++x)
+      if (pred(s.PixelAt(x, y))) {
+        ++k.count;
+        k.minX = std::min(k.minX, float(x)), k.maxX = std::max(k.maxX, float(x));
+        k.minY = std::min(k.minY, float(y)), k.maxY = std::max(k.maxY, float(y));
+        k.cx += float(x), k.cy += float(y);
+      }
+  if (k.count) k.cx /= float(k.count), k.cy /= float(k.count);
+  return k;
+}
+bool Dark(Color c) { return c.r + c.g + c.b < 1.2f; }
+
+struct RendererTest : ::testing::Test {
+  HeadlessSurface surface{kW, kH};
+  DrawList list;
+  void SetUp() override {
+    ASSERT_TRUE(surface.ok()) << surface.error();
+    list.clearColor = kClear;
+  }
+  void DrawOne(const DrawCmd& c) {
+    list.Clear();
+    list.AddText(c);
+    surface.Draw(list);
+  }
+  Ink DrawInk(const DrawCmd& c) {
+    DrawOne(c);
+    return InkWhere(surface, Dark);
+  }
+};
+
+}  // namespace
+
+TEST_F(RendererTest, DrawsSolidAndTexturedTrianglesWhereTheListPutsThem) {
+  auto tex = Quadrants();
+  Quad(list, nullptr, {10, 10, 60, 60}, Color::RGB8(200, 30, 30));
+  Quad(list, tex.get(), {100, 10, 80, 80});
+  Quad(list, nullptr, {10, 120, 60, 60}, Color{0, 0, 0, 0.5f});              // blends over the clear colour
+  Quad(list, tex.get(), {100, 120, 80, 80}, Color::RGB8(0, 0, 255));  // vertex colour multiplies
+  surface.Draw(list);
+
+  struct Probe {
+    int x, y;
+    Color want;
+  } probes[] = {
+      {40, 40, Color::RGB8(200, 30, 30)}, {5, 5, kClear},       {75, 40, kClear},        {210, 200, kClear},
+      {120, 30, Color::RGB8(255, 0, 0)},  {160, 30, Color::RGB8(0, 255, 0)},
+      {120, 70, Color::RGB8(0, 0, 255)},  {160, 70, Color::RGB8(255, 255, 255)},
+      {40, 150, Color::RGB8(125, 125, 125)},
+      {120, 140, Color::RGB8(0, 0, 0)},   {160, 180, Color::RGB8(0, 0, 255)},
+  };
+  for (const Probe& p : probes) {
+    Color got = surface.PixelAt(p.x, p.y);
+    EXPECT_TRUE(Near(got, p.want)) << p.x << "," << p.y << " got " << got.r << " " << got.g << " " << got.b;
+  }
+}
+
+TEST_F(RendererTest, ReuploadsATextureOnlyWhenItsVersionChanges) {
+  auto tex = Quadrants();
+  Quad(list, tex.get(), {0, 0, kW, kH});
+  surface.Draw(list);
+  surface.Draw(list);
+  EXPECT_EQ(surface.renderer().stats().textureUploads, 1u);
+  EXPECT_TRUE(Near(surface.PixelAt(30, 30), Color::RGB8(255, 0, 0)));
+
+  std::fill(tex->pixels.begin(), tex->pixels.end(), 0xFF00FFFFu);  // yellow
+  surface.Draw(list);
+  EXPECT_TRUE(Near(surface.PixelAt(30, 30), Color::RGB8(255, 0, 0))) << "same version, old pixels";
+  ++tex->version;
+  surface.Draw(list);
+  EXPECT_EQ(surface.renderer().stats().textureUploads, 2u);
+  EXPECT_TRUE(Near(surface.PixelAt(30, 30), Color::RGB8(255, 255, 0)));
+
+  // A new size takes a new texture.
+  tex->width = tex->height = 4;
+  tex->pixels.assign(16, 0xFFFF0000u);
+  ++tex->version;
+  surface.Draw(list);
+  EXPECT_TRUE(Near(surface.PixelAt(200, 200), Color::RGB8(0, 0, 255)));
+}
+
+TEST_F(RendererTest, TexturesAndRenderersMayEndInEitherOrder) {
+  auto a = Quadrants();
+  auto copy = std::make_shared<Texture>(*Quadrants());
+  {
+    HeadlessSurface other(32, 32);
+    DrawList l;
+    Quad(l, a.get(), {0, 0, 32, 32});
+    Quad(l, copy.get(), {0, 0, 32, 32});
+    other.Draw(l);
+    EXPECT_NE(a->backend, nullptr);
+  }  // the renderer goes first: the texture forgets its upload
+  EXPECT_EQ(a->backend, nullptr);
+
+  Quad(list, a.get(), {0, 0, kW, kH});
+  surface.Draw(list);
+  auto twin = std::make_shared<Texture>(*a);  // a copy shares the backend pointer of the original
+  list.Clear();
+  Quad(list, twin.get(), {0, 0, kW, kH});
+  surface.Draw(list);
+  EXPECT_TRUE(Near(surface.PixelAt(30, 30), Color::RGB8(255, 0, 0)));
+  twin.reset();
+  a.reset();  // each releases only its own upload
+  copy.reset();
+  list.Clear();
+  surface.Draw(list);
+  EXPECT_TRUE(Near(surface.PixelAt(30, 30), kClear));
+}
+
+TEST_F(RendererTest, SendsConsecutiveTrianglesOfOneTextureInOneCall) {
+  auto tex = Quadrants();
+  auto cell = [](int i) { return Rect{float(i % 10) * 24, float(i / 10) * 24, 20, 20}; };
+  for (int i = 0; i < 50; ++i) Quad(list, tex.get(), cell(i));
+  ASSERT_EQ(list.cmds.size(), 1u);
+  // Two commands on one texture whose indices are apart in the list still make one call.
+  DrawCmd late = list.cmds[0], early = list.cmds[0];
+  late.firstIndex = 6 * 30;
+  late.indexCount = 6 * 20;
+  early.indexCount = 6 * 25;
+  list.cmds = {late, early};
+  auto calls = [&] { return surface.renderer().stats().geometryCalls; };
+  uint64_t before = calls();
+  surface.Draw(list);
+  EXPECT_EQ(calls() - before, 1u);
+  for (int i : {0, 24, 30, 49}) EXPECT_FALSE(Near(surface.PixelAt(int(cell(i).x) + 5, int(cell(i).y) + 5), kClear)) << i;
+  for (int i : {25, 29}) EXPECT_TRUE(Near(surface.PixelAt(int(cell(i).x) + 5, int(cell(i).y) + 5), kClear)) << i;
+
+  list.Clear();
+  Quad(list, tex.get(), cell(0));
+  Quad(list, nullptr, cell(1));
+  Quad(list, tex.get(), cell(2));
+  before = calls();
+  surface.Draw(list);
+  EXPECT_EQ(calls() - before, 3u);
+}
+
+TEST_F(RendererTest, LabelsSitInTheirBoxAsAligned) {
+  const Rect box{20, 20, 200, 120};
+  struct Case {
+    TextAlignH h;
+    TextAlignV v;
+  } cases[] = {{TextAlignH::Left, TextAlignV::Top}, {TextAlignH::Center, TextAlignV::Middle},
+               {TextAlignH::Right, TextAlignV::Bottom}};
+  for (const Case& c : cases) {
+    DrawCmd cmd = Label("Shelf", box);
+    cmd.alignH = c.h;
+    cmd.alignV = c.v;
+    Ink ink = DrawInk(cmd);
+    SCOPED_TRACE(int(c.h) * 3 + int(c.v));
+    ASSERT_GT(ink.count, 60);
+    EXPECT_GE(ink.minX, box.x - 1);
+    EXPECT_LE(ink.maxX, box.x + box.w + 1);
+    EXPECT_GE(ink.minY, box.y - 1);
+    EXPECT_LE(ink.maxY, box.y + box.h + 1);
+    if (c.h == TextAlignH::Left) {
+      EXPECT_LT(ink.minX - box.x, 6);
+    }
+    if (c.h == TextAlignH::Center) {
+      EXPECT_NEAR((ink.minX + ink.maxX) / 2, box.x + box.w / 2, 4);
+    }
+    if (c.h == TextAlignH::Right) {
+      EXPECT_LT(box.x + box.w - ink.maxX, 6);
+    }
+    if (c.v == TextAlignV::Top) {
+      EXPECT_LT(ink.minY - box.y, 12);
+    }
+    if (c.v == TextAlignV::Middle) {
+      EXPECT_NEAR((ink.minY + ink.maxY) / 2, box.y + box.h / 2, 6);
+    }
+    if (c.v == TextAlignV::Bottom) {
+      EXPECT_LT(box.y + box.h - ink.maxY, 12);
+    }
+  }
+}
+
+TEST_F(RendererTest, LongLabelsWrapOverflowOrShrinkToFit) {
+  const std::string text = "pack the shelves before the timer runs out";
+  const Rect narrow{20, 20, 140, 200};
+  Ink oneLine = DrawInk(Label("pack", narrow));
+
+  DrawCmd wrapped = Label(text, narrow);
+  Ink w = DrawInk(wrapped);
+  EXPECT_LE(w.maxX - w.minX, narrow.w + 1);
+  EXPECT_GT(w.h(), 3 * oneLine.h());
+
+  DrawCmd single = wrapped;
+  single.wrap = false;
+  Ink s = DrawInk(single);
+  EXPECT_GT(s.w(), narrow.w + 60);
+  EXPECT_LT(s.h(), 1.5f * oneLine.h());
+
+  DrawCmd lines = Label("one\ntwo", narrow);
+  EXPECT_GT(DrawInk(lines).h(), 1.8f * oneLine.h());
+
+  const Rect small{20, 20, 140, 30};
+  DrawCmd fit = Label(text, small);
+  fit.bestFit = true;
+  Ink f = DrawInk(fit);
+  EXPECT_GT(f.count, 40);
+  EXPECT_GE(f.minX, small.x - 1);
+  EXPECT_LE(f.maxX, small.x + small.w + 1);
+  EXPECT_GE(f.minY, small.y - 1);
+  EXPECT_LE(f.maxY, small.y + small.h + 1);
+}
+
+TEST_F(RendererTest, ColourTagsAndOutlinesAreDrawn) {
+  auto red = [](Color c) { return c.r > 0.7f && c.g < 0.35f && c.b < 0.35f; };
+  auto drawn = [&](const DrawCmd& c, auto pred) {
+    list.Clear();
+    list.AddText(c);
+    surface.Draw(list);
+    return InkWhere(surface, pred).count;
+  };
+  const Rect box{20, 20, 200, 80};
+  EXPECT_GT(drawn(Label("<color=#FF0000>RED</color> ink", box), red), 40);
+  EXPECT_GT(drawn(Label("RED ink", box), Dark), 40);
+  EXPECT_EQ(drawn(Label("RED ink", box), red), 0);
+
+  list.clearColor = Color::white();
+  DrawCmd white = Label("WHITE", box);
+  white.color = Color::white();
+  EXPECT_EQ(drawn(white, Dark), 0);
+  white.outline = Color::black();
+  white.outlineWidth = 2;
+  EXPECT_GT(drawn(white, Dark), 60);
+}
+
+TEST_F(RendererTest, LabelsFollowRotationAndScaleOfTheirTransform) {
+  DrawCmd c = Label("SHELFPOP", {});
+  c.box = {-100, -20, 200, 40};
+  c.fontSize = 20;
+  c.toScreen = Affine2::TRS({120, 120, 0}, 0, {1, -1, 1});
+  Ink flat = DrawInk(c);
+  ASSERT_GT(flat.count, 60);
+  EXPECT_GT(flat.w(), 2 * flat.h());
+  EXPECT_NEAR(flat.cx, 120, 4);
+
+  c.toScreen = Affine2::TRS({120, 120, 0}, 90, {1, -1, 1});
+  Ink upright = DrawInk(c);
+  EXPECT_GT(upright.h(), 2 * upright.w());
+  EXPECT_NEAR(upright.h(), flat.w(), 3);
+  EXPECT_NEAR(upright.cy, 120, 4);
+
+  c.toScreen = Affine2::TRS({120, 120, 0}, 0, {1.5f, -1.5f, 1});
+  Ink big = DrawInk(c);
+  EXPECT_NEAR(big.w() / flat.w(), 1.5f, 0.1f);
+}
+
+TEST_F(RendererTest, ColourAndFadeChangesReuseTheRenderedLabel) {
+  DrawCmd c = Label("Level 12", {20, 20, 200, 80});
+  c.color = Color::RGB8(255, 0, 0);
+  auto count = [&](auto pred) { return InkWhere(surface, pred).count; };
+  auto red = [](Color p) { return p.r > 0.7f && p.g < 0.35f && p.b < 0.35f; };
+  auto blue = [](Color p) { return p.b > 0.7f && p.r < 0.35f && p.g < 0.35f; };
+  DrawInk(c);
+  EXPECT_GT(count(red), 30);
+  uint64_t renders = surface.renderer().text().renders();
+  c.color = Color::RGB8(0, 0, 255);
+  DrawInk(c);
+  EXPECT_GT(count(blue), 30);
+  EXPECT_EQ(count(red), 0);
+  c.color.a = 0.5f;
+  DrawInk(c);
+  EXPECT_EQ(count(blue), 0) << "half faded blue over white is no longer deep blue";
+  EXPECT_EQ(surface.renderer().text().renders(), renders);
+}
+
+TEST_F(RendererTest, AChangingLabelKeepsTheTextCacheBounded) {
+  auto& cache = surface.renderer().text();
+  cache.SetLimits(16, 1u << 20);
+  uint64_t before = cache.renders();
+  char buf[32];
+  for (int i = 0; i < 100; ++i) {
+    std::snprintf(buf, sizeof buf, "0:%02d", 99 - i);
+    DrawOne(Label(buf, {20, 20, 200, 80}));
+    EXPECT_LE(cache.size(), 16u);
+  }
+  EXPECT_EQ(cache.renders() - before, 100u);
+  DrawOne(Label(buf, {20, 20, 200, 80}));
+  EXPECT_EQ(cache.renders() - before, 100u) << "the label on screen stays cached";
+
+  cache.Clear();
+  DrawOne(Label("label 0", {20, 20, 200, 80}));
+  const size_t one = cache.bytes(), cap = 3 * one + one / 2;
+  cache.SetLimits(1000, cap);
+  for (int i = 0; i < 40; ++i) DrawOne(Label("label " + std::to_string(i), {20, 20, 200, 80}));
+  EXPECT_LE(cache.bytes(), cap);
+  EXPECT_GE(cache.size(), 2u);
+}
+
+TEST_F(RendererTest, AnUnknownFontFallsBackWithAnErrorLine) {
+  Log::ClearCapture();
+  DrawCmd c = Label("fallback", {20, 20, 200, 80});
+  c.font = "NoSuchFamily-Bold";
+  EXPECT_GT(DrawInk(c).count, 40);
+  DrawInk(c);
+  int lines = 0;
+  for (const LogLine& l : Log::Lines()) lines += l.error && l.text.find("NoSuchFamily-Bold") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(RendererTest, ScreenshotIsAPNGOfTheSurface) {
+  Quad(list, nullptr, {0, 0, 120, kH}, Color::RGB8(0, 128, 255));
+  surface.Draw(list);
+  auto path = std::filesystem::temp_directory_path() / ("sp_shot_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(surface.Screenshot(path.string()));
+  SDL_Surface* png = IMG_Load(path.string().c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  EXPECT_EQ(rgba->w, kW);
+  EXPECT_EQ(rgba->h, kH);
+  auto at = [&](int x, int y) { return static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+  EXPECT_EQ(at(60, 100)[0], 0);
+  EXPECT_EQ(at(60, 100)[1], 128);
+  EXPECT_EQ(at(60, 100)[2], 255);
+  EXPECT_EQ(at(200, 100)[0], 250);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(png);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(surface.Screenshot("/nonexistent-dir/shot.png"));
+}
