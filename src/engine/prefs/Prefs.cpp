@@ -384,8 +384,9 @@ bool Prefs::Open(const std::string& path) {
 
 void Prefs::Close() {
   if (g.db) {
-    if (!g.dirty.empty() || g.dirtyAll)
-      Log::Error("Prefs: closing " + g.path + " with " + std::to_string(g.dirty.size()) + " unwritten changes");
+    if ((!g.dirty.empty() || g.dirtyAll) && WriteDirty() != SQLITE_OK)
+      Log::Error("Prefs: closing " + g.path + " with " + std::to_string(g.dirty.size()) +
+                 " changes that could not be written (" + sqlite3_errmsg(g.db) + ")");
     CloseDb(g.db, false);  // the last connection folds the WAL into the file
   }
   g = Store{};
