@@ -105,6 +105,12 @@ TweenHandle& TweenHandle::SetAutoKill(bool autoKill) {
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
   return With([&](TweenSystem&, auto& t) { t.onComplete = std::move(fn); });
 }
+TweenHandle& TweenHandle::LinkTo(Component* c) {
+  return With([&](TweenSystem&, auto& t) {
+    t.guard = c;
+    t.hasGuard = c != nullptr;
+  });
+}
 
 void TweenHandle::Restart() {
   TweenSystem* s = CurrentSystem();

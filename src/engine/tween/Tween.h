@@ -79,6 +79,8 @@ class TweenHandle {
   // backwards; it still dies with its target.
   TweenHandle& SetAutoKill(bool autoKill);
   TweenHandle& OnComplete(std::function<void()> fn);
+  // The tween also dies with this component (for tweens a component keeps for itself).
+  TweenHandle& LinkTo(Component* c);
 
   // Back to the start value (taking it now if it was never taken) and play again, delay included.
   void Restart();
