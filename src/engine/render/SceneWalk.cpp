@@ -112,7 +112,8 @@ struct Walker {
         if (!(kind & kDrawable)) continue;
         // Graphics are the common case and need no search of the class tree.
         Drawable* d = (kind & kGraphic) ? static_cast<Drawable*>(static_cast<Graphic*>(c)) : dynamic_cast<Drawable*>(c);
-        out.push_back({d, c, toScreen, s.alpha, s.inCanvas ? s.order : d->SortingOrder(), s.blocks});
+        out.push_back(
+            {d, c, toScreen, s.alpha, s.inCanvas ? s.order : d->SortingOrder(), s.blocks, (kind & kGraphic) != 0});
       }
     }
     const auto& kids = g->children();

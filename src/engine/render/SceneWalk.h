@@ -19,6 +19,7 @@ struct WalkItem {
   float alpha = 1;                 // product of the canvas groups above
   int order = 0;                   // sorting order: its canvas's, or its own outside canvases
   bool blocksRaycasts = true;      // false under a canvas group that lets rays through
+  bool isGraphic = false;          // a UI Graphic: a raycast target candidate
 };
 
 struct WalkOptions {

@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+// What the pointer hit: the topmost raycast target under a screen point.
+struct RaycastResult {
+  Ref<GameObject> gameObject;
+  Vec2 screenPosition{0, 0};
+  int sortingOrder = 0;
+  bool isValid() const { return bool(gameObject); }
+};
+
+// The primary pointer as the event system sees it, handed to every handler. Positions are
+// screen pixels (top-left origin, y down); convert with the helpers in RectUtility.h.
+struct PointerEventData {
+  Vec2 position{0, 0};
+  // Movement since the last event delivered: for drag events since the previous drag event,
+  // the first one counting from the press, so that summed deltas follow the finger exactly.
+  Vec2 delta{0, 0};
+  Vec2 pressPosition{0, 0};
+  Ref<GameObject> pointerPress;     // the object that took the press (up and click go here)
+  Ref<GameObject> rawPointerPress;  // the raycast target under the press
+  Ref<GameObject> pointerDrag;      // the object being dragged, once a drag has begun
+  Ref<GameObject> pointerEnter;     // the raycast target under the pointer now
+  RaycastResult pointerCurrentRaycast;
+  RaycastResult pointerPressRaycast;
+  bool dragging = false;
+  bool eligibleForClick = false;  // pressed and not dragged yet
+};
+
+// Handlers a component takes events with by also deriving from these. An event goes to the
+// nearest object, at or above the one hit, that has an enabled component handling it.
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+class IDropHandler {
+ public:
+  virtual ~IDropHandler() = default;
+  virtual void OnDrop(PointerEventData& e) = 0;
+};
+
+}  // namespace engine
