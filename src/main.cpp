@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "platform/AppMain.h"
+
+int main(int argc, char** argv) { return platform::AppMain(argc, argv); }

@@ -1,0 +1,170 @@
+#include "platform/AppMain.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "engine/Analytics.h"
+#include "engine/App.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/Prefs.h"
+#include "platform/FrontEnd.h"
+#include "platform/FrontEnds.h"
+#include "platform/script/Demo.h"
+#include "platform/script/Runner.h"
+#include "platform/sdl/SdlAudioOutput.h"
+#include "services/analytics/FileSink.h"
+
+namespace platform {
+
+namespace {
+std::string& StartSceneSetting() {
+  static std::string name;
+  return name;
+}
+
+// The window's loop: real time, clamped so that a stall (a dragged window, a debugger)
+// does not turn into one huge step.
+void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!quit && fe.PollEvents()) {
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    world.Step(float(std::min(dt, 0.1)));
+    fe.Present(world);
+  }
+}
+
+struct SdlSession {
+  bool ok = false;
+  explicit SdlSession(Uint32 flags) { ok = SDL_Init(flags) == 0; }
+  ~SdlSession() {
+    if (ok) SDL_Quit();
+  }
+};
+}  // namespace
+
+void SetStartScene(const char* name) { StartSceneSetting() = name; }
+
+std::string StartScene() {
+  const std::string& set = StartSceneSetting();
+  if (!set.empty() && engine::World::SceneExists(set)) return set;
+  auto names = engine::World::SceneNames();
+  return names.empty() ? std::string() : names.front();
+}
+
+int AppMain(int argc, char** argv) {
+  LaunchOptions opts;
+  int code = ParseCommandLine(argc, argv, opts, std::cout, std::cerr);
+  if (code >= 0) return code;
+  return RunApp(opts);
+}
+
+int RunApp(const LaunchOptions& o) {
+  using engine::App;
+  // Headless must never reach for a display or a sound card; SDL reads these at SDL_Init.
+  if (o.headless) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  App::headless = o.headless;
+  App::adsConfigPath = o.adsConfig;
+  App::muted = o.mute;
+
+  std::string dataDir = engine::ResolveDataDir(o.dataDir);
+  if (dataDir.empty() && !o.dataDir.empty()) return 2;  // the reason is on stderr already
+  if (!dataDir.empty()) {
+    engine::Prefs::Open(dataDir + "/" + engine::Prefs::kFileName);
+    services::AnalyticsFileSink::Install(dataDir);
+  }
+
+  // Headless runs repeat by default; a played game gets a fresh deal each time.
+  uint64_t seed = o.seed ? *o.seed : o.headless ? 1 : std::random_device{}();
+  engine::Random::InitState(seed);
+  if (o.seed || o.headless) {
+    // The clock's millisecond seeds some of the game's own generators; a repeatable run
+    // takes it from a sequence of its own, so the main random source is left undisturbed.
+    auto clock = std::make_shared<std::mt19937_64>(seed ^ 0x5eedc10c);
+    App::millisecondSource = [clock] { return int((*clock)() % 1000); };
+  }
+
+  SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (!sdl.ok) {
+    std::cerr << "shelfpop: cannot start SDL: " << SDL_GetError() << '\n';
+    return 1;
+  }
+
+  engine::Time::Reset();
+  engine::Input::Reset();
+  engine::World world;
+  world.screenWidth = o.screenWidth;
+  world.screenHeight = o.screenHeight;
+
+  // Muted or headless, the mixer still advances every voice, so sounds end on time.
+  auto& audio = world.Get<engine::AudioSystem>();
+  audio.mixer().masterMute = o.mute;
+  std::string err;
+  if (!o.headless && !o.mute) {
+    if (auto out = SdlAudioOutput::Open(err))
+      audio.SetOutput(out);
+    else
+      engine::Log::Error(err);
+  }
+  std::unique_ptr<FrontEnd> fe = MakeFrontEnd(o, world, err);
+  if (!fe) {
+    std::cerr << "shelfpop: " << err << '\n';
+    return 1;
+  }
+
+  std::string start = o.scene.empty() ? StartScene() : o.scene;
+  if (start.empty()) {
+    std::cerr << "shelfpop: no scene is registered\n";
+    return 1;
+  }
+
+  bool quit = false;
+  int result = 0;
+  if (o.headless) {
+    script::Runner runner(world, *fe, std::cout, o.dt);
+    App::onQuit = [&] { runner.RequestStop(); };
+    if (o.script.empty()) {
+      result = script::RunDemo(world, runner, *fe, start, dataDir.empty() ? "." : dataDir, std::cout, std::cerr);
+    } else {
+      world.LoadSceneNow(start);
+      if (o.script == "-") {
+        result = runner.Run(std::cin, std::cerr);
+      } else {
+        std::ifstream in(o.script);
+        if (!in) {
+          std::cerr << "shelfpop: --script: cannot open " << o.script << '\n';
+          result = 2;
+        } else {
+          result = runner.Run(in, std::cerr);
+        }
+      }
+    }
+  } else {
+    App::onQuit = [&] { quit = true; };
+    world.LoadSceneNow(start);
+    RunWindowed(world, *fe, quit);
+  }
+  App::onQuit = nullptr;
+  App::millisecondSource = nullptr;
+  engine::Analytics::SetSink(nullptr);
+  engine::Prefs::Close();
+  return result;
+}
+
+}  // namespace platform

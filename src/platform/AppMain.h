@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+
+#include "platform/CommandLine.h"
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+class FrontEnd;
+
+// The whole program: parses the command line, opens the store, seeds the random source,
+// loads the start scene and runs either the headless runner (a script or the demo) or the
+// window's frame loop. Returns the process exit code.
+int AppMain(int argc, char** argv);
+
+// The same after parsing, for callers that built their options themselves.
+int RunApp(const LaunchOptions& opts);
+
+// The scene the game starts in without --scene: the one set with SetStartScene when it is
+// registered, else the first registered scene by name.
+void SetStartScene(const char* name);
+std::string StartScene();
+
+}  // namespace platform
