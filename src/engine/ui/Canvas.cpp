@@ -97,6 +97,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
   if (auto* reg = gameObject()->world().Find<CanvasRegistry>()) reg->Add(this);
+  Layout();  // a panel shown mid-frame has its world positions right at once
 }
 
 void Canvas::OnDisable() {

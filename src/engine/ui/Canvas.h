@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/World.h"
+#include "engine/ui/EnumText.h"
 
 namespace engine {
 
@@ -44,6 +45,10 @@ class Canvas : public Component {
   void OnEnable() override;
   void OnDisable() override;
 };
+
+inline constexpr std::array<const char*, 2> kRenderModeNames{"ScreenSpaceCamera", "WorldSpace"};
+template <>
+struct FieldTraits<Canvas::RenderMode> : NamedEnumTraits<Canvas::RenderMode, 2, kRenderModeNames> {};
 
 // Keeps the list of enabled canvases and lays the root ones out in the input phase.
 class CanvasRegistry : public WorldSystem {

@@ -124,6 +124,20 @@ TEST_F(CanvasTest, NestedCanvasesShareTheRootScaleAndInheritItsOrder) {
   EXPECT_FLOAT_EQ(own->scaleFactor(), 0.5f);
   EXPECT_EQ(inherit->EffectiveSortingOrder(), 3);
   EXPECT_EQ(own->EffectiveSortingOrder(), 15);
-  // A nested canvas keeps the rectangle its scene gave it.
+  // A nested canvas keeps the rectangle its scene gave it, and so does a world-space root.
   EXPECT_NEAR(inherit->transform().size().x, 100, 1e-4);
+  Canvas* inWorld = nullptr;
+  world.Build([&] {
+    auto* g = GameObject::CreateUI("Rack");
+    g->transform().SetLocalScale({0.01f, 0.01f, 1});
+    g->transform().anchoredPosition = {2, 3};
+    inWorld = g->AddComponent<Canvas>();
+    inWorld->renderMode = Canvas::RenderMode::WorldSpace;
+  });
+  Step();
+  EXPECT_TRUE(inWorld->isRootCanvas());
+  EXPECT_FLOAT_EQ(inWorld->scaleFactor(), 1);
+  EXPECT_EQ(inWorld->transform().position(), (Vec3{2, 3, 0}));
+  EXPECT_EQ(inWorld->transform().localScale(), (Vec3{0.01f, 0.01f, 1}));
+  EXPECT_EQ(Canvas::StaticType().FindField("renderMode")->get(*inWorld), "WorldSpace");
 }
