@@ -1,0 +1,69 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "platform/FrontEnd.h"
+#include "platform/sdl/Renderer.h"
+
+namespace platform {
+
+struct WindowOptions {
+  int width = 540, height = 960;                  // window size at start, screen points
+  int surfaceWidth = 1080, surfaceHeight = 1920;  // the game's drawing surface, pixels
+  bool fullscreen = false;                        // desktop-sized, no mode change
+  bool vsync = true;
+  std::string title = "ShelfPop";
+};
+
+// The game in a resizable window: the drawing surface is letterboxed into it at its own
+// aspect, and the left mouse button or the first finger is the primary pointer, reported to
+// engine::Input in surface pixels.
+class Window : public FrontEnd {
+ public:
+  explicit Window(const WindowOptions& opts = {});
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool ok() const { return _renderer != nullptr; }
+  const std::string& error() const { return _error; }
+
+  // FrontEnd: events, a whole frame from the world, a screenshot of the world's frame.
+  bool PollEvents() override;
+  void Present(engine::World& world) override;
+  bool Screenshot(engine::World& world, const std::string& file, std::string& err) override;
+
+  // One event, as PollEvents handles it; false once quitting was asked for.
+  bool HandleEvent(const SDL_Event& e);
+  void Draw(const engine::DrawList& list);
+  void Show();  // presents what was drawn (waits for the display's refresh under vsync)
+  // Writes what was drawn since the last Show, at the window's resolution.
+  bool Screenshot(const std::string& path);
+
+  bool quitRequested() const { return _quit; }
+  int surfaceWidth() const { return _opts.surfaceWidth; }
+  int surfaceHeight() const { return _opts.surfaceHeight; }
+  SDL_Window* sdlWindow() const { return _window; }
+  Renderer& renderer() { return *_renderer; }
+
+ private:
+  void Pointer(int kind, float x, float y);
+
+  WindowOptions _opts;
+  std::string _error;
+  bool _video = false;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _sdl = nullptr;
+  std::unique_ptr<Renderer> _renderer;
+  engine::DrawList _list;
+  bool _quit = false;
+  bool _mouseHeld = false;
+  bool _fingerHeld = false;
+  SDL_FingerID _finger = 0;
+  engine::Vec2 _last;  // where the pointer was last reported
+};
+
+}  // namespace platform

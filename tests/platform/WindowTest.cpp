@@ -1,0 +1,133 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "platform/sdl/Window.h"
+
+using namespace engine;
+using platform::Window;
+using platform::WindowOptions;
+
+namespace {
+
+struct WindowTest : ::testing::Test {
+  void SetUp() override {
+    Input::Reset();
+    WindowOptions o;
+    o.vsync = false;
+    o.width = 960;  // wider than the surface's aspect: bars left and right
+    o.height = 960;
+    win = std::make_unique<Window>(o);
+    ASSERT_TRUE(win->ok()) << win->error();
+  }
+  void TearDown() override { Input::Reset(); }
+  std::vector<Input::Event> Frame() {
+    win->PollEvents();
+    std::vector<Input::Event> out;
+    for (int i = 0; i < 8; ++i) {
+      Input::BeginFrame();
+      out.insert(out.end(), Input::FrameEvents().begin(), Input::FrameEvents().end());
+    }
+    return out;
+  }
+  void PushMouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.motion.windowID = e.button.windowID = SDL_GetWindowID(win->sdlWindow());
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = which;
+      e.motion.x = x, e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.which = which;
+      e.button.button = button;
+      e.button.x = x, e.button.y = y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+  }
+  void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.windowID = SDL_GetWindowID(win->sdlWindow());
+    e.tfinger.x = x, e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+  std::unique_ptr<Window> win;
+};
+
+}  // namespace
+
+// The window is 960x960 and the surface 1080x1920: the surface shows at half size, 540
+// wide, with bars of 210 on either side.
+TEST_F(WindowTest, MouseAndFirstFingerArriveInSurfacePixels) {
+  using K = Input::Kind;
+  PushMouse(SDL_MOUSEMOTION, 300, 300);                      // hovering is not pointing
+  PushMouse(SDL_MOUSEBUTTONDOWN, 480, 480, 0, SDL_BUTTON_RIGHT);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 480, 480);
+  PushMouse(SDL_MOUSEMOTION, 210, 0);
+  PushMouse(SDL_MOUSEBUTTONUP, 900, 959);                    // over the bar: kept on the surface
+  PushMouse(SDL_MOUSEBUTTONDOWN, 480, 480, SDL_TOUCH_MOUSEID);  // made up from a touch
+  PushFinger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+  PushFinger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);                 // a second finger is ignored
+  PushFinger(SDL_FINGERMOTION, 8, 0.6f, 0.6f);
+  PushFinger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+  PushFinger(SDL_FINGERUP, 8, 0.5f, 0.5f);
+  PushFinger(SDL_FINGERUP, 7, 0.5f, 0.75f);
+  std::vector<Input::Event> got = Frame();
+  struct Want {
+    K kind;
+    float x, y;
+  } want[] = {{K::Press, 540, 960}, {K::Move, 0, 0},       {K::Release, 1079, 1918},
+              {K::Press, 60, 480},  {K::Move, 540, 960}, {K::Release, 540, 1440}};
+  ASSERT_EQ(got.size(), std::size(want));
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].kind, want[i].kind) << i;
+    EXPECT_NEAR(got[i].pos.x, want[i].x, 1.5f) << i;
+    EXPECT_NEAR(got[i].pos.y, want[i].y, 1.5f) << i;
+  }
+}
+
+TEST_F(WindowTest, LosingFocusReleasesAHeldPointerAndQuitEndsPolling) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, 480, 480);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  focus.window.windowID = SDL_GetWindowID(win->sdlWindow());
+  SDL_PushEvent(&focus);
+  auto got = Frame();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].kind, Input::Kind::Release);
+  EXPECT_TRUE(win->PollEvents());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(win->PollEvents());
+}
+
+TEST_F(WindowTest, ScreenshotHoldsTheLetterboxedSurfaceAtWindowResolution) {
+  DrawList list;
+  list.clearColor = Color::RGB8(0, 0, 255);
+  Vec2 q[4] = {{0, 1920}, {1080, 1920}, {1080, 960}, {0, 960}};  // the lower half
+  list.AddQuad(nullptr, q, {0, 0, 1, 1}, Color::RGB8(255, 0, 0));
+  win->Draw(list);
+  auto path = std::filesystem::temp_directory_path() / ("sp_window_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(win->Screenshot(path.string()));
+  win->Show();
+  SDL_Surface* png = IMG_Load(path.string().c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  EXPECT_EQ(rgba->w, 540);
+  EXPECT_EQ(rgba->h, 960);
+  auto at = [&](int x, int y) { return static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+  EXPECT_EQ(at(270, 200)[2], 255);
+  EXPECT_EQ(at(270, 700)[0], 255);
+  EXPECT_EQ(at(270, 700)[2], 0);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(png);
+  std::filesystem::remove(path);
+}
