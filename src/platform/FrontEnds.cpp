@@ -2,12 +2,10 @@
 
 #include <SDL.h>
 
-#include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/render/SceneRenderer.h"
 #include "platform/headless/HeadlessSurface.h"
-#include "platform/sdl/Renderer.h"
-#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/Window.h"
 
 namespace platform {
 
@@ -47,80 +45,6 @@ class HeadlessFrontEnd : public FrontEnd {
   engine::DrawList _list;
 };
 
-// A resizable window letterboxed to the drawing surface's aspect. The renderer's logical
-// size is the world's screen, so the game lays out the same as headless and SDL hands us
-// pointer positions already in those pixels (touches arrive as the mouse).
-class WindowFrontEnd : public FrontEnd {
- public:
-  WindowFrontEnd(int logicalW, int logicalH, int windowW, int windowH, bool fullscreen) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    _window = SDL_CreateWindow("ShelfPop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW, windowH, flags);
-    if (!_window) {
-      _error = std::string("cannot open a window: ") + SDL_GetError();
-      return;
-    }
-    _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_sdl) {
-      _error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
-      return;
-    }
-    SDL_RenderSetLogicalSize(_sdl, logicalW, logicalH);
-    _renderer = std::make_unique<Renderer>(_sdl);
-  }
-  ~WindowFrontEnd() override {
-    _renderer.reset();
-    if (_sdl) SDL_DestroyRenderer(_sdl);
-    if (_window) SDL_DestroyWindow(_window);
-  }
-  bool ok() const { return _renderer != nullptr; }
-  const std::string& error() const { return _error; }
-
-  bool PollEvents() override {
-    using engine::Input;
-    SDL_Event e;
-    bool open = true;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT: open = false; break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) Input::Queue(Input::Kind::Press, {float(e.button.x), float(e.button.y)});
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT)
-            Input::Queue(Input::Kind::Release, {float(e.button.x), float(e.button.y)});
-          break;
-        case SDL_MOUSEMOTION: Input::Queue(Input::Kind::Move, {float(e.motion.x), float(e.motion.y)}); break;
-        default: break;
-      }
-    }
-    return open;
-  }
-  void Present(engine::World& world) override {
-    Draw(world);
-    SDL_RenderPresent(_sdl);
-  }
-  bool Screenshot(engine::World& world, const std::string& file, std::string& err) override {
-    Draw(world);
-    SDL_Surface* shot = ReadRenderer(_sdl);
-    bool ok = shot && SavePNG(shot, file);
-    if (shot) SDL_FreeSurface(shot);
-    if (!ok) err = "cannot write screenshot " + file;
-    return ok;
-  }
-
- private:
-  void Draw(engine::World& world) {
-    engine::BuildDrawList(world, _list);
-    _renderer->Draw(_list);
-  }
-  SDL_Window* _window = nullptr;
-  SDL_Renderer* _sdl = nullptr;
-  std::unique_ptr<Renderer> _renderer;
-  engine::DrawList _list;
-  std::string _error;
-};
-
 }  // namespace
 
 std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& o, engine::World& world, std::string& err) {
@@ -134,7 +58,13 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& o, engine::World& wo
   }
   // Half the reference size fits most desktops; --screen asks for a size of its own.
   int ww = o.screenGiven ? o.screenWidth : o.screenWidth / 2, wh = o.screenGiven ? o.screenHeight : o.screenHeight / 2;
-  auto fe = std::make_unique<WindowFrontEnd>(world.screenWidth, world.screenHeight, ww, wh, o.fullscreen);
+  WindowOptions wo;
+  wo.width = ww;
+  wo.height = wh;
+  wo.surfaceWidth = world.screenWidth;
+  wo.surfaceHeight = world.screenHeight;
+  wo.fullscreen = o.fullscreen;
+  auto fe = std::make_unique<Window>(wo);
   if (!fe->ok()) {
     err = fe->error();
     return nullptr;

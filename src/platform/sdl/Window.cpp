@@ -25,7 +25,7 @@ Window::Window(const WindowOptions& opts) : _opts(opts) {
     fail("cannot start SDL video");
     return;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (_opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (_opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   _window = SDL_CreateWindow(_opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opts.width,
                              _opts.height, flags);
   if (!_window) {
