@@ -452,9 +452,10 @@ void World::RunInvokes() {
 namespace {
 std::string Segment(const GameObject* g, const std::vector<std::shared_ptr<GameObject>>& sibs) {
   int k = 0;
+  // Counted the way Match looks them up: siblings waiting to be destroyed do not count.
   for (auto& s : sibs) {
     if (s.get() == g) break;
-    if (s->name == g->name) ++k;
+    if (s->name == g->name && !s->isDestroyed()) ++k;
   }
   return k == 0 ? g->name : g->name + "[" + std::to_string(k) + "]";
 }

@@ -26,13 +26,14 @@ class Counter : public Component {
   void Update() override { ++frames; }
   void Add(int n) { count += n; }
   void Rename(std::string s) { label = std::move(s); }
+  void DropTarget() { Destroy(target.get()); }
   int frames = 0;
 };
 SP_DEFINE_COMPONENT(Counter, Component)
 void Counter::Reflect(TypeBuilder<Counter>& t) {
   t.Field("count", &Counter::count).Field("speed", &Counter::speed).Field("label", &Counter::label);
   t.Field("target", &Counter::target);
-  t.Op("Add", &Counter::Add).Op("Rename", &Counter::Rename);
+  t.Op("Add", &Counter::Add).Op("Rename", &Counter::Rename).Op("DropTarget", &Counter::DropTarget);
 }
 
 // A subtype, so that find and call see base types too.
@@ -175,6 +176,26 @@ TEST_F(RunnerTest, DumpOfTheSceneListsEveryRootWithInactiveChildren) {
   EXPECT_EQ(second[0]["name"], "Kept");   // kept across the load
   EXPECT_EQ(second[1]["name"], "Other");
   EXPECT_EQ(answers[2], Json::parse(R"({"scene":"RunnerOtherScene"})"));
+}
+
+TEST_F(RunnerTest, PathsStayTrueWhileADestroyedSiblingAwaitsTheFrameEnd) {
+  world.Build([&] {
+    GameObject* root = world.FindPath("Root");
+    GameObject::Create("Item", root)->AddComponent<Counter>()->label = "third";
+    world.FindPath("Root/Item")->GetComponent<Counter>()->target = world.FindPath("Root/Item");
+  });
+  // The first Item destroys itself; until the next step the others must still be found by
+  // the paths the dump gives them.
+  ASSERT_EQ(Run("call Root/Item Counter.DropTarget\ndump Root\n"), 0) << error;
+  const Json kids = answers.at(0)["object"]["children"];
+  ASSERT_EQ(kids.size(), 3u);
+  for (const Json& k : kids) {
+    ASSERT_EQ(Run("dump \"" + k["path"].get<std::string>() + "\"\n"), 0) << error;
+    EXPECT_EQ(answers.at(0)["object"], k) << k["path"];
+  }
+  EXPECT_EQ(kids[0]["path"], "Root/Item");
+  EXPECT_EQ(kids[2]["path"], "Root/Item[1]");
+  EXPECT_EQ(kids[2]["components"][0]["fields"]["label"], "third");
 }
 
 TEST_F(RunnerTest, FindListsActiveObjectsOfATypeOrItsSubtypesInListingOrder) {
