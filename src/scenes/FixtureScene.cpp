@@ -3,9 +3,12 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/Analytics.h"
 #include "engine/Assets.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -14,6 +17,26 @@
 namespace scenes {
 
 using namespace engine;
+
+// What the fixture's button is bound to: it rewrites the label and leaves a log line and an
+// analytics event, so one click shows in dump, log and events alike.
+class FixtureLabel : public Component {
+  SP_COMPONENT(FixtureLabel)
+ public:
+  Ref<Text> label;
+  int clicks = 0;
+  void ShowClicked() {
+    ++clicks;
+    if (label) label->text = clicks == 1 ? "Clicked" : "Clicked " + std::to_string(clicks) + " times";
+    Log::Debug("Fixture: button clicked");
+    Analytics::LogEvent("FixtureClicked");
+  }
+};
+SP_DEFINE_COMPONENT(FixtureLabel, Component)
+void FixtureLabel::Reflect(TypeBuilder<FixtureLabel>& t) {
+  t.Field("label", &FixtureLabel::label).Field("clicks", &FixtureLabel::clicks);
+  t.Op("ShowClicked", &FixtureLabel::ShowClicked);
+}
 
 namespace {
 
@@ -67,6 +90,17 @@ void BuildFixture() {
   text->text = "Not clicked";
   text->fontSize = 72;
   text->color = Color::RGB8(70, 60, 90);
+  auto* switcher = label->AddComponent<FixtureLabel>();
+  switcher->label = text;
+
+  GameObject* button = UI("Button", canvas, {520, 170}, {0, -300});
+  button->AddComponent<Image>()->color = Color::RGB8(88, 190, 110);
+  button->AddComponent<Button>()->onClick.AddBinding(switcher, "ShowClicked");
+  GameObject* caption = UI("Text", button, {480, 140}, {0, 0});
+  auto* ct = caption->AddComponent<Text>();
+  ct->text = "Press me";
+  ct->fontSize = 64;
+  ct->raycastTarget = false;
 }
 
 const bool kRegistered = [] {

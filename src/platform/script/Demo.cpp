@@ -14,7 +14,7 @@ namespace platform::script {
 // Extend this as scenes arrive: the moves a player would make there, in runner commands.
 const std::vector<DemoScene>& DemoTable() {
   static const std::vector<DemoScene> table = {
-      {"Fixture", {"wait 1"}},
+      {"Fixture", {"wait 0.5", "click Canvas/Button", "wait 1"}},
   };
   return table;
 }

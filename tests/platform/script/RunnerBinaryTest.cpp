@@ -109,6 +109,38 @@ TEST_F(RunnerBinary, QueriesAnswerInTheirShapes) {
   EXPECT_TRUE(o.answers[7]["log"].is_array());
 }
 
+TEST_F(RunnerBinary, ClickingTheFixtureButtonChangesTheLabel) {
+  Outcome o = Run("dump Canvas/Label\n"
+                  "click Canvas/Button\n"
+                  "dump Canvas/Label\n"
+                  "events\n"
+                  "log\n"
+                  "call Canvas/Button Button.Click\n"
+                  "dump Canvas/Label\n"
+                  // A drag that starts on the button and leaves it is not a click.
+                  "drag 540 1260 540 1700\n"
+                  "dump Canvas/Label\n");
+  ASSERT_EQ(o.code, 0) << o.err;
+  ASSERT_EQ(o.answers.size(), 6u);
+  auto labelText = [](const Json& a) { return a["object"]["components"][0]["fields"]["text"]; };
+  EXPECT_EQ(labelText(o.answers[0]), "Not clicked");
+  EXPECT_EQ(labelText(o.answers[1]), "Clicked");
+  const Json& events = o.answers[2]["events"];
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["event"], "FixtureClicked");
+  EXPECT_NEAR(events[0]["t"].get<double>(), 2 / 60.0, 1e-5);  // on the release step
+  bool logged = false;
+  for (auto& l : o.answers[3]["log"])
+    if (l["text"] == "Fixture: button clicked") {
+      logged = true;
+      EXPECT_EQ(l["level"], "debug");
+      EXPECT_TRUE(l["t"].is_number());
+    }
+  EXPECT_TRUE(logged) << o.answers[3];
+  EXPECT_EQ(labelText(o.answers[4]), "Clicked 2 times");
+  EXPECT_EQ(labelText(o.answers[5]), "Clicked 2 times");
+}
+
 TEST_F(RunnerBinary, ScriptErrorsExitTwoWithTheLine) {
   struct Case {
     const char* script;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/Analytics.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -59,6 +60,19 @@ struct RecordingFrontEnd : platform::FrontEnd {
     }
     shots.push_back(file);
     return true;
+  }
+};
+
+// The pointer events each frame saw, as the event system gets them.
+struct PointerLog : WorldSystem {
+  struct Seen {
+    int64_t frame;
+    Input::Kind kind;
+    Vec2 pos;
+  };
+  std::vector<Seen> seen;
+  void PointerPhase() override {
+    for (auto& e : Input::FrameEvents()) seen.push_back({Time::frameCount, e.kind, e.pos});
   }
 };
 
@@ -122,6 +136,38 @@ TEST_F(RunnerTest, StepsFollowTheFixedStepAndTimeAnswersWithFrameAndScale) {
   EXPECT_EQ(platform::script::StepsFor(0.5, 1.0 / 60), 30);
   EXPECT_EQ(platform::script::StepsFor(0.01, 1.0 / 60), 1);
   EXPECT_EQ(platform::script::StepsFor(0, 1.0 / 60), 0);
+}
+
+TEST_F(RunnerTest, PointerCommandsStepThemselvesAndNeverShareAStep) {
+  Input::Reset();
+  auto& log = world.Get<PointerLog>();
+  using K = Input::Kind;
+  ASSERT_EQ(Run("tap 10 20\n"
+                "drag 0 0 90 30 0.05\n"
+                "press 5 5\nmove 6 7\nrelease 8 9\n"
+                "click Root/Item[1]\n"),
+            0)
+      << error;
+  struct Want {
+    int64_t frame;
+    K kind;
+    Vec2 pos;
+  };
+  const Want want[] = {
+      {1, K::Press, {10, 20}},  {2, K::Release, {10, 20}},  // tap: press, one step, release
+      {3, K::Press, {0, 0}},    {4, K::Move, {30, 10}},     // drag: 0.05 s is three steps of moves
+      {5, K::Move, {60, 20}},   {6, K::Move, {90, 30}},     {7, K::Release, {90, 30}},
+      {8, K::Press, {5, 5}},    {9, K::Move, {6, 7}},       {10, K::Release, {8, 9}},
+      {11, K::Press, {732, 576}}, {12, K::Release, {732, 576}},  // click: the object's screen point
+  };
+  ASSERT_EQ(log.seen.size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(log.seen[i].frame, want[i].frame) << i;
+    EXPECT_EQ(log.seen[i].kind, want[i].kind) << i;
+    EXPECT_NEAR(log.seen[i].pos.x, want[i].pos.x, 1e-3) << i;
+    EXPECT_NEAR(log.seen[i].pos.y, want[i].pos.y, 1e-3) << i;
+  }
+  EXPECT_EQ(Time::frameCount, 12);
 }
 
 TEST_F(RunnerTest, CallSetAndDumpWorkOnReflectedComponents) {
