@@ -131,11 +131,11 @@ TEST_F(ArtKitTest, StretchablePicturesHaveNineSliceBordersThatCoverTheirCorners)
   // Panels, buttons, pills and boxes: the middle column must be the same all along a row,
   // or stretching would smear a rounded corner or a gloss end.
   const std::vector<std::string> uniform = {
-      "panel",      "panel_cream",   "panel_lilac", "tile",      "button_green",  "button_orange",
-      "button_blue", "button_pink",  "button_grey", "button_purple", "button_red", "pill",
-      "pill_coral", "pill_purple",   "pill_blue",   "box_white", "box_cream",     "box_blue",
-      "box_lilac",  "box_mint",      "box_back",    "slot",      "slot_highlight", "title_plate",
-      "tab_bar",    "tab_highlight", "progress_frame", "progress_fill", "combo_frame"};
+      "panel",       "panel_cream",   "panel_lilac",    "tile",          "button_green",   "button_orange",
+      "button_blue", "button_pink",   "button_grey",    "button_purple", "button_red",     "pill",
+      "pill_coral",  "pill_purple",   "pill_blue",      "box_white",     "box_cream",      "box_blue",
+      "box_lilac",   "box_mint",      "box_back",       "slot",          "slot_highlight", "title_plate",
+      "tab_bar",     "tab_highlight", "progress_frame", "progress_fill", "combo_frame"};
   const std::vector<std::string> slicedOther = {"shelf", "rack", "combo_fill"};
   auto checkBorders = [&](const std::string& n) {
     auto s = S(n);

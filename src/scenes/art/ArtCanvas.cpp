@@ -1,9 +1,14 @@
 #include "scenes/art/ArtCanvas.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "platform/sdl/Fonts.h"
 
 namespace scenes::art {
 
@@ -106,7 +111,9 @@ std::shared_ptr<engine::Texture> Canvas::ToTexture(const std::string& name) cons
   return t;
 }
 
-void SetColor(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, Rgba c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 namespace {
 void AddStops(cairo_pattern_t* p, std::initializer_list<std::pair<double, Rgba>> stops) {
@@ -171,26 +178,53 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 }
 
 namespace {
-void SelectFont(cairo_t* cr, double size, bool bold) {
-  cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+
+platform::FontRegistry& Fonts() {
+  static platform::FontRegistry fonts;
+  return fonts;
 }
+
+// The letters' coverage as an A8 surface (caller destroys); null when nothing renders.
+cairo_surface_t* TextCoverage(const std::string& text, const std::string& family, int px, int outline) {
+  TTF_Font* font = Fonts().Get(family, px, 0, outline);
+  if (!font || text.empty()) return nullptr;
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!rendered) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(rendered);
+  if (!argb) return nullptr;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, argb->w, argb->h);
+  cairo_surface_flush(mask);
+  uint8_t* m = cairo_image_surface_get_data(mask);
+  const int mstride = cairo_image_surface_get_stride(mask);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) m[y * mstride + x] = uint8_t(row[x] >> 24);
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  cairo_surface_mark_dirty(mask);
+  return mask;
+}
+
 }  // namespace
 
-double TextWidth(cairo_t* cr, const std::string& text, double size, bool bold) {
-  SelectFont(cr, size, bold);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  return e.width;
+void MaskText(cairo_t* cr, const std::string& text, const std::string& family, int px, double cx, double cy,
+              int outline) {
+  cairo_surface_t* mask = TextCoverage(text, family, px, outline);
+  if (!mask) return;
+  double w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  cairo_mask_surface(cr, mask, std::round(cx - w / 2), std::round(cy - h / 2));
+  cairo_surface_destroy(mask);
 }
 
-void TextPath(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool bold) {
-  SelectFont(cr, size, bold);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-  cairo_text_path(cr, text.c_str());
+double TextWidth(const std::string& text, const std::string& family, int px) {
+  TTF_Font* font = Fonts().Get(family, px);
+  int w = 0, h = 0;
+  if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
 }
 
 void BlurA8(uint8_t* data, int w, int h, int stride, int radius) {

@@ -21,9 +21,15 @@ constexpr Rgba Hex(uint32_t rgb, double a = 1) {
   return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, a};
 }
 Rgba Mix(Rgba a, Rgba b, double t);
-inline Rgba Darker(Rgba c, double k) { return Mix(c, Rgba{0, 0, 0, c.a}, k); }
-inline Rgba Lighter(Rgba c, double k) { return Mix(c, Rgba{1, 1, 1, c.a}, k); }
-inline Rgba Alpha(Rgba c, double a) { return {c.r, c.g, c.b, a}; }
+inline Rgba Darker(Rgba c, double k) {
+  return Mix(c, Rgba{0, 0, 0, c.a}, k);
+}
+inline Rgba Lighter(Rgba c, double k) {
+  return Mix(c, Rgba{1, 1, 1, c.a}, k);
+}
+inline Rgba Alpha(Rgba c, double a) {
+  return {c.r, c.g, c.b, a};
+}
 
 // 9-slice insets in texture pixels, in the engine's order.
 struct Slice {
@@ -69,9 +75,13 @@ void Circle(cairo_t* cr, double cx, double cy, double r);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 // A star of `points` tips; rotation 0 puts a tip straight up.
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotationDeg = 0);
-// Centred text in the game's rounded font, as a path (fill and stroke it as wanted).
-void TextPath(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool bold = true);
-double TextWidth(cairo_t* cr, const std::string& text, double size, bool bold = true);
+// Text from the game's font files (through SDL_ttf, as the platform draws its labels), as
+// coverage masks: set a source, then MaskText paints it through the letters centred on
+// (cx, cy). `outline` thickens the letters by that many pixels all round, for rims.
+// Family names are font file names ("Comfortaa-Bold", "DejaVuSans").
+void MaskText(cairo_t* cr, const std::string& text, const std::string& family, int px, double cx, double cy,
+              int outline = 0);
+double TextWidth(const std::string& text, const std::string& family, int px);
 
 // Three passes of a box blur of `radius` px over an 8-bit coverage image; close to a Gaussian.
 void BlurA8(uint8_t* data, int w, int h, int stride, int radius);

@@ -12,8 +12,8 @@
 namespace scenes::art {
 
 struct Drawn {
-  Slice slice;              // 9-slice insets, zero when the picture is not sliced
-  ArtKit::Margin margin;    // where the visible shape sits inside the texture
+  Slice slice;            // 9-slice insets, zero when the picture is not sliced
+  ArtKit::Margin margin;  // where the visible shape sits inside the texture
 };
 
 struct ArtEntry {
@@ -28,11 +28,13 @@ void AddIconArt(std::vector<ArtEntry>& out);
 void AddShelfArt(std::vector<ArtEntry>& out);
 void AddRackArt(std::vector<ArtEntry>& out);
 
-inline double Clamp(double v, double lo, double hi) { return std::max(lo, std::min(hi, v)); }
+inline double Clamp(double v, double lo, double hi) {
+  return std::max(lo, std::min(hi, v));
+}
 
 // The shared palette of the game's look.
 namespace pal {
-constexpr Rgba kInk = Hex(0x4B3A7A);          // text and dark outlines: a deep friendly purple
+constexpr Rgba kInk = Hex(0x4B3A7A);           // text and dark outlines: a deep friendly purple
 constexpr Rgba kShadow = Hex(0x3C2A78, 0.22);  // soft shadows lean purple over the lilac sky
 constexpr Rgba kWhite = Hex(0xFFFFFF);
 constexpr Rgba kGold = Hex(0xFFC93C);

@@ -59,8 +59,7 @@ Drawn SmallStar(Canvas& c) {
 Drawn SoftParticle(Canvas& c) {
   double S = std::min(c.w(), c.h()), cx = c.w() / 2.0, cy = c.h() / 2.0;
   Circle(c.cr(), cx, cy, S / 2);
-  SetRadial(c.cr(), cx, cy, 0, S / 2,
-            {{0, pal::kWhite}, {0.35, Alpha(pal::kWhite, 0.75)}, {1, Alpha(pal::kWhite, 0)}});
+  SetRadial(c.cr(), cx, cy, 0, S / 2, {{0, pal::kWhite}, {0.35, Alpha(pal::kWhite, 0.75)}, {1, Alpha(pal::kWhite, 0)}});
   cairo_fill(c.cr());
   return {};
 }
@@ -85,7 +84,10 @@ Drawn Ring(Canvas& c) {
   double S = std::min(c.w(), c.h()), cx = c.w() / 2.0, cy = c.h() / 2.0, R = S / 2;
   Circle(c.cr(), cx, cy, R);
   SetRadial(c.cr(), cx, cy, R * 0.6, R,
-            {{0, Alpha(pal::kWhite, 0)}, {0.6, Alpha(pal::kWhite, 0.95)}, {0.8, Alpha(pal::kWhite, 0.6)}, {1, Alpha(pal::kWhite, 0)}});
+            {{0, Alpha(pal::kWhite, 0)},
+             {0.6, Alpha(pal::kWhite, 0.95)},
+             {0.8, Alpha(pal::kWhite, 0.6)},
+             {1, Alpha(pal::kWhite, 0)}});
   cairo_fill(c.cr());
   return {};
 }
@@ -132,24 +134,21 @@ Drawn Coin(Canvas& c) {
 // A praise word in the rounded font: gold letters, a white rim and a purple outline.
 Drawn Praise(Canvas& c, const std::string& word) {
   double W = c.w(), H = c.h();
-  cairo_t* cr = c.cr();
   double m = H * 0.1;
-  double unit = TextWidth(cr, word, 100);
-  double size = std::min(H * 0.6, (W - 2 * m - H * 0.25) / std::max(1.0, unit) * 100);
-  double cy = H / 2 - m * 0.2;
+  const char* font = "Comfortaa-Bold";
+  double unit = TextWidth(word, font, 100);
+  int px = int(std::min(H * 0.5, (W - 2 * m - H * 0.3) / std::max(1.0, unit) * 100));
+  int rim = std::max(2, px / 14), outer = std::max(4, px / 7);
+  double cx = W / 2, cy = H / 2 - m * 0.2;
   c.WithShadow(
       [&](cairo_t* lc) {
-        cairo_set_line_join(lc, CAIRO_LINE_JOIN_ROUND);
-        TextPath(lc, word, W / 2, cy, size);
-        cairo_set_line_width(lc, size * 0.26);
         SetColor(lc, Hex(0x7140C4));
-        cairo_stroke(lc);
-        TextPath(lc, word, W / 2, cy, size);
-        cairo_set_line_width(lc, size * 0.12);
+        MaskText(lc, word, font, px, cx, cy, outer);
         SetColor(lc, pal::kWhite);
-        cairo_stroke_preserve(lc);
-        SetLinear(lc, 0, cy - size * 0.5, 0, cy + size * 0.4, {{0, Hex(0xFFF59A)}, {0.5, Hex(0xFFD23C)}, {1, Hex(0xFF9F1C)}});
-        cairo_fill(lc);
+        MaskText(lc, word, font, px, cx, cy, rim);
+        SetLinear(lc, 0, cy - px * 0.45, 0, cy + px * 0.45,
+                  {{0, Hex(0xFFF59A)}, {0.5, Hex(0xFFD23C)}, {1, Hex(0xFF9F1C)}});
+        MaskText(lc, word, font, px, cx, cy);
       },
       0, m * 0.4, m * 0.8, Hex(0x3C2A78, 0.3));
   return {{}, {float(m), float(m), float(m), float(m)}};
@@ -159,23 +158,25 @@ Drawn Praise(Canvas& c, const std::string& word) {
 
 void AddFxArt(std::vector<ArtEntry>& out) {
   out.push_back({"star", 128, 128, [](Canvas& c) { return Star(c, pal::kGoldLight, pal::kGold, pal::kGoldDark); }});
-  out.push_back({"star_empty", 128, 128,
-                 [](Canvas& c) { return Star(c, Hex(0xEAE4F6), Hex(0xCDC3E4), Hex(0xA898CC)); }});
+  out.push_back(
+      {"star_empty", 128, 128, [](Canvas& c) { return Star(c, Hex(0xEAE4F6), Hex(0xCDC3E4), Hex(0xA898CC)); }});
   out.push_back({"star_small", 40, 40, [](Canvas& c) { return SmallStar(c); }});
   out.push_back({"coin", 96, 96, [](Canvas& c) { return Coin(c); }});
   out.push_back({"particle_soft", 64, 64, [](Canvas& c) { return SoftParticle(c); }});
   out.push_back({"sparkle", 64, 64, [](Canvas& c) { return Sparkle(c); }});
   out.push_back({"ring", 128, 128, [](Canvas& c) { return Ring(c); }});
   out.push_back({"confetti", 24, 36, [](Canvas& c) { return Confetti(c, pal::kWhite); }});
-  const std::pair<const char*, Rgba> confetti[] = {{"confetti_red", Hex(0xFF5A6E)},   {"confetti_yellow", Hex(0xFFD23F)},
-                                                   {"confetti_blue", Hex(0x4FB3F6)},  {"confetti_green", Hex(0x6CD153)},
-                                                   {"confetti_pink", Hex(0xFF85C0)}, {"confetti_purple", Hex(0x9B7BF5)}};
+  const std::pair<const char*, Rgba> confetti[] = {
+      {"confetti_red", Hex(0xFF5A6E)},   {"confetti_yellow", Hex(0xFFD23F)}, {"confetti_blue", Hex(0x4FB3F6)},
+      {"confetti_green", Hex(0x6CD153)}, {"confetti_pink", Hex(0xFF85C0)},   {"confetti_purple", Hex(0x9B7BF5)}};
   for (auto& [n, col] : confetti) {
     Rgba k = col;
     out.push_back({n, 24, 36, [k](Canvas& c) { return Confetti(c, k); }});
   }
-  const std::pair<const char*, const char*> praise[] = {{"praise_great", "Great!"},     {"praise_super", "Super!"},
-                                                        {"praise_awesome", "Awesome!"}, {"praise_perfect", "Perfect!"},
+  const std::pair<const char*, const char*> praise[] = {{"praise_great", "Great!"},
+                                                        {"praise_super", "Super!"},
+                                                        {"praise_awesome", "Awesome!"},
+                                                        {"praise_perfect", "Perfect!"},
                                                         {"praise_amazing", "Amazing!"}};
   for (auto& [n, word] : praise) {
     std::string w = word;

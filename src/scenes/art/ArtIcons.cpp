@@ -18,7 +18,8 @@ void PaintLock(cairo_t* cr, double cx, double cy, double size) {
   cairo_line_to(cr, cx - size * 0.24, by);
   cairo_set_line_width(cr, size * 0.12);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  SetLinear(cr, cx - size * 0.3, 0, cx + size * 0.3, 0, {{0, Hex(0x9AA3B8)}, {0.45, Hex(0xE6EAF2)}, {1, Hex(0x8A93AA)}});
+  SetLinear(cr, cx - size * 0.3, 0, cx + size * 0.3, 0,
+            {{0, Hex(0x9AA3B8)}, {0.45, Hex(0xE6EAF2)}, {1, Hex(0x8A93AA)}});
   cairo_stroke(cr);
   RoundedRect(cr, bx, by, bw, bh, size * 0.11);
   SetLinear(cr, 0, by, 0, by + bh, {{0, pal::kGoldLight}, {0.5, pal::kGold}, {1, Hex(0xF0A020)}});
@@ -85,13 +86,18 @@ Drawn UnitIcon(Canvas& c, double margin, const Painter& p, Rgba shadow) {
 }
 
 Drawn Glyph(Canvas& c, const Painter& p) {
-  return UnitIcon(c, 0.12, [&](cairo_t* cr) {
-    SetColor(cr, pal::kWhite);
-    p(cr);
-  }, Hex(0x20103C, 0.3));
+  return UnitIcon(
+      c, 0.12,
+      [&](cairo_t* cr) {
+        SetColor(cr, pal::kWhite);
+        p(cr);
+      },
+      Hex(0x20103C, 0.3));
 }
 
-Drawn Colour(Canvas& c, const Painter& p) { return UnitIcon(c, 0.08, p, Hex(0x3C2A78, 0.28)); }
+Drawn Colour(Canvas& c, const Painter& p) {
+  return UnitIcon(c, 0.08, p, Hex(0x3C2A78, 0.28));
+}
 
 // Cuts the current path out of what is painted so far (holes in glyphs).
 void Punch(cairo_t* cr) {

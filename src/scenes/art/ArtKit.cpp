@@ -69,9 +69,15 @@ void ArtKit::MakeAll() {
     if (!engine::Assets::GetSprite(e.name)) Make(e, e.w, e.h, e.name);
 }
 
-const std::vector<std::string>& ArtKit::Names() { return Cat().names; }
-const std::vector<std::string>& ArtKit::BottleKinds() { return Cat().bottles; }
-bool ArtKit::Known(const std::string& name) { return Cat().index.count(name) > 0; }
+const std::vector<std::string>& ArtKit::Names() {
+  return Cat().names;
+}
+const std::vector<std::string>& ArtKit::BottleKinds() {
+  return Cat().bottles;
+}
+bool ArtKit::Known(const std::string& name) {
+  return Cat().index.count(name) > 0;
+}
 
 engine::Vec2 ArtKit::StandardSize(const std::string& name) {
   auto it = Cat().index.find(name);
@@ -100,13 +106,20 @@ ArtKit::Margin ArtKit::ShadowMargin(const std::string& name, int w, int h) {
 
 const char* ArtKit::ColorName(ButtonColor c) {
   switch (c) {
-    case ButtonColor::Green: return "green";
-    case ButtonColor::Orange: return "orange";
-    case ButtonColor::Blue: return "blue";
-    case ButtonColor::Pink: return "pink";
-    case ButtonColor::Grey: return "grey";
-    case ButtonColor::Purple: return "purple";
-    case ButtonColor::Red: return "red";
+    case ButtonColor::Green:
+      return "green";
+    case ButtonColor::Orange:
+      return "orange";
+    case ButtonColor::Blue:
+      return "blue";
+    case ButtonColor::Pink:
+      return "pink";
+    case ButtonColor::Grey:
+      return "grey";
+    case ButtonColor::Purple:
+      return "purple";
+    case ButtonColor::Red:
+      return "red";
   }
   return "grey";
 }
@@ -117,10 +130,14 @@ std::shared_ptr<engine::Sprite> ArtKit::Button(ButtonColor c, int w, int h) {
 std::shared_ptr<engine::Sprite> ArtKit::RoundButton(ButtonColor c, int size) {
   return Get(std::string("button_round_") + ColorName(c), size, size);
 }
-std::shared_ptr<engine::Sprite> ArtKit::Panel(int w, int h) { return Get("panel", w, h); }
+std::shared_ptr<engine::Sprite> ArtKit::Panel(int w, int h) {
+  return Get("panel", w, h);
+}
 std::shared_ptr<engine::Sprite> ArtKit::Icon(const std::string& icon, int size) {
   return Get("icon_" + icon, size, size);
 }
-std::shared_ptr<engine::Sprite> ArtKit::Bottle(const std::string& kind, int w, int h) { return Get(kind, w, h); }
+std::shared_ptr<engine::Sprite> ArtKit::Bottle(const std::string& kind, int w, int h) {
+  return Get(kind, w, h);
+}
 
 }  // namespace scenes

@@ -88,7 +88,8 @@ Drawn PaintBottle(Canvas& c, const BottleKind& k) {
         k.body(cr, f);
         cairo_clip(cr);
         RoundedRect(cr, f.X(0.2), f.Y(0.02), f.X(0.08), f.Y(0.96), f.W * 0.04);
-        SetLinear(cr, 0, 0, 0, f.H, {{0, Alpha(pal::kWhite, 0.15)}, {0.4, Alpha(pal::kWhite, 0.55)}, {1, Alpha(pal::kWhite, 0.1)}});
+        SetLinear(cr, 0, 0, 0, f.H,
+                  {{0, Alpha(pal::kWhite, 0.15)}, {0.4, Alpha(pal::kWhite, 0.55)}, {1, Alpha(pal::kWhite, 0.1)}});
         cairo_fill(cr);
         cairo_restore(cr);
       },
@@ -133,7 +134,9 @@ void FlaskExtras(cairo_t* cr, const Frame& f) {
   Piece(cr, f, 0.4, 0.03, 0.6, 0.11, 0.03, Hex(0xB97A48));
 }
 
-void JarBody(cairo_t* cr, const Frame& f) { RoundedRect(cr, f.X(0.08), f.Y(0.3), f.X(0.84), f.Y(0.67), f.W * 0.16); }
+void JarBody(cairo_t* cr, const Frame& f) {
+  RoundedRect(cr, f.X(0.08), f.Y(0.3), f.X(0.84), f.Y(0.67), f.W * 0.16);
+}
 void JarExtras(cairo_t* cr, const Frame& f) {
   Piece(cr, f, 0.14, 0.2, 0.86, 0.33, 0.05, Hex(0xFFE9B0));
   cairo_set_line_width(cr, f.W * 0.02);
@@ -163,7 +166,9 @@ void ConeBody(cairo_t* cr, const Frame& f) {
   cairo_line_to(cr, f.X(0.4), f.Y(0.4));
   cairo_close_path(cr);
 }
-void ConeExtras(cairo_t* cr, const Frame& f) { Piece(cr, f, 0.35, 0.07, 0.65, 0.12, 0.03, Hex(0xDDE9FF)); }
+void ConeExtras(cairo_t* cr, const Frame& f) {
+  Piece(cr, f, 0.35, 0.07, 0.65, 0.12, 0.03, Hex(0xDDE9FF));
+}
 
 void TubeBody(cairo_t* cr, const Frame& f) {
   double r = f.W * 0.16;
@@ -173,9 +178,13 @@ void TubeBody(cairo_t* cr, const Frame& f) {
   cairo_arc(cr, f.X(0.5), f.Y(0.97) - r, r, 0, M_PI);
   cairo_close_path(cr);
 }
-void TubeExtras(cairo_t* cr, const Frame& f) { Piece(cr, f, 0.28, 0.05, 0.72, 0.1, 0.03, Hex(0xE2DCFF)); }
+void TubeExtras(cairo_t* cr, const Frame& f) {
+  Piece(cr, f, 0.28, 0.05, 0.72, 0.1, 0.03, Hex(0xE2DCFF));
+}
 
-void CanBody(cairo_t* cr, const Frame& f) { RoundedRect(cr, f.X(0.14), f.Y(0.3), f.X(0.72), f.Y(0.66), f.W * 0.1); }
+void CanBody(cairo_t* cr, const Frame& f) {
+  RoundedRect(cr, f.X(0.14), f.Y(0.3), f.X(0.72), f.Y(0.66), f.W * 0.1);
+}
 void CanExtras(cairo_t* cr, const Frame& f) {
   Piece(cr, f, 0.18, 0.26, 0.82, 0.33, 0.04, Hex(0xDCE1EA));
   Piece(cr, f, 0.18, 0.91, 0.82, 0.97, 0.04, Hex(0xDCE1EA));
@@ -221,7 +230,9 @@ void JugExtras(cairo_t* cr, const Frame& f) {
   cairo_fill(cr);
 }
 
-void PumpBody(cairo_t* cr, const Frame& f) { RoundedRect(cr, f.X(0.16), f.Y(0.42), f.X(0.68), f.Y(0.55), f.W * 0.22); }
+void PumpBody(cairo_t* cr, const Frame& f) {
+  RoundedRect(cr, f.X(0.16), f.Y(0.42), f.X(0.68), f.Y(0.55), f.W * 0.22);
+}
 void PumpExtras(cairo_t* cr, const Frame& f) {
   Piece(cr, f, 0.45, 0.2, 0.55, 0.37, 0.02, Hex(0xF4F4F8));
   Piece(cr, f, 0.34, 0.35, 0.66, 0.44, 0.04, Hex(0xFFFFFF));
@@ -431,7 +442,8 @@ Drawn Rack(Canvas& c) {
         }
         double py = bottom - plank;
         RoundedRect(cr, m * 0.5, py, W - m, plank, plank * 0.2);
-        SetLinear(cr, 0, py, 0, bottom, {{0, Hex(0xF0BE88)}, {0.3, pal::kWoodLight}, {0.32, pal::kWood}, {1, Hex(0xA86D3F)}});
+        SetLinear(cr, 0, py, 0, bottom,
+                  {{0, Hex(0xF0BE88)}, {0.3, pal::kWoodLight}, {0.32, pal::kWood}, {1, Hex(0xA86D3F)}});
         cairo_fill(cr);
         cairo_rectangle(cr, m * 0.5 + 4, bottom - plank * 0.12, W - m - 8, plank * 0.12);
         SetColor(cr, Alpha(Hex(0x7E4A26), 0.4));
@@ -448,8 +460,7 @@ Drawn Rack(Canvas& c) {
 
 void AddRackArt(std::vector<ArtEntry>& out) {
   out.push_back({"rack", 520, 300, [](Canvas& c) { return Rack(c); }});
-  for (const BottleKind& k : kKinds)
-    out.push_back({k.name, 120, 240, [&k](Canvas& c) { return PaintBottle(c, k); }});
+  for (const BottleKind& k : kKinds) out.push_back({k.name, 120, 240, [&k](Canvas& c) { return PaintBottle(c, k); }});
   out.push_back({"bottle_locked", 120, 240, [](Canvas& c) { return LockedCover(c); }});
 }
 

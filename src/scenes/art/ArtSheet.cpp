@@ -63,7 +63,8 @@ void Blit(cairo_t* cr, const std::shared_ptr<engine::Sprite>& s, double x, doubl
     double dxs[3] = {x, x + dl, x + w - dr}, dws[3] = {dl, w - dl - dr, dr};
     double dys[3] = {y, y + dt, y + h - db}, dhs[3] = {dt, h - dt - db, db};
     for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) Patch(cr, surf, sxs[i], sys[j], sws[i], shs[j], dxs[i], dys[j], dws[i], dhs[j], alpha);
+      for (int i = 0; i < 3; ++i)
+        Patch(cr, surf, sxs[i], sys[j], sws[i], shs[j], dxs[i], dys[j], dws[i], dhs[j], alpha);
   }
   cairo_surface_destroy(surf);
 }
@@ -82,17 +83,21 @@ void Centered(cairo_t* cr, const std::string& name, double cx, double cy, double
 
 void Label(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgba fill, Rgba outline,
            double outlineWidth) {
+  // Previews draw in reference units on a half-size surface: fonts go by device pixels.
+  double ux = 1, uy = 0;
+  cairo_user_to_device_distance(cr, &ux, &uy);
+  double k = std::max(0.01, std::hypot(ux, uy));
+  double dx = cx, dy = cy;
+  cairo_user_to_device(cr, &dx, &dy);
   cairo_save(cr);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_identity_matrix(cr);
+  int px = std::max(4, int(size * k));
   if (outlineWidth > 0) {
-    TextPath(cr, text, cx, cy, size);
-    cairo_set_line_width(cr, outlineWidth);
     SetColor(cr, outline);
-    cairo_stroke(cr);
+    MaskText(cr, text, "Comfortaa-Bold", px, dx, dy, std::max(1, int(outlineWidth * k / 2)));
   }
-  TextPath(cr, text, cx, cy, size);
   SetColor(cr, fill);
-  cairo_fill(cr);
+  MaskText(cr, text, "Comfortaa-Bold", px, dx, dy);
   cairo_restore(cr);
 }
 
@@ -213,7 +218,9 @@ void Racks(cairo_t* cr) {
 
 }  // namespace
 
-bool ArtSheet::Write(const std::string& path) { return Write(path, ArtKit::Names()); }
+bool ArtSheet::Write(const std::string& path) {
+  return Write(path, ArtKit::Names());
+}
 
 bool ArtSheet::Write(const std::string& path, const std::vector<std::string>& names) {
   const int cols = 10, cell = 190, label = 26;
@@ -236,13 +243,8 @@ bool ArtSheet::Write(const std::string& path, const std::vector<std::string>& na
       double k = std::min({(cell - 12) / tw, (cell - 12) / th, 2.0});
       Blit(cr, s, cx + (cell - tw * k) / 2, cy + (cell - th * k) / 2, tw * k, th * k);
     }
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 13);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, names[i].c_str(), &e);
-    cairo_move_to(cr, cx + (cell - e.width) / 2, cy + cell + 16);
     SetColor(cr, s ? Hex(0x2A1F45) : Hex(0xC00000));
-    cairo_show_text(cr, names[i].c_str());
+    MaskText(cr, names[i], "DejaVuSans", 13, cx + cell / 2.0, cy + cell + 11);
   }
   cairo_surface_t* target = cairo_get_target(cr);
   return Save(target, path);

@@ -204,24 +204,18 @@ Drawn Mascot(Canvas& c) {
 
 void AddShelfArt(std::vector<ArtEntry>& out) {
   out.push_back({"shelf", 512, 64, [](Canvas& c) { return Plank(c); }});
-  out.push_back({"box_white", 300, 190, [](Canvas& c) {
-                   return GoodsBox(c, Hex(0xFFFFFF), Hex(0xF8F6FD), Hex(0xD9CCF2), false);
-                 }});
-  out.push_back({"box_cream", 300, 190, [](Canvas& c) {
-                   return GoodsBox(c, Hex(0xFFF8F1), Hex(0xFFF0E3), Hex(0xD9CCF2), false);
-                 }});
-  out.push_back({"box_blue", 300, 190, [](Canvas& c) {
-                   return GoodsBox(c, Hex(0xF3F7FF), Hex(0xE8F0FF), Hex(0xD0CCF2), false);
-                 }});
-  out.push_back({"box_lilac", 300, 190, [](Canvas& c) {
-                   return GoodsBox(c, Hex(0xF6F2FF), Hex(0xEDE7FC), Hex(0xD3C6F0), false);
-                 }});
-  out.push_back({"box_mint", 300, 190, [](Canvas& c) {
-                   return GoodsBox(c, Hex(0xF1FCF6), Hex(0xE4F7EC), Hex(0xC8DDEA), false);
-                 }});
-  out.push_back({"box_back", 300, 190, [](Canvas& c) {
-                   return GoodsBox(c, Hex(0xE6E0F2), Hex(0xDAD2EA), Hex(0xC4B8DE), true);
-                 }});
+  out.push_back({"box_white", 300, 190,
+                 [](Canvas& c) { return GoodsBox(c, Hex(0xFFFFFF), Hex(0xF8F6FD), Hex(0xD9CCF2), false); }});
+  out.push_back({"box_cream", 300, 190,
+                 [](Canvas& c) { return GoodsBox(c, Hex(0xFFF8F1), Hex(0xFFF0E3), Hex(0xD9CCF2), false); }});
+  out.push_back({"box_blue", 300, 190,
+                 [](Canvas& c) { return GoodsBox(c, Hex(0xF3F7FF), Hex(0xE8F0FF), Hex(0xD0CCF2), false); }});
+  out.push_back({"box_lilac", 300, 190,
+                 [](Canvas& c) { return GoodsBox(c, Hex(0xF6F2FF), Hex(0xEDE7FC), Hex(0xD3C6F0), false); }});
+  out.push_back({"box_mint", 300, 190,
+                 [](Canvas& c) { return GoodsBox(c, Hex(0xF1FCF6), Hex(0xE4F7EC), Hex(0xC8DDEA), false); }});
+  out.push_back(
+      {"box_back", 300, 190, [](Canvas& c) { return GoodsBox(c, Hex(0xE6E0F2), Hex(0xDAD2EA), Hex(0xC4B8DE), true); }});
   out.push_back({"slot", 92, 108, [](Canvas& c) { return Slot(c); }});
   out.push_back({"slot_highlight", 92, 108, [](Canvas& c) { return SlotHighlight(c); }});
   out.push_back({"carton", 160, 160, [](Canvas& c) { return Carton(c); }});

@@ -9,13 +9,20 @@ using BC = ArtKit::ButtonColor;
 
 Tones ButtonTones(BC c) {
   switch (c) {
-    case BC::Green: return {Hex(0x9BEB75), Hex(0x6CD153), Hex(0x3F9E36)};
-    case BC::Orange: return {Hex(0xFFC979), Hex(0xFFA544), Hex(0xDC731B)};
-    case BC::Blue: return {Hex(0x8AD3FF), Hex(0x4FB3F6), Hex(0x2B80D3)};
-    case BC::Pink: return {Hex(0xFFADC8), Hex(0xFF7DA6), Hex(0xD6497A)};
-    case BC::Grey: return {Hex(0xDCDFE8), Hex(0xB6BBCB), Hex(0x868CA2)};
-    case BC::Purple: return {Hex(0xBDB8FF), Hex(0x9890F8), Hex(0x6458D3)};
-    case BC::Red: return {Hex(0xFF9590), Hex(0xFF6461), Hex(0xD03A46)};
+    case BC::Green:
+      return {Hex(0x9BEB75), Hex(0x6CD153), Hex(0x3F9E36)};
+    case BC::Orange:
+      return {Hex(0xFFC979), Hex(0xFFA544), Hex(0xDC731B)};
+    case BC::Blue:
+      return {Hex(0x8AD3FF), Hex(0x4FB3F6), Hex(0x2B80D3)};
+    case BC::Pink:
+      return {Hex(0xFFADC8), Hex(0xFF7DA6), Hex(0xD6497A)};
+    case BC::Grey:
+      return {Hex(0xDCDFE8), Hex(0xB6BBCB), Hex(0x868CA2)};
+    case BC::Purple:
+      return {Hex(0xBDB8FF), Hex(0x9890F8), Hex(0x6458D3)};
+    case BC::Red:
+      return {Hex(0xFF9590), Hex(0xFF6461), Hex(0xD03A46)};
   }
   return {};
 }
@@ -57,8 +64,12 @@ Drawn Card(Canvas& c, Rgba top, Rgba bottom, Rgba border, double radiusFrac, dou
   return d;
 }
 
-double GlossInset(double r, double w) { return std::min(r * 0.45, w * 0.1); }
-double GlossRadius(double r) { return std::max(2.0, r * 0.75); }
+double GlossInset(double r, double w) {
+  return std::min(r * 0.45, w * 0.1);
+}
+double GlossRadius(double r) {
+  return std::max(2.0, r * 0.75);
+}
 
 // The chunky button: a darker base peeking out below a lit face with a glossy band.
 void PaintButtonBody(cairo_t* cr, double x, double y, double w, double h, double r, double d, Tones t) {
@@ -237,7 +248,8 @@ Drawn Sky(Canvas& c, Rgba top, Rgba mid, Rgba bottom, uint32_t seed) {
   for (int i = 0; i < 14; ++i) {
     double x = rnd.Range(0, W), y = rnd.Range(0, H), r = rnd.Range(0.05, 0.16) * W;
     Circle(cr, x, y, r);
-    SetRadial(cr, x, y, 0, r, {{0, Alpha(pal::kWhite, 0.09)}, {0.75, Alpha(pal::kWhite, 0.05)}, {1, Alpha(pal::kWhite, 0)}});
+    SetRadial(cr, x, y, 0, r,
+              {{0, Alpha(pal::kWhite, 0.09)}, {0.75, Alpha(pal::kWhite, 0.05)}, {1, Alpha(pal::kWhite, 0)}});
     cairo_fill(cr);
   }
   // Diagonal lattice of small dots, like a printed wrapping paper.
@@ -361,7 +373,8 @@ Drawn Sunburst(Canvas& c) {
     cairo_arc(cr, cx, cy, R, a0, a1);
     cairo_close_path(cr);
   }
-  SetRadial(cr, cx, cy, 0, R, {{0, Alpha(Hex(0xFFF6C8), 0.8)}, {0.55, Alpha(Hex(0xFFF0B0), 0.35)}, {1, Alpha(Hex(0xFFF0B0), 0)}});
+  SetRadial(cr, cx, cy, 0, R,
+            {{0, Alpha(Hex(0xFFF6C8), 0.8)}, {0.55, Alpha(Hex(0xFFF0B0), 0.35)}, {1, Alpha(Hex(0xFFF0B0), 0)}});
   cairo_fill(cr);
   Circle(cr, cx, cy, R * 0.45);
   SetRadial(cr, cx, cy, 0, R * 0.45, {{0, Alpha(pal::kWhite, 0.7)}, {1, Alpha(pal::kWhite, 0)}});
@@ -503,15 +516,12 @@ Drawn FreezeOverlay(Canvas& c) {
 }  // namespace
 
 void AddUiArt(std::vector<ArtEntry>& out) {
-  out.push_back({"panel", 192, 192, [](Canvas& c) {
-                   return Card(c, Hex(0xFFFFFF), Hex(0xF7F4FD), Hex(0xE6DDF6), 0.2, 0.018);
-                 }});
-  out.push_back({"panel_cream", 192, 192, [](Canvas& c) {
-                   return Card(c, Hex(0xFFFBF5), Hex(0xFFF1E2), Hex(0xF1DCC4), 0.2, 0.018);
-                 }});
-  out.push_back({"panel_lilac", 192, 192, [](Canvas& c) {
-                   return Card(c, Hex(0xF6F2FF), Hex(0xEBE4FC), Hex(0xD5C8F2), 0.2, 0.018);
-                 }});
+  out.push_back(
+      {"panel", 192, 192, [](Canvas& c) { return Card(c, Hex(0xFFFFFF), Hex(0xF7F4FD), Hex(0xE6DDF6), 0.2, 0.018); }});
+  out.push_back({"panel_cream", 192, 192,
+                 [](Canvas& c) { return Card(c, Hex(0xFFFBF5), Hex(0xFFF1E2), Hex(0xF1DCC4), 0.2, 0.018); }});
+  out.push_back({"panel_lilac", 192, 192,
+                 [](Canvas& c) { return Card(c, Hex(0xF6F2FF), Hex(0xEBE4FC), Hex(0xD5C8F2), 0.2, 0.018); }});
   out.push_back({"tile", 160, 160, [](Canvas& c) {
                    return Card(c, Hex(0xFFFFFF), Hex(0xFAF8FF), Rgba{0, 0, 0, 0}, 0.16, 0);
                  }});
@@ -548,15 +558,16 @@ void AddUiArt(std::vector<ArtEntry>& out) {
                    return Drawn{{s, s, s, s}, {}};
                  }});
   out.push_back({"map_node", 150, 150, [](Canvas& c) { return MapNode(c, ButtonTones(BC::Blue), false, false); }});
-  out.push_back({"map_node_current", 150, 150,
-                 [](Canvas& c) { return MapNode(c, ButtonTones(BC::Orange), false, false); }});
+  out.push_back(
+      {"map_node_current", 150, 150, [](Canvas& c) { return MapNode(c, ButtonTones(BC::Orange), false, false); }});
   out.push_back({"map_node_done", 150, 150, [](Canvas& c) { return MapNode(c, ButtonTones(BC::Green), false, true); }});
-  out.push_back({"map_node_locked", 150, 150, [](Canvas& c) { return MapNode(c, ButtonTones(BC::Grey), true, false); }});
+  out.push_back(
+      {"map_node_locked", 150, 150, [](Canvas& c) { return MapNode(c, ButtonTones(BC::Grey), true, false); }});
   out.push_back({"arrow_pointer", 90, 110, [](Canvas& c) { return ArrowPointer(c); }});
-  out.push_back({"background", 540, 960,
-                 [](Canvas& c) { return Sky(c, Hex(0x76C2FB), Hex(0xA3B5F3), Hex(0xC6A9EE), 11); }});
-  out.push_back({"background_mint", 540, 960,
-                 [](Canvas& c) { return Sky(c, Hex(0x7FD9E8), Hex(0x9EE3C8), Hex(0xD4F0B0), 12); }});
+  out.push_back(
+      {"background", 540, 960, [](Canvas& c) { return Sky(c, Hex(0x76C2FB), Hex(0xA3B5F3), Hex(0xC6A9EE), 11); }});
+  out.push_back(
+      {"background_mint", 540, 960, [](Canvas& c) { return Sky(c, Hex(0x7FD9E8), Hex(0x9EE3C8), Hex(0xD4F0B0), 12); }});
   out.push_back({"background_peach", 540, 960,
                  [](Canvas& c) { return Sky(c, Hex(0xFFC6A5), Hex(0xFFB3BE), Hex(0xE7A6E0), 13); }});
   out.push_back({"background_berry", 540, 960,
