@@ -35,6 +35,9 @@ int AnimatorController::FindParameter(const std::string& name) const {
 // ---------------------------------------------------------------- animator
 
 SP_DEFINE_COMPONENT(Animator, Component)
+namespace {
+const bool kRegistered = (Animator::StaticType(), true);
+}
 void Animator::Reflect(TypeBuilder<Animator>& t) {
   t.Computed("enabled", [](const Animator& a) { return a.enabled(); })
       .Computed("state", [](const Animator& a) { return a.currentStateName(); })

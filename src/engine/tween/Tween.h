@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/Ref.h"
 #include "engine/World.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/EnumText.h"
 
 namespace engine {
 
@@ -19,6 +21,18 @@ enum class LoopType { Restart, Yoyo, Incremental };
 // Shortest: each angle takes the short way round (350 -> 10 turns +20). FullTurn: the angles
 // are taken as written, so 0 -> 360 is a whole turn.
 enum class RotateMode { Shortest, FullTurn };
+
+// Dumps show these by name.
+inline constexpr std::array<const char*, 7> kEaseNames{"Linear",    "InBack", "OutBack", "OutCubic",
+                                                       "OutBounce", "Flash",  "OutQuad"};
+inline constexpr std::array<const char*, 3> kLoopTypeNames{"Restart", "Yoyo", "Incremental"};
+inline constexpr std::array<const char*, 2> kRotateModeNames{"Shortest", "FullTurn"};
+template <>
+struct FieldTraits<Ease> : NamedEnumTraits<Ease, 7, kEaseNames> {};
+template <>
+struct FieldTraits<LoopType> : NamedEnumTraits<LoopType, 3, kLoopTypeNames> {};
+template <>
+struct FieldTraits<RotateMode> : NamedEnumTraits<RotateMode, 2, kRotateModeNames> {};
 
 // Every tweened value is up to four floats (float, Vec2, Vec3, Color).
 struct TweenValue {

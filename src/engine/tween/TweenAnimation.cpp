@@ -24,6 +24,9 @@ Json FieldTraits<OpCall>::ToJson(const OpCall& c) {
 }
 
 SP_DEFINE_COMPONENT(TweenAnimation, Component)
+namespace {
+const bool kRegistered = (TweenAnimation::StaticType(), true);
+}
 void TweenAnimation::Reflect(TypeBuilder<TweenAnimation>& t) {
   t.Field("id", &TweenAnimation::id)
       .Field("animationType", &TweenAnimation::animationType)

@@ -47,6 +47,12 @@ enum class TweenAnimationType {
   Custom,  // made by `custom` (fades, colours, fills of UI graphics)
 };
 
+inline constexpr std::array<const char*, 13> kTweenAnimationTypeNames{
+    "Move",       "LocalMove",     "AnchorPos",     "Scale",      "Rotate",        "LocalRotate", "PunchPosition",
+    "PunchScale", "PunchRotation", "ShakePosition", "ShakeScale", "ShakeRotation", "Custom"};
+template <>
+struct FieldTraits<TweenAnimationType> : NamedEnumTraits<TweenAnimationType, 13, kTweenAnimationTypeNames> {};
+
 // A prepared animation: a tween configured on a scene object by its scene, found and
 // replayed by its id ("In", "Out", "MoveIn" ...). Start and end values are taken the first
 // time it plays and kept, so every restart runs the same path.
