@@ -232,13 +232,15 @@ TweenHandle To(TweenOwner owner, std::type_identity_t<std::function<T()>> get,
       owner, [g = std::move(get)] { return TweenTraits<T>::Pack(g()); },
       [s = std::move(set)](const TweenValue& v) { s(TweenTraits<T>::Unpack(v)); }, TweenTraits<T>::Pack(end), duration);
 }
-// A plain field of a component: tween::To(image, &Image::fillAmount, 0.f, 3.f).
-template <class C, class T>
-requires std::is_base_of_v<Component, C> TweenHandle To(C* comp, T C::*member, std::type_identity_t<T> end,
-                                                        float duration) {
+// A plain field of a component, also one declared in a base class:
+//   tween::To(image, &Image::fillAmount, 0.f, 3.f);  tween::To(image, &Graphic::color, Color::clear(), 0.2f);
+template <class C, class M, class T>
+TweenHandle To(C* comp, T M::*member, std::type_identity_t<T> end, float duration) {
+  static_assert(std::is_base_of_v<Component, C> && std::is_base_of_v<M, C>, "a field of this component");
+  M* field = comp;
   return To<T>(
-      static_cast<Component*>(comp), [comp, member] { return comp->*member; },
-      [comp, member](T v) { comp->*member = v; }, end, duration);
+      static_cast<Component*>(comp), [field, member] { return field->*member; },
+      [field, member](T v) { field->*member = v; }, end, duration);
 }
 
 // The value swings from its start towards start + punch and back, `vibrato` times, damped,

@@ -11,11 +11,14 @@ using namespace engine;
 
 namespace {
 
-class TweenProbe : public Component {
+struct Tinted {
+  Color tint = Color::white();
+};
+
+class TweenProbe : public Component, public Tinted {
   SP_COMPONENT(TweenProbe)
  public:
   float amount = 0;
-  Color tint = Color::white();
 };
 SP_DEFINE_COMPONENT(TweenProbe, Component)
 void TweenProbe::Reflect(TypeBuilder<TweenProbe>& t) {
@@ -234,7 +237,7 @@ TEST_F(TweenTest, DestroyedTargetIsDroppedUntouched) {
   tween::To<float>(
       go, [] { return 0.f; }, [&](float) { ++writes; }, 1.f, 1.f)
       .OnComplete([&] { ++done; });
-  tween::To(otherProbe, &TweenProbe::tint, Color::clear(), 1.f).OnComplete([&] { ++done; });
+  tween::To(otherProbe, &Tinted::tint, Color::clear(), 1.f).OnComplete([&] { ++done; });
   Run(0.2f);
   int before = writes;
   EXPECT_GT(before, 0);
