@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "platform/FrontEnd.h"
 #include "platform/FrontEnds.h"
+#include "platform/StopSignal.h"
 #include "platform/script/Demo.h"
 #include "platform/script/Runner.h"
 #include "platform/sdl/SdlAudioOutput.h"
@@ -78,6 +79,9 @@ int RunApp(const LaunchOptions& o) {
   if (o.headless) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Our own handlers instead of SDL's, so that a signal also ends a wait for input.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallStopSignalHandlers();
   }
   App::headless = o.headless;
   App::adsConfigPath = o.adsConfig;
@@ -144,7 +148,9 @@ int RunApp(const LaunchOptions& o) {
     } else {
       world.LoadSceneNow(start);
       if (o.script == "-") {
-        result = runner.Run(std::cin, std::cerr);
+        std::string buffer;
+        result = runner.Run(
+            [&](std::string& line) { return script::ReadLineFromFd(0, buffer, line, StopSignalFd()); }, std::cerr);
       } else {
         std::ifstream in(o.script);
         if (!in) {

@@ -4,22 +4,13 @@
 
 #include "engine/World.h"
 #include "engine/render/SceneRenderer.h"
+#include "platform/StopSignal.h"
 #include "platform/headless/HeadlessSurface.h"
 #include "platform/sdl/Window.h"
 
 namespace platform {
 
 namespace {
-
-// SDL turns SIGINT and SIGTERM into a quit event; honouring it lets a killed runner close
-// the store cleanly.
-bool QuitRequested() {
-  SDL_PumpEvents();
-  SDL_Event e;
-  bool quit = false;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) quit = true;
-  return quit;
-}
 
 // Nothing is drawn until a screenshot asks: a headless run is as fast as the game allows.
 class HeadlessFrontEnd : public FrontEnd {
@@ -28,7 +19,9 @@ class HeadlessFrontEnd : public FrontEnd {
   bool ok() const { return _surface.ok(); }
   const std::string& error() const { return _surface.error(); }
 
-  bool PollEvents() override { return !QuitRequested(); }
+  // No window, so no events: only a stop signal ends the run from outside, and the store
+  // is then closed cleanly.
+  bool PollEvents() override { return !StopSignalled(); }
   void Present(engine::World&) override {}
   bool Screenshot(engine::World& world, const std::string& file, std::string& err) override {
     engine::BuildDrawList(world, _list);

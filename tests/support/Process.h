@@ -49,6 +49,9 @@ class Process {
   Process(const Process&) = delete;
 
   bool started() const { return _pid > 0; }
+  void Signal(int sig) {
+    if (_pid > 0 && !_reaped) kill(_pid, sig);
+  }
   void Write(const std::string& text) {
     for (size_t done = 0; done < text.size();) {
       ssize_t n = ::write(_in, text.data() + done, text.size() - done);
@@ -87,10 +90,11 @@ class Process {
       _outBuf.append(buf, size_t(n));
     }
   }
-  // Closes the input, collects the rest of both outputs and returns the exit code.
-  int Wait() {
-    CloseInput();
-    DrainBoth();
+  // Closes the input (unless asked not to), collects the rest of both outputs and returns
+  // the exit code. A child that does not finish within the limit is killed.
+  int Wait(bool closeInput = true) {
+    if (closeInput) CloseInput();
+    if (!DrainBoth()) kill(_pid, SIGKILL);
     int status = 0;
     waitpid(_pid, &status, 0);
     _reaped = true;
@@ -101,12 +105,12 @@ class Process {
 
  private:
   // Both at once, so a child filling one pipe never waits on a test reading the other.
-  void DrainBoth() {
+  bool DrainBoth() {
     bool outOpen = true, errOpen = _errOpen;
     char buf[4096];
     while (outOpen || errOpen) {
       pollfd p[2] = {{outOpen ? _out : -1, POLLIN, 0}, {errOpen ? _err : -1, POLLIN, 0}};
-      if (poll(p, 2, 60000) <= 0) return;
+      if (poll(p, 2, 60000) <= 0) return false;
       for (int i = 0; i < 2; ++i) {
         if (!p[i].revents) continue;
         ssize_t n = ::read(i == 0 ? _out : _err, buf, sizeof buf);
@@ -116,6 +120,7 @@ class Process {
           (i == 0 ? _outBuf : _errBuf).append(buf, size_t(n));
       }
     }
+    return true;
   }
   pid_t _pid = -1;
   bool _reaped = false;

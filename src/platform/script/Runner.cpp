@@ -1,5 +1,9 @@
 #include "platform/script/Runner.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -16,6 +20,37 @@
 namespace platform::script {
 
 using engine::Vec2;
+
+bool ReadLineFromFd(int fd, std::string& buffer, std::string& line, int stopFd) {
+  for (;;) {
+    auto nl = buffer.find('\n');
+    if (nl != std::string::npos) {
+      line.assign(buffer, 0, nl);
+      buffer.erase(0, nl + 1);
+      return true;
+    }
+    pollfd p[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+    if (::poll(p, stopFd >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (stopFd >= 0 && p[1].revents) return false;
+    char chunk[4096];
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      buffer.append(chunk, size_t(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // The end: a last line without its newline still counts.
+    if (n == 0 && !buffer.empty()) {
+      line = std::move(buffer);
+      buffer.clear();
+      return true;
+    }
+    return false;
+  }
+}
 
 int64_t StepsFor(double seconds, double dt) {
   if (seconds <= 0 || dt <= 0) return 0;
@@ -236,8 +271,14 @@ bool Runner::ExecuteLine(const std::string& text, int line, std::string& err) {
 }
 
 int Runner::Run(std::istream& in, std::ostream& errOut) {
+  return Run([&in](std::string& text) { return bool(std::getline(in, text)); }, errOut);
+}
+
+int Runner::Run(const std::function<bool(std::string&)>& nextLine, std::ostream& errOut) {
   std::string text, err;
-  for (int line = 1; !_stop && std::getline(in, text); ++line) {
+  for (int line = 1; !_stop && nextLine(text); ++line) {
+    // Editors that save with a byte-order mark put it before the first command.
+    if (line == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (!ExecuteLine(text, line, err)) {
       errOut << err << '\n';
       errOut.flush();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -28,6 +29,8 @@ class Runner {
   // Reads, parses and runs lines until the input ends, `quit`, or the game or the platform
   // asks to stop. Returns 0, or 2 after writing "script line N: ..." to errOut.
   int Run(std::istream& in, std::ostream& errOut);
+  // The same over any source of lines; nextLine returns false at the end of the input.
+  int Run(const std::function<bool(std::string&)>& nextLine, std::ostream& errOut);
   // Runs one line of text (the demo's moves); false with err set like Run's message.
   bool ExecuteLine(const std::string& text, int line, std::string& err);
 
@@ -50,6 +53,10 @@ class Runner {
   double _dt;
   bool _stop = false;
 };
+
+// Reads lines from a file descriptor as they arrive (a pipe, a terminal). Returns false at
+// the end of the input, on a read error, or once stopFd (when not -1) becomes readable.
+bool ReadLineFromFd(int fd, std::string& buffer, std::string& line, int stopFd);
 
 // How many fixed steps cover `seconds`: at least that long, never a step more.
 int64_t StepsFor(double seconds, double dt);

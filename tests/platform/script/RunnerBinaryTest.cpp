@@ -200,6 +200,31 @@ TEST_F(RunnerBinary, APipeSessionAnswersEachCommandBeforeTheNextIsSent) {
   EXPECT_EQ(p.Wait(), 0) << p.err();
 }
 
+TEST_F(RunnerBinary, SigtermEndsALongWaitCleanly) {
+  Process p(Args({"--script", "-"}));
+  ASSERT_TRUE(p.started());
+  std::string line;
+  // The answer shows the runner is up, so the signal meets its handler, not the default one.
+  p.Write("pref-set Saved int 9\nscene\n");
+  ASSERT_TRUE(p.ReadLine(line));
+  p.Write("wait 1000000\nscene\n");
+  p.Signal(SIGTERM);
+  EXPECT_EQ(p.Wait(), 0) << p.err();
+  EXPECT_EQ(p.out(), "");  // stopped inside the wait: the query after it never ran
+  EXPECT_EQ(Run("prefs\n").answers.at(0), Json::parse(R"({"prefs":{"Saved":9}})"));
+}
+
+TEST_F(RunnerBinary, SigtermEndsARunnerWaitingForItsNextCommand) {
+  Process p(Args({"--script", "-"}));
+  ASSERT_TRUE(p.started());
+  std::string line;
+  p.Write("pref-set Saved int 5\nscene\n");
+  ASSERT_TRUE(p.ReadLine(line));
+  p.Signal(SIGTERM);
+  EXPECT_EQ(p.Wait(/*closeInput=*/false), 0) << p.err();
+  EXPECT_EQ(Run("prefs\n").answers.at(0), Json::parse(R"({"prefs":{"Saved":5}})"));
+}
+
 TEST_F(RunnerBinary, TheStoreLastsFromOneRunToTheNext) {
   ASSERT_EQ(Run("pref-set Level int 4\npref-set Gone text x\n").code, 0);
   Outcome o = Run("pref-del Gone\nprefs\n");

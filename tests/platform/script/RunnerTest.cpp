@@ -306,6 +306,12 @@ TEST_F(RunnerTest, FailuresStopTheRunWithTheLineNumber) {
   EXPECT_EQ(Time::frameCount, 2);
 }
 
+TEST_F(RunnerTest, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+  ASSERT_EQ(Run("\xEF\xBB\xBFscene\n"), 0) << error;
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_EQ(Run("scene\n\xEF\xBB\xBFscene\n"), 2);
+}
+
 TEST_F(RunnerTest, QuitAndAClosingPlatformEndTheRunCleanly) {
   EXPECT_EQ(Run("scene\nquit\nscene\nfly\n"), 0) << error;
   EXPECT_EQ(answers.size(), 1u);
