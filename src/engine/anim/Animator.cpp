@@ -39,18 +39,20 @@ namespace {
 const bool kRegistered = (Animator::StaticType(), true);
 }
 void Animator::Reflect(TypeBuilder<Animator>& t) {
-  t.Computed("enabled", [](const Animator& a) { return a.enabled(); })
-      .Computed("state", [](const Animator& a) { return a.currentStateName(); })
-      .Computed("parameters", [](const Animator& a) {
-        Json j = Json::object();
-        if (a.controller)
-          for (auto& p : a.controller->parameters) j[p.name] = a.GetBool(p.name);
-        return j;
-      });
+  // "enabled" shows in every component's dump; SetEnabled lets a script switch it.
+  t.Computed("state", [](const Animator& a) {
+     return a.currentStateName();
+   }).Computed("parameters", [](const Animator& a) {
+    Json j = Json::object();
+    if (a.controller)
+      for (auto& p : a.controller->parameters) j[p.name] = a.GetBool(p.name);
+    return j;
+  });
   t.Op("SetBool", &Animator::SetBool)
       .Op("SetTrigger", &Animator::SetTrigger)
       .Op("ResetTrigger", &Animator::ResetTrigger)
-      .Op("Play", &Animator::Play);
+      .Op("Play", &Animator::Play)
+      .Op("SetEnabled", static_cast<void (Animator::*)(bool)>(&Component::SetEnabled));
 }
 
 bool Animator::EnsureParams() {

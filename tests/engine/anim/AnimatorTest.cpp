@@ -86,7 +86,7 @@ TEST_F(AnimatorTest, TriggerStartsAClipWhoseEventsCallOperations) {
   animator->SetTrigger("Trigger");
   Run(1.f);
   EXPECT_EQ(receiver->pressed, 1);
-  animator->SetEnabled(true);
+  EXPECT_TRUE(animator->CallOp("SetEnabled", {"true"}));  // as a script would
   Run(0.6f);
   EXPECT_EQ(receiver->pressed, 2);
   EXPECT_EQ(receiver->hooked, 14);
