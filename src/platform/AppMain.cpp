@@ -87,6 +87,16 @@ int RunApp(const LaunchOptions& o) {
   App::adsConfigPath = o.adsConfig;
   App::muted = o.mute;
 
+  // Whichever way the run ends, the store is closed and no hook points into this frame.
+  struct Cleanup {
+    ~Cleanup() {
+      App::onQuit = nullptr;
+      App::millisecondSource = nullptr;
+      engine::Analytics::SetSink(nullptr);
+      engine::Prefs::Close();
+    }
+  } cleanup;
+
   std::string dataDir = engine::ResolveDataDir(o.dataDir);
   if (dataDir.empty() && !o.dataDir.empty()) return 2;  // the reason is on stderr already
   if (!dataDir.empty()) {
@@ -161,15 +171,12 @@ int RunApp(const LaunchOptions& o) {
         }
       }
     }
+    App::onQuit = nullptr;  // the runner it points at ends here
   } else {
     App::onQuit = [&] { quit = true; };
     world.LoadSceneNow(start);
     RunWindowed(world, *fe, quit);
   }
-  App::onQuit = nullptr;
-  App::millisecondSource = nullptr;
-  engine::Analytics::SetSink(nullptr);
-  engine::Prefs::Close();
   return result;
 }
 
