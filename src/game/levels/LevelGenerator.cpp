@@ -5,6 +5,7 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "game/levels/LevelDataTraits.h"
 #include "engine/Random.h"
 
 namespace engine {
@@ -15,20 +16,6 @@ struct FieldTraits<game::LevelGenerator::LevelMatrix> {
   }
   static bool FromText(const std::string&, game::LevelGenerator::LevelMatrix&) { return false; }
   static void Remap(game::LevelGenerator::LevelMatrix&, const Remapper&) {}
-};
-template <>
-struct FieldTraits<game::LevelData> {
-  static Json ToJson(const game::LevelData& d) {
-    Json rows = Json::array();
-    for (int r = 0; r < d.rows; ++r) {
-      Json row = Json::array();
-      for (int c = 0; c < d.columns; ++c) row.push_back(d.at(r, c));
-      rows.push_back(std::move(row));
-    }
-    return rows;
-  }
-  static bool FromText(const std::string&, game::LevelData&) { return false; }
-  static void Remap(game::LevelData&, const Remapper&) {}
 };
 }  // namespace engine
 

@@ -1,0 +1,80 @@
+#include "game/audio/SoundManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/prefs/Prefs.h"
+#include "game/progress/GlobalValues.h"
+
+namespace game {
+using engine::AudioSource;
+
+SP_DEFINE_COMPONENT(SoundManager, engine::Component)
+void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& t) {
+  t.Field("RandomSound", &SoundManager::RandomSound)
+      .Field("ToolSoundClips", &SoundManager::ToolSoundClips)
+      .Field("BGMusics", &SoundManager::BGMusics)
+      .Field("ButtonClick", &SoundManager::ButtonClick);
+  t.Op("PlayRandomSound", &SoundManager::PlayRandomSound)
+      .Op("PlayToolSounds", &SoundManager::PlayToolSounds)
+      .Op("PlayBGSounds", &SoundManager::PlayBGSounds)
+      .Op("ButtonClickSounds", &SoundManager::ButtonClickSounds)
+      .Op("SoundOff", &SoundManager::SoundOff)
+      .Op("MusicOff", &SoundManager::MusicOff);
+}
+
+void SoundManager::Awake() {
+  if (Instance && Instance.get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+}
+
+AudioSource* SoundManager::Own() const { return GetComponent<AudioSource>(); }
+AudioSource* SoundManager::Child(int i) const {
+  auto* c = gameObject()->GetChild(i);
+  return c ? c->GetComponent<AudioSource>() : nullptr;
+}
+
+void SoundManager::PlayRandomSound(int i) {
+  AudioSource* s = Own();
+  if (!s || i < 0 || i >= int(RandomSound.size())) return;
+  s->Stop();
+  s->PlayOneShot(RandomSound[size_t(i)]);
+}
+
+void SoundManager::PlayToolSounds(int i) {
+  AudioSource* s = Child(1);
+  if (!s || i < 0 || i >= int(ToolSoundClips.size()) || !ToolSoundClips[size_t(i)]) return;
+  s->PlayOneShot(ToolSoundClips[size_t(i)]);
+}
+
+void SoundManager::PlayBGSounds() {
+  AudioSource* s = Child(0);
+  if (!s || BGMusics.empty()) return;
+  s->playOnAwake = true;
+  s->clip = BGMusics[size_t(engine::Random::Range(0, int(BGMusics.size())))];
+  s->loop = true;
+  s->Play();
+}
+
+void SoundManager::ButtonClickSounds() {
+  if (AudioSource* s = Child(2); s && ButtonClick) s->PlayOneShot(ButtonClick);
+}
+
+void SoundManager::SoundOff(bool val) {
+  engine::Prefs::SetInt(keys::Sound, val ? 1 : 0);
+  engine::Prefs::Save();
+  for (AudioSource* s : {Own(), Child(1), Child(2)})
+    if (s) s->mute = val;
+}
+
+void SoundManager::MusicOff(bool val2) {
+  engine::Prefs::SetInt(keys::Music, val2 ? 1 : 0);
+  engine::Prefs::Save();
+  if (AudioSource* s = Child(0)) s->mute = val2;
+}
+
+}  // namespace game

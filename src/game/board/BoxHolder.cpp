@@ -1,0 +1,189 @@
+#include "game/board/BoxHolder.h"
+
+#include "engine/App.h"
+#include "engine/Assets.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/audio/GameManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/board/Drag.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/LevelHolder.h"
+#include "game/gameplay/Collectables.h"
+#include "game/gameplay/ComboController.h"
+#include "game/gameplay/NewGameManager.h"
+#include "game/progress/GlobalValues.h"
+
+namespace game {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(BoxHolder, Component)
+void BoxHolder::Reflect(TypeBuilder<BoxHolder>& t) {
+  t.Field("layers", &BoxHolder::layers);
+  t.Op("UpdateLayers", &BoxHolder::UpdateLayers)
+      .Op("CheckLayerIsEmpty", &BoxHolder::CheckLayerIsEmpty)
+      .Op("CheckItemsMatched", &BoxHolder::CheckItemsMatched)
+      .Op("DublicateMatch", &BoxHolder::DublicateMatch);
+}
+
+void BoxHolder::Start() {
+  UpdateLayers();
+  CheckLayerIsEmpty();
+  DublicateMatch();
+}
+
+void BoxHolder::UpdateLayers() {
+  layers.clear();
+  auto& kids = gameObject()->children();
+  for (size_t i = 1; i < kids.size(); ++i)
+    if (!kids[i]->isDestroyed()) layers.push_back(kids[i].get());
+}
+
+std::vector<ItemSlot*> BoxHolder::SlotsOf(int layer) const {
+  std::vector<ItemSlot*> out;
+  if (layer < 0 || layer >= int(layers.size()) || !layers[size_t(layer)]) return out;
+  for (auto& c : layers[size_t(layer)]->children())
+    if (auto* s = c->GetComponent<ItemSlot>()) out.push_back(s);
+  return out;
+}
+
+int BoxHolder::LayerIndexOf(const GameObject* layerObject) const {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i].get() == layerObject) return int(i);
+  return -1;
+}
+
+namespace {
+Image* ItemImage(GameObject* item) {
+  GameObject* img = item ? item->GetChild(1) : nullptr;
+  return img ? img->GetComponent<Image>() : nullptr;
+}
+}  // namespace
+
+void BoxHolder::UpdateAllLayersProperties(Color spriteColor, bool isDraggable) {
+  for (int l = 0; l + 1 < int(layers.size()); ++l)
+    for (ItemSlot* s : SlotsOf(l))
+      if (GameObject* item = s->Item()) {
+        item->transform().SetLocalPosition({0, 10, 0});
+        if (Image* img = ItemImage(item)) img->color = spriteColor;
+        if (auto* d = item->GetComponent<Drag>()) d->SetEnabled(isDraggable);
+      }
+}
+
+void BoxHolder::ChangeSingleLayerProperties(int layerNo, Color spriteColor, bool isDraggable) {
+  for (ItemSlot* s : SlotsOf(layerNo))
+    if (GameObject* item = s->Item()) {
+      tween::LocalMoveTo(item, {0, 0, 0}, 0.5f);
+      if (Image* img = ItemImage(item))
+        tween::To<Color>(img, [img] { return img->color; }, [img](Color c) { img->color = c; }, spriteColor, 0.2f);
+      if (auto* d = item->GetComponent<Drag>()) d->SetEnabled(isDraggable);
+    }
+}
+
+void BoxHolder::CheckLayerIsEmpty() {
+  for (int a = int(layers.size()) - 1; a >= 1; --a) {
+    bool empty = true;
+    for (ItemSlot* s : SlotsOf(a))
+      if (s->Item()) empty = false;
+    if (!empty) continue;
+    ChangeSingleLayerProperties(a - 1, kFront, true);
+    if (layers[size_t(a)]) layers[size_t(a)]->SetActive(false);
+  }
+}
+
+std::string BoxHolder::GetItemName(ItemSlot* itemSlot) {
+  GameObject* item = itemSlot ? itemSlot->Item() : nullptr;
+  if (!item) return "-1";
+  Image* img = ItemImage(item);
+  return (img && img->sprite) ? img->sprite->name : std::string();
+}
+
+bool BoxHolder::LayerMatches(int layer) const {
+  auto slots = SlotsOf(layer);
+  if (slots.size() < 3) return false;
+  std::string first = GetItemName(slots[0]);
+  return first != "-1" && GetItemName(slots[1]) == first && GetItemName(slots[2]) == first;
+}
+
+void BoxHolder::CheckItemsMatched() {
+  for (int l = int(layers.size()) - 1; l >= 0; --l) {
+    if (!LayerMatches(l)) continue;
+    auto slots = SlotsOf(l);
+    GameObject* middle = slots[1]->Item();
+    Vec3 at = middle->transform().position();
+    if (ComboController::Instance) ComboController::Instance->UpdateValue();
+    LevelHolder* board = LevelHolder::Instance.get();
+    if (board && board->stars) {
+      GameObject* pile = Instantiate(board->stars.get(), gameObject()->parent(), false);
+      pile->transform().SetLocalScale({1, 1, 1});
+      pile->transform().SetPosition(at);
+      if (auto* c = pile->GetComponent<Collectables>()) c->coinsAmount = GlobalValues::ComboCount;
+      pile->SetActive(true);
+    }
+    NewGameManager* gm = NewGameManager::Instance.get();
+    if (gm && gm->remarksImage && gm->uiCanvas) {
+      GameObject* remark = Instantiate(gm->remarksImage.get(), gm->uiCanvas->gameObject(), false);
+      if (!gm->remarkSprites.empty())
+        if (auto* img = remark->GetComponent<Image>())
+          img->sprite = gm->remarkSprites[size_t(Random::Range(0, int(gm->remarkSprites.size())))];
+      remark->transform().SetPosition(at + Vec3{0, 0.5f, 0});
+      remark->SetActive(true);
+    }
+    for (int i = 0; i < 3; ++i) DeactivateItemImage(slots[size_t(i)]);
+  }
+}
+
+void BoxHolder::DublicateMatch() {
+  for (int l = int(layers.size()) - 1; l >= 0; --l) {
+    if (!LayerMatches(l)) continue;
+    auto slots = SlotsOf(l);
+    for (int i = 0; i < 3; ++i) DeactivateItemImage(slots[size_t(i)]);
+  }
+}
+
+void BoxHolder::DeactivateItemImage(ItemSlot* itemSlot) {
+  GameObject* item = itemSlot ? itemSlot->Item() : nullptr;
+  if (!item) return;
+  itemSlot->isAvailable = true;
+  if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;
+  int layer = LayerIndexOf(itemSlot->gameObject()->parent());
+  Ref<GameObject> itemRef = item;
+  Ref<BoxHolder> self = this;
+  tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.3f, 2, 1).OnComplete([itemRef, self, layer] {
+    GameObject* it = itemRef.get();
+    BoxHolder* box = self.get();
+    if (!it || !box) return;
+    if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
+    if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(5);
+    if (GameObject* fx = Resources::Load("ParticlesItems")) {
+      GameObject* p = Instantiate(fx, box->gameObject()->parent(), false);
+      p->transform().SetPosition(it->transform().position());
+      p->transform().SetLocalScale({100, 100, 100});
+      p->SetActive(true);
+      if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
+    }
+    Destroy(it);
+    if (box->gameObject()->activeInHierarchy()) {
+      box->StartCoroutine(box->CheckForLevelComplete());
+      box->StartCoroutine(box->ChangeItemColors(layer));
+    }
+  });
+}
+
+Routine BoxHolder::ChangeItemColors(int siblingIndex) {
+  co_await Wait(1.0);
+  if (siblingIndex >= 1 && siblingIndex < int(layers.size())) {
+    if (layers[size_t(siblingIndex)]) layers[size_t(siblingIndex)]->SetActive(false);
+    ChangeSingleLayerProperties(siblingIndex - 1, kFront, true);
+  }
+}
+
+Routine BoxHolder::CheckForLevelComplete() {
+  co_await Wait(1.0);
+  if (LevelHolder::Instance) LevelHolder::Instance->CheckLevelComplete();
+}
+
+}  // namespace game

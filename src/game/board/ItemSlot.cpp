@@ -1,0 +1,68 @@
+#include "game/board/ItemSlot.h"
+
+#include "engine/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "game/board/Drag.h"
+
+namespace game {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(ItemSlot, Component)
+void ItemSlot::Reflect(TypeBuilder<ItemSlot>& t) {
+  t.Field("isAvailable", &ItemSlot::isAvailable);
+  t.Computed("item", [](const ItemSlot& s) {
+    GameObject* i = s.Item();
+    return i ? Json(PathOfObject(i)) : Json(nullptr);
+  });
+}
+
+GameObject* ItemSlot::Item() const {
+  for (auto& c : gameObject()->children())
+    if (!c->isDestroyed() && c->GetComponent<Drag>()) return c.get();
+  return nullptr;
+}
+
+void ItemSlot::OnDrop(PointerEventData& eventData) {
+  if (!eventData.pointerDrag) return;
+  if (isAvailable)
+    PlaceItem(eventData);
+  else
+    CheckForSiblingsSlot(eventData);
+}
+
+void ItemSlot::MoveInto(ItemSlot* target, GameObject* item) {
+  GameObject* oldParent = item->parent();
+  item->SetParent(target->gameObject(), true);
+  target->SetItemPosition(item);
+  if (oldParent != target->gameObject()) {
+    if (oldParent)
+      if (auto* old = oldParent->GetComponent<ItemSlot>()) old->isAvailable = true;
+    target->isAvailable = false;
+  }
+}
+
+void ItemSlot::PlaceItem(PointerEventData& eventData) {
+  if (GameObject* item = eventData.pointerDrag.get()) MoveInto(this, item);
+}
+
+void ItemSlot::CheckForSiblingsSlot(PointerEventData& eventData) {
+  GameObject* item = eventData.pointerDrag.get();
+  GameObject* layer = gameObject()->parent();
+  if (!item || !layer) return;
+  for (auto& child : layer->children()) {
+    auto* s = child->GetComponent<ItemSlot>();
+    if (!s || s == this) continue;
+    if (s->isAvailable) {
+      MoveInto(s, item);
+      return;
+    }
+  }
+}
+
+void ItemSlot::SetItemPosition(GameObject* dragItem) {
+  auto* d = dragItem ? dragItem->GetComponent<Drag>() : nullptr;
+  if (!d) return;
+  tween::AnchorPosTo(dragItem, {d->offset.x, d->offset.y}, 0.25f);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/ui/EventSystem.h"
+
+namespace game {
+
+// One slot of a box layer. An item, when present, is its child 0.
+class ItemSlot : public engine::Component, public engine::IDropHandler {
+  SP_COMPONENT(ItemSlot)
+ public:
+  bool isAvailable = true;  // true while the slot holds no item
+
+  void OnDrop(engine::PointerEventData& eventData) override;
+  void PlaceItem(engine::PointerEventData& eventData);
+  void CheckForSiblingsSlot(engine::PointerEventData& eventData);
+  void SetItemPosition(engine::GameObject* dragItem);
+
+  // The item in this slot, or null (an item being cleared still counts until it is gone).
+  engine::GameObject* Item() const;
+  bool HasItem() const { return Item() != nullptr; }
+  // Moves `item` into `target` the way a drop does.
+  static void MoveInto(ItemSlot* target, engine::GameObject* item);
+};
+
+}  // namespace game

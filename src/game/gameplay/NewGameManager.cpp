@@ -1,0 +1,522 @@
+#include "game/gameplay/NewGameManager.h"
+
+#include <algorithm>
+
+#include "engine/Assets.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
+#include "game/audio/GameManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/board/Drag.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/LevelHolder.h"
+#include "game/gameplay/ComboController.h"
+#include "game/gameplay/Timer.h"
+#include "game/levels/LevelGenerator.h"
+#include "game/levels/LevelDataTraits.h"
+#include "game/menus/Loading_New.h"
+#include "game/progress/GlobalValues.h"
+
+namespace engine {
+template <>
+struct FieldTraits<game::NewGameManager::CurrentLevelState> {
+  static Json ToJson(const game::NewGameManager::CurrentLevelState& s) {
+    return Json{{"levelType", int(s.levelType)}, {"LevelData", FieldTraits<game::LevelData>::ToJson(s.LevelData)}};
+  }
+  static bool FromText(const std::string&, game::NewGameManager::CurrentLevelState&) { return false; }
+  static void Remap(game::NewGameManager::CurrentLevelState&, const Remapper&) {}
+};
+}  // namespace engine
+
+namespace game {
+using namespace engine;
+
+NewGameManager::CurrentLevelState& NewGameManager::retrySet1() {
+  static CurrentLevelState s;
+  return s;
+}
+NewGameManager::CurrentLevelState& NewGameManager::retrySet2() {
+  static CurrentLevelState s;
+  return s;
+}
+
+SP_DEFINE_COMPONENT(NewGameManager, Component)
+void NewGameManager::Reflect(TypeBuilder<NewGameManager>& t) {
+  using M = NewGameManager;
+  t.Static("levelRetry", &M::levelRetry)
+      .Computed("retrySet1", [](const M&) { return FieldTraits<CurrentLevelState>::ToJson(retrySet1()); })
+      .Computed("retrySet2", [](const M&) { return FieldTraits<CurrentLevelState>::ToJson(retrySet2()); })
+      .Field("currentLevelTxt", &M::currentLevelTxt)
+      .Field("gamePlayCanvas", &M::gamePlayCanvas)
+      .Field("uiCanvas", &M::uiCanvas)
+      .Field("levelComplete", &M::levelComplete)
+      .Field("levelFail", &M::levelFail)
+      .Field("levelGenerator", &M::levelGenerator)
+      .Field("itemsIcons", &M::itemsIcons)
+      .Field("levelHolders", &M::levelHolders)
+      .Field("easyLevels", &M::easyLevels)
+      .Field("levelCompleted", &M::levelCompleted)
+      .Field("topBar", &M::topBar)
+      .Field("levelBar", &M::levelBar)
+      .Field("playLevel", &M::playLevel)
+      .Field("remarksImage", &M::remarksImage)
+      .Field("remarkSprites", &M::remarkSprites)
+      .Field("timeFreezeBtn", &M::timeFreezeBtn)
+      .Field("timeFreezePanel", &M::timeFreezePanel)
+      .Field("timeFreezePanel2", &M::timeFreezePanel2)
+      .Field("totalTimeFreezeText", &M::totalTimeFreezeText)
+      .Field("timerBtn", &M::timerBtn)
+      .Field("totalTimerText", &M::totalTimerText)
+      .Field("shuffleButton", &M::shuffleButton)
+      .Field("totalRocketsText", &M::totalRocketsText)
+      .Field("hammerBtn", &M::hammerBtn)
+      .Field("totalHammersText", &M::totalHammersText)
+      .Field("_currentLevel", &M::_currentLevel)
+      .Field("StorePopup", &M::StorePopup)
+      .Field("TimeText", &M::TimeText)
+      .Field("TextInstaniate", &M::TextInstaniate)
+      .Field("timerBG", &M::timerBG)
+      .Field("Parent", &M::Parent)
+      .Field("timeUpPop2", &M::timeUpPop2)
+      .Field("starstext", &M::starstext)
+      .Field("AllText", &M::AllText)
+      .Field("WinningImage", &M::WinningImage)
+      .Field("flag", &M::flag)
+      .Field("Title", &M::Title)
+      .Field("boxes", &M::boxes)
+      .Field("finalparticles", &M::finalparticles)
+      .Field("LockParticles", &M::LockParticles)
+      .Field("BottomBar", &M::BottomBar)
+      .Field("BottomBarBanner", &M::BottomBarBanner)
+      .Field("TimerObject", &M::TimerObject)
+      .Static("HammerSelected", &GlobalValues::HammerSelected);
+  t.Op("ActivateLevelOfType", &M::ActivateLevelOfType)
+      .Op("timeStop", &M::timeStop)
+      .Op("StoreBackBT", &M::StoreBackBT)
+      .Op("AddTimer", &M::AddTimer)
+      .Op("timeIncreaseByBar", &M::timeIncreaseByBar)
+      .Op("TotaltimeAdd", &M::TotaltimeAdd)
+      .Op("showadsandtime", &M::showadsandtime)
+      .Op("rewardDone", &M::rewardDone)
+      .Op("GetTime", &M::GetTime)
+      .Op("ButtonsEnabels", &M::ButtonsEnabels)
+      .Op("TimeFreeze", &M::TimeFreeze)
+      .Op("ShuffleItems", &M::ShuffleItems)
+      .Op("HammerItem", &M::HammerItem)
+      .Op("TotalFreezAdd", &M::TotalFreezAdd)
+      .Op("TotalShuffleAdd", &M::TotalShuffleAdd)
+      .Op("TotalHammerAdd", &M::TotalHammerAdd)
+      .Op("DestroySpecificItem", &M::DestroySpecificItem)
+      .Op("NextLevel", &M::NextLevel)
+      .Op("Retry", &M::Retry)
+      .Op("MainMenu", &M::MainMenu)
+      .Op("CollectLevelCompleteReward", &M::CollectLevelCompleteReward)
+      .Op("LevelComplete", &M::LevelComplete)
+      .Op("LevelFail", &M::LevelFail)
+      .Op("BeforeLevels", &M::BeforeLevels)
+      .Op("showInt", &M::showInt)
+      .Op("loadInter", &M::loadInter)
+      .Op("PlayButonsAnimations", &M::PlayButonsAnimations);
+}
+
+std::string NewGameManager::StockLabel(int stock) { return stock <= 0 ? "Ad" : std::to_string(stock); }
+
+void NewGameManager::Awake() { Instance = this; }
+
+void NewGameManager::Start() {
+  SettingUI();
+  SelectingItemsRack();
+  ButtonsEnabels();
+}
+
+// ------------------------------------------------------------------ start-up
+
+void NewGameManager::SettingUI() {
+  int level = GlobalValues::CurrentLevel();
+  if (currentLevelTxt) currentLevelTxt->text = "Level." + std::to_string(level);
+  if (totalTimeFreezeText) totalTimeFreezeText->text = StockLabel(GlobalValues::TotalTimeFreezes());
+  if (totalRocketsText) totalRocketsText->text = StockLabel(GlobalValues::TotalShuffles());
+  if (totalHammersText) totalHammersText->text = StockLabel(GlobalValues::TotalHammers());
+  if (totalTimerText) totalTimerText->text = StockLabel(GlobalValues::TotalTime());
+  if (level <= 7) {
+    if (BottomBar) RestartById(BottomBar.get(), "FirstIn");
+    if (BottomBarBanner) BottomBarBanner->SetActive(false);
+  } else {
+    if (BottomBar) RestartById(BottomBar.get(), "FirstIn2");
+    if (BottomBarBanner) BottomBarBanner->SetActive(true);
+    if (TimerObject) TimerObject->SetActive(true);
+    if (AdsHandler* ads = AdsHandler::Find()) ads->Show_SmallBanner2();
+  }
+}
+
+void NewGameManager::SelectingItemsRack() {
+  LevelHolder* board = nullptr;
+  if (!levelGenerator) {
+    board = playLevel.get();
+  } else if (levelRetry) {
+    ActivateLevelOfType(retrySet1().levelType);
+    return;
+  } else {
+    auto& pool = GlobalValues::CurrentLevel() > 7 ? levelHolders : easyLevels;
+    if (pool.empty()) {
+      Log::Error("NewGameManager: the board pool is empty");
+      return;
+    }
+    board = pool[size_t(Random::Range(0, int(pool.size())))].get();
+    if (!board) return;
+    board->SetLevelGenerator(levelGenerator.get());
+    if (gamePlayCanvas)
+      gamePlayCanvas->matchWidthOrHeight =
+          (board->levelDifficulty == LevelType::EasyC1 || board->levelDifficulty == LevelType::EasyC2) ? 0.25f : 0.f;
+  }
+  if (!board) return;
+  _currentLevel = board->gameObject();
+  board->gameObject()->SetActive(true);
+}
+
+void NewGameManager::ActivateLevelOfType(LevelType levelType) {
+  for (auto& b : levelHolders)
+    if (b && b->levelDifficulty == levelType) {
+      _currentLevel = b->gameObject();
+      b->gameObject()->SetActive(true);
+      return;
+    }
+}
+
+Timer* NewGameManager::CurrentTimer() const { return _currentLevel ? _currentLevel->GetComponent<Timer>() : nullptr; }
+
+// ------------------------------------------------------------------ countdown and extra time
+
+void NewGameManager::timeStop() {
+  if (Timer* t = CurrentTimer()) t->timesUp = true;
+}
+
+void NewGameManager::StoreBackBT() {
+  if (Timer* t = CurrentTimer()) t->timesUp = false;
+  if (StorePopup) StorePopup->SetActive(false);
+}
+
+void NewGameManager::AddTimer() {
+  if (topBar) topBar->SetActive(true);
+  if (levelBar) levelBar->SetActive(true);
+  if (levelFail) levelFail->SetActive(false);
+  if (Timer* t = CurrentTimer()) t->AddTime(60);
+}
+
+void NewGameManager::SetTouchable(GameObject* button, bool on) {
+  if (!button) return;
+  if (auto* img = button->GetComponent<Image>()) img->raycastTarget = on;
+}
+
+void NewGameManager::timeIncreaseByBar() {
+  if (GlobalValues::TotalTime() <= 0) {
+    Log::Debug("timeIncreaseByBar");
+    Ref<NewGameManager> self = this;
+    if (AdsHandler* ads = AdsHandler::Find()) ads->ShowRewardedAdsBoth([self] {
+        if (self) self->TotaltimeAdd();
+      });
+    return;
+  }
+  SetTouchable(timerBtn.get(), false);
+  GlobalValues::SetTotalTime(GlobalValues::TotalTime() - 1);
+  if (totalTimerText) totalTimerText->text = StockLabel(GlobalValues::TotalTime());
+  if (!TextInstaniate || !Parent) {
+    if (Timer* t = CurrentTimer()) t->totalTime += 60;
+    SetTouchable(timerBtn.get(), true);
+    return;
+  }
+  GameObject* fly = Instantiate(TextInstaniate.get(), Parent.get(), false);
+  fly->SetActive(true);
+  fly->transform().SetLocalPosition({0, 0, 0});
+  fly->transform().SetLocalScale({0, 0, 0});
+  Ref<NewGameManager> self = this;
+  Ref<GameObject> flyRef = fly;
+  tween::ScaleTo(fly, {1, 1, 1}, 0.4f).SetEase(Ease::Linear).OnComplete([self, flyRef] {
+    if (!self || !flyRef) return;
+    Vec3 to = self->timerBG ? self->timerBG->transform().position() : flyRef->transform().position();
+    tween::MoveTo(flyRef.get(), to, 0.5f).SetEase(Ease::InBack).SetDelay(0.3f).OnComplete([self, flyRef] {
+      if (flyRef) Destroy(flyRef.get());
+      if (!self) return;
+      if (Timer* t = self->CurrentTimer()) t->totalTime += 60;
+      SetTouchable(self->timerBtn.get(), true);
+    });
+  });
+}
+
+void NewGameManager::TotaltimeAdd() {
+  GlobalValues::SetTotalTime(GlobalValues::TotalTime() + 1);
+  if (totalTimerText) totalTimerText->text = std::to_string(GlobalValues::TotalTime());
+}
+
+void NewGameManager::showadsandtime() {
+  Ref<NewGameManager> self = this;
+  if (AdsHandler* ads = AdsHandler::Find()) ads->ShowRewardedAdsBoth([self] {
+      if (self) self->rewardDone();
+    });
+}
+
+void NewGameManager::rewardDone() {
+  if (Timer* t = CurrentTimer()) t->AddTime(60);
+  if (timeUpPop2) RestartById(timeUpPop2.get(), "Out");
+}
+
+void NewGameManager::GetTime() {
+  int stars = GlobalValues::TotalStars();
+  if (stars > 800) {
+    GlobalValues::SetTotalStars(stars - 800);
+    if (TimeText)
+      if (auto* t = TimeText->GetComponent<Timer>()) t->totalTime = 60;
+    if (starstext) starstext->text = std::to_string(GlobalValues::TotalStars());
+    if (timeUpPop2) RestartById(timeUpPop2.get(), "Out");
+    return;
+  }
+  GameObject* notice = timeUpPop2 ? timeUpPop2->GetChild(5) : nullptr;
+  if (!notice) return;
+  notice->transform().SetLocalScale({0, 0, 0});
+  notice->SetActive(true);
+  Ref<GameObject> n = notice;
+  tween::ScaleTo(notice, {4.4f, 4.4f, 4.4f}, 0.5f).SetEase(Ease::Linear).OnComplete([n] {
+    if (n) tween::FloatTo(n.get(), 0, 1, 1.0f, [](float) {}).OnComplete([n] {
+        if (n) n->SetActive(false);
+      });
+  });
+}
+
+// ------------------------------------------------------------------ boosters
+
+void NewGameManager::OpenButton(GameObject* button) {
+  if (!button) return;
+  if (auto* b = button->GetComponent<Button>()) b->interactable = true;
+  if (GameObject* c2 = button->GetChild(2)) c2->SetActive(false);
+  if (GameObject* c0 = button->GetChild(0)) c0->SetActive(true);
+}
+
+Routine NewGameManager::OpenButtonLater(Ref<GameObject> button, float delay) {
+  co_await Wait(delay);
+  if (button) OpenButton(button.get());
+}
+
+void NewGameManager::ButtonsEnabels() {
+  struct Entry {
+    Ref<GameObject> button;
+    const char* marker;
+    int level;
+    int effect;
+  };
+  const Entry entries[] = {{timerBtn, keys::timerBtn, 3, 0},
+                           {timeFreezeBtn, keys::timeFreezeBtn, 9, 1},
+                           {hammerBtn, keys::hammerBtn, 12, 2},
+                           {shuffleButton, keys::shuffleButton, 6, 3}};
+  int level = GlobalValues::CurrentLevel();
+  for (auto& e : entries) {
+    if (Prefs::HasKey(e.marker)) OpenButton(e.button.get());
+    if (level == e.level) {
+      Prefs::SetInt(e.marker, 1);
+      if (e.effect < int(LockParticles.size()) && LockParticles[size_t(e.effect)])
+        LockParticles[size_t(e.effect)]->Play();
+      StartCoroutine(OpenButtonLater(e.button, 2.0f));
+    }
+  }
+}
+
+void NewGameManager::TimeFreeze() {
+  if (GlobalValues::TotalTimeFreezes() <= 0) {
+    Log::Debug("TimeFreeze");
+    Ref<NewGameManager> self = this;
+    if (AdsHandler* ads = AdsHandler::Find()) ads->ShowRewardedAdsBoth([self] {
+        if (self) self->TotalFreezAdd();
+      });
+    return;
+  }
+  SetTouchable(timeFreezeBtn.get(), false);
+  GlobalValues::SetTotalTimeFreezes(GlobalValues::TotalTimeFreezes() - 1);
+  if (totalTimeFreezeText) totalTimeFreezeText->text = StockLabel(GlobalValues::TotalTimeFreezes());
+  if (timeFreezePanel) timeFreezePanel->SetActive(true);
+  if (timeFreezePanel2) timeFreezePanel2->SetActive(true);
+  if (Timer* t = CurrentTimer()) t->_isPaused = true;
+  StartCoroutine(DisableTimeFreeze(8));
+}
+
+Routine NewGameManager::DisableTimeFreeze(float delay) {
+  co_await Wait(delay);
+  if (timeFreezePanel) timeFreezePanel->SetActive(false);
+  if (timeFreezePanel2) timeFreezePanel2->SetActive(false);
+  SetTouchable(timeFreezeBtn.get(), true);
+  if (Timer* t = CurrentTimer()) {
+    t->timesUp = false;
+    t->_isPaused = false;
+  }
+}
+
+void NewGameManager::ShuffleItems() {
+  if (GlobalValues::TotalShuffles() <= 0) {
+    Log::Debug("ShuffleItems");
+    Ref<NewGameManager> self = this;
+    if (AdsHandler* ads = AdsHandler::Find()) ads->ShowRewardedAdsBoth([self] {
+        if (self) self->TotalShuffleAdd();
+      });
+    return;
+  }
+  SetTouchable(shuffleButton.get(), false);
+  GlobalValues::SetTotalShuffles(GlobalValues::TotalShuffles() - 1);
+  if (totalRocketsText) totalRocketsText->text = StockLabel(GlobalValues::TotalShuffles());
+  StartCoroutine(StartShuffling());
+}
+
+Routine NewGameManager::StartShuffling() {
+  std::vector<Ref<ItemSlot>> slots;
+  for (ItemSlot* s : FindObjectsOfType<ItemSlot>()) slots.push_back(s);
+  int n = int(slots.size());
+  for (int k = n - 1; k >= 1; --k) std::swap(slots[size_t(k)], slots[size_t(Random::Range(0, k + 1))]);
+  for (auto& s : slots)
+    if (s) tween::ShakePosition(s->gameObject(), 0.5f, {10, 10, 0}, 10, 90, false, false);
+  co_await Wait(1.0);
+  for (int i = 0; i < n; ++i)
+    if (slots[size_t(i)]) slots[size_t(i)]->gameObject()->SetSiblingIndex(i);
+  co_await NextFrame();
+  std::vector<Vec3> rest(size_t(n));
+  for (int i = 0; i < n; ++i)
+    if (slots[size_t(i)]) rest[size_t(i)] = slots[size_t(i)]->gameObject()->transform().localPosition();
+  for (auto& s : slots)
+    if (s) tween::MoveTo(s->gameObject(), {0, 0, 0}, 0.25f);
+  co_await Wait(1.0);
+  for (int i = 0; i < n; ++i) {
+    if (slots[size_t(i)]) tween::LocalMoveTo(slots[size_t(i)]->gameObject(), rest[size_t(i)], 0.5f);
+    co_await NextFrame();
+  }
+  SetTouchable(shuffleButton.get(), true);
+}
+
+void NewGameManager::HammerItem() {
+  if (GlobalValues::TotalHammers() <= 0) {
+    Log::Debug("HammerAddd");
+    Ref<NewGameManager> self = this;
+    if (AdsHandler* ads = AdsHandler::Find()) ads->ShowRewardedAdsBoth([self] {
+        if (self) self->TotalHammerAdd();
+      });
+    return;
+  }
+  GlobalValues::HammerSelected = true;
+  SetTouchable(hammerBtn.get(), false);
+  GlobalValues::SetTotalHammers(GlobalValues::TotalHammers() - 1);
+  if (totalHammersText) totalHammersText->text = StockLabel(GlobalValues::TotalHammers());
+}
+
+void NewGameManager::TotalFreezAdd() {
+  GlobalValues::SetTotalTimeFreezes(GlobalValues::TotalTimeFreezes() + 1);
+  if (totalTimeFreezeText) totalTimeFreezeText->text = std::to_string(GlobalValues::TotalTimeFreezes());
+}
+void NewGameManager::TotalShuffleAdd() {
+  GlobalValues::SetTotalShuffles(GlobalValues::TotalShuffles() + 1);
+  if (totalRocketsText) totalRocketsText->text = std::to_string(GlobalValues::TotalShuffles());
+}
+void NewGameManager::TotalHammerAdd() {
+  GlobalValues::SetTotalHammers(GlobalValues::TotalHammers() + 1);
+  if (totalHammersText) totalHammersText->text = std::to_string(GlobalValues::TotalHammers());
+}
+
+void NewGameManager::DestroySpecificItem(std::string spriteName) {
+  int removed = 0;
+  for (ItemSlot* s : FindObjectsOfType<ItemSlot>()) {
+    GameObject* item = s->Item();
+    if (!item || removed > 2) continue;
+    auto* d = item->GetComponent<Drag>();
+    if (d && d->ItemName() == spriteName) {
+      DeactivateItemImage(s);
+      ++removed;
+    }
+  }
+}
+
+void NewGameManager::DeactivateItemImage(ItemSlot* slot) {
+  GameObject* item = slot ? slot->Item() : nullptr;
+  if (!item) return;
+  slot->isAvailable = true;
+  if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;
+  Ref<GameObject> itemRef = item;
+  Ref<NewGameManager> self = this;
+  tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.5f, 2, 1).OnComplete([itemRef, self] {
+    if (!itemRef) return;
+    if (GameObject* fx = Resources::Load("ParticlesItems")) {
+      GameObject* p = Instantiate(fx, itemRef->transform().position(), itemRef->parent());
+      p->SetActive(true);
+      if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
+    }
+    Destroy(itemRef.get());
+    if (self && self->gameObject()->activeInHierarchy()) self->StartCoroutine(self->CheckForLevelComplete());
+  });
+}
+
+Routine NewGameManager::CheckForLevelComplete() {
+  co_await Wait(1.0);
+  if (LevelHolder::Instance) LevelHolder::Instance->CheckLevelComplete();
+  if (LevelHolder::Instance) LevelHolder::Instance->CheckAllBoxLayers();
+}
+
+// ------------------------------------------------------------------ level end and exits
+
+void NewGameManager::NextLevel() {
+  levelRetry = false;
+  GlobalValues::SetCurrentLevel(GlobalValues::CurrentLevel() + 1);
+  Loading_New::RequestScene("Scenes/GamPlayNew");
+}
+
+void NewGameManager::Retry() {
+  levelRetry = true;
+  Loading_New::RequestScene("Scenes/GamPlayNew");
+}
+
+void NewGameManager::MainMenu() {
+  if (GameManager::Instance) GameManager::Instance->showadds = true;
+  Loading_New::RequestScene("Scenes/MainMenu");
+}
+
+void NewGameManager::CollectLevelCompleteReward() { Invoke("NextLevel", 0.5f); }
+
+void NewGameManager::LevelComplete() {
+  levelCompleted = true;
+  GlobalValues::ComboCount = 0;
+  if (levelBar) levelBar->SetActive(false);
+  ShowPanel(levelComplete.get());
+}
+
+void NewGameManager::LevelFail() {
+  if (levelCompleted) return;
+  ShowPanel(levelFail.get());
+  if (ComboController::Instance) ComboController::Instance->StopCombo();
+}
+
+void NewGameManager::BeforeLevels(int i) {
+  for (auto& t : AllText)
+    if (t) t->SetActive(false);
+  if (i >= 0 && i < int(AllText.size()) && AllText[size_t(i)]) {
+    AllText[size_t(i)]->SetActive(true);
+    RestartById(AllText[size_t(i)].get(), "In");
+  }
+}
+
+void NewGameManager::showInt() {
+  if (AdsHandler* ads = AdsHandler::Find()) ads->ShowInterstitialAd();
+}
+void NewGameManager::loadInter() {
+  if (AdsHandler* ads = AdsHandler::Find()) ads->LoadInterstitialAd();
+}
+void NewGameManager::PlayButonsAnimations() {
+  if (SoundManager::Instance) SoundManager::Instance->ButtonClickSounds();
+}
+void NewGameManager::ShowPanel(GameObject* panel) {
+  if (panel) panel->SetActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelType.h"
+
+namespace engine {
+class Text;
+class Image;
+class CanvasScaler;
+class Canvas;
+class ParticleSystem;
+}  // namespace engine
+
+namespace game {
+
+class LevelGenerator;
+class LevelHolder;
+class Timer;
+class ItemSlot;
+
+// The manager of the gameplay scene: HUD, board choice, countdown operations, boosters,
+// level end and the ways out.
+class NewGameManager : public engine::Component {
+  SP_COMPONENT(NewGameManager)
+ public:
+  struct CurrentLevelState {
+    LevelType levelType = LevelType::EasyC1;
+    game::LevelData LevelData;
+  };
+
+  // Kept across scene loads: what a retry needs.
+  static inline engine::Ref<NewGameManager> Instance;
+  static inline bool levelRetry = false;
+  static CurrentLevelState& retrySet1();
+  static CurrentLevelState& retrySet2();
+
+  engine::Ref<engine::Text> currentLevelTxt;
+  engine::Ref<engine::CanvasScaler> gamePlayCanvas;
+  engine::Ref<engine::Canvas> uiCanvas;
+  engine::Ref<engine::GameObject> levelComplete;
+  engine::Ref<engine::GameObject> levelFail;
+  engine::Ref<LevelGenerator> levelGenerator;
+  std::vector<std::shared_ptr<engine::Sprite>> itemsIcons;
+  std::vector<engine::Ref<LevelHolder>> levelHolders;
+  std::vector<engine::Ref<LevelHolder>> easyLevels;
+  bool levelCompleted = false;
+  engine::Ref<engine::GameObject> topBar;
+  engine::Ref<engine::GameObject> levelBar;
+  engine::Ref<LevelHolder> playLevel;
+  engine::Ref<engine::GameObject> remarksImage;
+  std::vector<std::shared_ptr<engine::Sprite>> remarkSprites;
+  engine::Ref<engine::GameObject> timeFreezeBtn;
+  engine::Ref<engine::GameObject> timeFreezePanel;
+  engine::Ref<engine::GameObject> timeFreezePanel2;
+  engine::Ref<engine::Text> totalTimeFreezeText;
+  engine::Ref<engine::GameObject> timerBtn;
+  engine::Ref<engine::Text> totalTimerText;
+  engine::Ref<engine::GameObject> shuffleButton;
+  engine::Ref<engine::Text> totalRocketsText;
+  engine::Ref<engine::GameObject> hammerBtn;
+  engine::Ref<engine::Text> totalHammersText;
+  engine::Ref<engine::GameObject> _currentLevel;
+  engine::Ref<engine::GameObject> StorePopup;
+  engine::Ref<engine::GameObject> TimeText;
+  engine::Ref<engine::GameObject> TextInstaniate;
+  engine::Ref<engine::GameObject> timerBG;
+  engine::Ref<engine::GameObject> Parent;
+  engine::Ref<engine::GameObject> timeUpPop2;
+  engine::Ref<engine::Text> starstext;
+  std::vector<engine::Ref<engine::GameObject>> AllText;
+  engine::Ref<engine::GameObject> WinningImage;
+  engine::Ref<engine::GameObject> flag;
+  engine::Ref<engine::GameObject> Title;
+  std::vector<engine::Ref<engine::GameObject>> boxes;
+  engine::Ref<engine::ParticleSystem> finalparticles;
+  std::vector<engine::Ref<engine::ParticleSystem>> LockParticles;
+  engine::Ref<engine::GameObject> BottomBar;
+  engine::Ref<engine::GameObject> BottomBarBanner;
+  engine::Ref<engine::GameObject> TimerObject;
+
+  void Awake() override;
+  void Start() override;
+
+  // start-up and board choice
+  void SettingUI();
+  void SelectingItemsRack();
+  void ActivateLevelOfType(LevelType levelType);
+  Timer* CurrentTimer() const;
+
+  // countdown and extra time
+  void timeStop();
+  void StoreBackBT();
+  void AddTimer();
+  void timeIncreaseByBar();
+  void TotaltimeAdd();
+  void showadsandtime();
+  void rewardDone();
+  void GetTime();
+
+  // boosters
+  void ButtonsEnabels();
+  void TimeFreeze();
+  void ShuffleItems();
+  void HammerItem();
+  void TotalFreezAdd();
+  void TotalShuffleAdd();
+  void TotalHammerAdd();
+  void DestroySpecificItem(std::string spriteName);
+  void DeactivateItemImage(ItemSlot* slot);
+  engine::Routine DisableTimeFreeze(float delay);
+  engine::Routine StartShuffling();
+  engine::Routine CheckForLevelComplete();
+  engine::Routine OpenButtonLater(engine::Ref<engine::GameObject> button, float delay);
+
+  // level end and exits
+  void NextLevel();
+  void Retry();
+  void MainMenu();
+  void CollectLevelCompleteReward();
+  void LevelComplete();
+  void LevelFail();
+  void BeforeLevels(int i);
+  void showInt();
+  void loadInter();
+  void PlayButonsAnimations();
+
+ private:
+  void ShowPanel(engine::GameObject* panel);
+  static void SetTouchable(engine::GameObject* button, bool on);
+  static void OpenButton(engine::GameObject* button);
+  static std::string StockLabel(int stock);
+};
+
+}  // namespace game
