@@ -46,7 +46,7 @@ void Drag::OnPointerDown(PointerEventData& eventData) {
   if (!GlobalValues::HammerSelected) return;
   GlobalValues::HammerSelected = false;
   // The object under the pointer is the pressed item's own picture or one of its parts.
-  GameObject* hit = eventData.pointerPressRaycast ? eventData.pointerPressRaycast.get() : gameObject();
+  GameObject* hit = eventData.rawPointerPress ? eventData.rawPointerPress.get() : gameObject();
   Drag* item = hit ? hit->GetComponentInParent<Drag>() : this;
   if (!item) item = this;
   if (NewGameManager::Instance) NewGameManager::Instance->DestroySpecificItem(item->ItemName());

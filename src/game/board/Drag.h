@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 class Canvas;

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Component.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace game {
 

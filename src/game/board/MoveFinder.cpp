@@ -1,0 +1,100 @@
+#include "game/board/MoveFinder.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "game/board/BoxHolder.h"
+#include "game/board/Drag.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/LevelHolder.h"
+
+namespace game {
+using namespace engine;
+
+namespace {
+struct BoxView {
+  std::vector<ItemSlot*> slots;  // slots of the box's front (topmost active) layer
+  std::map<std::string, int> kinds;
+  int free = 0;
+};
+
+BoxView ViewOf(BoxHolder* box) {
+  BoxView v;
+  for (int l = int(box->layers.size()) - 1; l >= 0; --l) {
+    GameObject* layer = box->layers[size_t(l)].get();
+    if (!layer || !layer->activeInHierarchy()) continue;
+    v.slots = box->SlotsOf(l);
+    break;
+  }
+  for (ItemSlot* s : v.slots) {
+    GameObject* item = s->Item();
+    if (!item) {
+      if (s->isAvailable) ++v.free;
+      continue;
+    }
+    if (auto* d = item->GetComponent<Drag>(); d && d->enabled()) ++v.kinds[d->ItemName()];
+  }
+  return v;
+}
+}  // namespace
+
+std::optional<BoardMove> FindBoardMove(LevelHolder& board, unsigned salt) {
+  std::vector<BoxHolder*> boxes;
+  for (auto& b : board.GetBoxHolders())
+    if (b && b->gameObject()->activeInHierarchy()) boxes.push_back(b.get());
+  std::vector<BoxView> views;
+  for (BoxHolder* b : boxes) views.push_back(ViewOf(b));
+  std::map<std::string, int> visible;
+  for (auto& v : views)
+    for (auto& [k, n] : v.kinds) visible[k] += n;
+
+  int best = -1000000;
+  BoardMove move;
+  for (size_t a = 0; a < views.size(); ++a)
+    for (ItemSlot* from : views[a].slots) {
+      GameObject* item = from->Item();
+      auto* d = item ? item->GetComponent<Drag>() : nullptr;
+      if (!d || !d->enabled()) continue;
+      std::string kind = d->ItemName();
+      int inSource = views[a].kinds[kind];
+      int sourceItems = 0;
+      for (auto& [k, n] : views[a].kinds) sourceItems += n;
+      for (size_t b = 0; b < views.size(); ++b) {
+        if (b == a || views[b].free == 0) continue;
+        ItemSlot* to = nullptr;
+        for (ItemSlot* s : views[b].slots)
+          if (s->isAvailable && !s->Item()) {
+            to = s;
+            break;
+          }
+        if (!to) continue;
+        int inTarget = views[b].kinds.count(kind) ? views[b].kinds.at(kind) : 0;
+        int targetItems = 0;
+        for (auto& [k, n] : views[b].kinds) targetItems += n;
+        int others = targetItems - inTarget;
+        int score = 0;
+        if (inTarget == 2 && others == 0) score += 1000;                       // completes a triple
+        else if (inTarget == 1 && others == 0 && views[b].free >= 2) score += 300;  // a pair with room
+        else if (targetItems == 0 && visible[kind] >= 3) score += 120;           // starts a fresh box
+        else if (others > 0) score -= 200;                                       // mixes a box
+        if (inSource >= 2 && sourceItems == inSource) score -= 400;             // breaks a pair
+        if (sourceItems == 1) score += 150;                                      // empties a front layer
+        if (sourceItems - inSource > 0 && inSource == 1) score += 40;            // tidies a mixed box
+        score += int((a * 31 + b * 17 + salt * 13) % 7);                         // stable tie-break
+        if (score > best) {
+          best = score;
+          move.from = from;
+          move.to = to;
+        }
+      }
+    }
+  if (!move.from) return std::nullopt;
+  move.fromScreen = Camera::WorldToScreen(move.from->Item()->transform().WorldCenter());
+  move.toScreen = Camera::WorldToScreen(move.to->gameObject()->transform().WorldCenter());
+  return move;
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "scenes/data/BoardData.h"
+
+namespace scenes {
+
+// The game's data files, read and checked once per process.
+struct GameData {
+  GameplayData gameplay;
+};
+
+// Null with `error` set (one line: file, field, what is wrong) when a file is bad.
+const GameData* GetGameData(std::string& error);
+std::string DataPath(const std::string& file);
+
+}  // namespace scenes

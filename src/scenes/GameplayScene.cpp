@@ -1,0 +1,326 @@
+// "Scenes/GamPlayNew": the goods-sort level. Boards come from data/gameplay.json; the rest
+// of the layout is built here for the 1080x1920 reference screen.
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/BoxHolder.h"
+#include "game/board/Drag.h"
+#include "game/board/EmptyBoxDetection.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/LevelHolder.h"
+#include "game/gameplay/Collectables.h"
+#include "game/gameplay/ComboController.h"
+#include "game/gameplay/NewGameManager.h"
+#include "game/gameplay/Timer.h"
+#include "game/levels/LevelGenerator.h"
+#include "scenes/GameData.h"
+#include "scenes/RunObjects.h"
+#include "scenes/SceneKit.h"
+#include "scenes/SceneParts.h"
+#include "scenes/art/ArtKit.h"
+
+namespace scenes {
+using namespace engine;
+using namespace game;
+using namespace kit;
+
+namespace {
+
+constexpr float kBoxW = 330, kBoxH = 178, kBoxGapX = 14, kShelfPitch = 300;
+constexpr float kSlotW = 96, kSlotH = 120, kSlotGap = 100;
+
+// One layer: three slots side by side.
+GameObject* MakeLayer(GameObject* box, const std::string& name, float y) {
+  GameObject* layer = Rect(box, name, {3 * kSlotGap, kSlotH}, {0, y});
+  for (int i = 0; i < 3; ++i) {
+    Image* s = Img(layer, "Slot" + std::to_string(i), ArtKit::Get("slot"), {kSlotW, kSlotH}, {(i - 1) * kSlotGap, 0});
+    s->color = Color(1, 1, 1, 0.55f);
+    s->gameObject()->AddComponent<ItemSlot>();
+  }
+  return layer;
+}
+
+GameObject* MakeItemTemplate(GameObject* holder) {
+  GameObject* item = Rect(holder, "Item", {104, 104});
+  Layer(item, 5);
+  item->AddComponent<CanvasGroup>();
+  auto* drag = item->AddComponent<Drag>();
+  Image* shadow = Img(item, "Shadow", nullptr, {100, 100}, {5, -8});
+  shadow->color = Color(0.1f, 0.1f, 0.25f, 0.28f);
+  shadow->raycastTarget = false;
+  shadow->preserveAspect = true;
+  Image* icon = Img(item, "Icon", nullptr, {100, 100});
+  icon->preserveAspect = true;
+  drag->shadow = shadow->gameObject();
+  return item;
+}
+
+GameObject* MakeStarPile(GameObject* holder, Text* counter, GameObject* target) {
+  GameObject* pile = Rect(holder, "StarPile", {10, 10});
+  Layer(pile, 40);
+  auto* c = pile->AddComponent<Collectables>();
+  GameObject* pieces = Rect(pile, "Pieces", {10, 10});
+  for (int i = 0; i < 8; ++i) {
+    Image* s = Img(pieces, "Star" + std::to_string(i), ArtKit::Get("star"), {64, 64});
+    s->raycastTarget = false;
+    s->gameObject()->SetActive(false);
+  }
+  c->pileOfCoins = pieces;
+  c->counter = counter;
+  c->targetPosition = target;
+  c->collectableType = Collectables::Type::Stars;
+  return pile;
+}
+
+GameObject* MakeRemarkTemplate(GameObject* holder) {
+  Image* r = Img(holder, "Remark", nullptr, {420, 140});
+  r->raycastTarget = false;
+  r->preserveAspect = true;
+  GameObject* g = r->gameObject();
+  Anim(g, "In", int(TweenAnimationType::Scale), {0.2f, 0.2f, 1}, 0.3f, int(Ease::OutBack), true, true);
+  Anim(g, "Rise", int(TweenAnimationType::LocalMove), {0, 90, 0}, 0.9f, int(Ease::OutCubic), true, false, 0.25f)
+      ->isRelative = true;
+  g->AddComponent<SelfDestruct>()->lifetime = 1.2f;
+  return g;
+}
+
+struct Hud {
+  Text* level = nullptr;
+  Text* stars = nullptr;
+  GameObject* starIcon = nullptr;
+  Text* timer = nullptr;
+  GameObject* timerObject = nullptr;
+};
+
+Hud MakeTopBar(GameObject* canvas, NewGameManager* gm) {
+  Hud h;
+  GameObject* top = Img(canvas, "TopBar", ArtKit::Panel(1020, 150), {1020, 150}, {0, -110}, {0.5f, 1})->gameObject();
+  Img(top, "LevelPill", ArtKit::Get("pill_coral"), {270, 96}, {-345, 0});
+  h.level = Label(top, "LevelText", "Level.1", 46, kWhite, {240, 80}, {-345, 0});
+  h.starIcon = Img(top, "StarIcon", ArtKit::Get("star"), {84, 84}, {-90, 2})->gameObject();
+  h.stars = Label(top, "StarsText", "0", 50, kInk, {230, 80}, {60, 0});
+  h.stars->alignH = TextAlignH::Left;
+  h.timerObject = Img(top, "TimerObject", ArtKit::Get("pill_purple"), {290, 96}, {335, 0})->gameObject();
+  Img(h.timerObject, "Clock", ArtKit::Icon("clock", 64), {64, 64}, {-90, 2});
+  h.timer = Label(h.timerObject, "TimerText", "00:00", 48, kWhite, {180, 80}, {30, 0});
+  gm->topBar = top;
+  gm->currentLevelTxt = h.level;
+  gm->TimerObject = h.timerObject;
+  gm->timerBG = h.timerObject;
+  return h;
+}
+
+ComboController* MakeComboMeter(GameObject* canvas, NewGameManager* gm, float duration) {
+  GameObject* bar = Rect(canvas, "LevelBar", {600, 150}, {0, -270}, {0.5f, 1});
+  gm->levelBar = bar;
+  GameObject* holder = GameObject::Create("ComboMeter", bar);
+  auto* combo = holder->AddComponent<ComboController>();
+  Text* t = Label(bar, "ComboText", "Combo x1", 70, kCoral, {560, 90}, {0, 25});
+  t->outlineColor = kWhite;
+  t->outlineWidth = 6;
+  t->gameObject()->SetActive(false);
+  Image* frame = Img(bar, "ComboBar", ArtKit::Get("combo_frame", 420, 40), {420, 40}, {0, -45});
+  Image* fill = Img(frame->gameObject(), "Fill", ArtKit::Get("combo_fill", 420, 40), {420, 40});
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  frame->gameObject()->SetActive(false);
+  combo->comboText = t;
+  combo->fillBar = fill;
+  combo->duration = duration;
+  // The bar's frame shows and hides with its fill.
+  fill->gameObject()->AddComponent<FollowActive>()->follower = frame->gameObject();
+  return combo;
+}
+
+GameObject* BoosterButton(GameObject* bar, const std::string& name, ArtKit::ButtonColor color, const std::string& icon,
+                          float x, NewGameManager* gm, const std::string& op, Ref<Text>& label) {
+  Button* b = Btn(bar, name, ArtKit::Button(color, 214, 150), {214, 150}, {x, 8}, gm, op);
+  b->interactable = false;
+  GameObject* g = b->gameObject();
+  Image* ic = Img(g, "Icon", ArtKit::Icon(icon, 92), {92, 92}, {0, 8});
+  ic->raycastTarget = false;
+  ic->gameObject()->SetActive(false);
+  Image* badge = Img(g, "Badge", ArtKit::Get("badge"), {70, 70}, {82, 60});
+  badge->raycastTarget = false;
+  label = Label(badge->gameObject(), "Count", "2", 34, kWhite, {64, 52});
+  Image* lock = Img(g, "Lock", ArtKit::Icon("lock", 80), {80, 80}, {0, 8});
+  lock->raycastTarget = false;
+  return g;
+}
+
+void MakeBottomBar(GameObject* canvas, NewGameManager* gm) {
+  GameObject* bar = Img(canvas, "BottomBar", ArtKit::Panel(1020, 200), {1020, 200}, {0, 215}, {0.5f, 0})->gameObject();
+  Anim(bar, "FirstIn", int(TweenAnimationType::AnchorPos), {0, -260, 0}, 0.6f, int(Ease::OutBack), false, true);
+  Anim(bar, "FirstIn2", int(TweenAnimationType::AnchorPos), {0, -260, 0}, 0.6f, int(Ease::OutBack), false, true, 0.3f);
+  gm->BottomBar = bar;
+  gm->timerBtn = BoosterButton(bar, "TimerButton", ArtKit::ButtonColor::Blue, "clock", -375, gm, "timeIncreaseByBar",
+                               gm->totalTimerText);
+  gm->shuffleButton = BoosterButton(bar, "ShuffleButton", ArtKit::ButtonColor::Green, "shuffle", -125, gm,
+                                    "ShuffleItems", gm->totalRocketsText);
+  gm->timeFreezeBtn = BoosterButton(bar, "FreezeButton", ArtKit::ButtonColor::Purple, "snowflake", 125, gm,
+                                    "TimeFreeze", gm->totalTimeFreezeText);
+  gm->hammerBtn = BoosterButton(bar, "HammerButton", ArtKit::ButtonColor::Orange, "hammer", 375, gm, "HammerItem",
+                                gm->totalHammersText);
+  // Unlock bursts in the order extra time, time freeze, hammer, shuffle.
+  for (GameObject* b : {gm->timerBtn.get(), gm->timeFreezeBtn.get(), gm->hammerBtn.get(), gm->shuffleButton.get()})
+    gm->LockParticles.push_back(MakeBurst(b, "UnlockBurst", 80, 28, {1, 0.85f, 0.3f, 1}));
+  GameObject* banner = Img(canvas, "BottomBarBanner", ArtKit::Get("pill"), {760, 96}, {0, 60}, {0.5f, 0})->gameObject();
+  Label(banner, "Text", "Banner space", 30, Color(0.6f, 0.62f, 0.75f, 1), {600, 60});
+  gm->BottomBarBanner = banner;
+}
+
+LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud& hud, GameObject* itemPrefab,
+                       GameObject* layerPrefab, GameObject* starPile, const std::vector<Ref<GameObject>>& targets) {
+  GameObject* board = Rect(parent, "Board_" + layout.name, {1080, 1300});
+  auto* holder = board->AddComponent<LevelHolder>();
+  holder->levelDifficulty = layout.levelDifficulty;
+  holder->useSecondLayer = layout.useSecondLayer;
+  holder->secondLayerDifficulty = layout.secondLayerDifficulty;
+  holder->itemPrefab = itemPrefab;
+  holder->secondLayerPrefab = layerPrefab;
+  holder->stars = starPile;
+  holder->Targets = targets;
+  auto* timer = board->AddComponent<Timer>();
+  timer->totalTime = layout.time;
+  timer->timerText = hud.timer;
+  AddCompletionPulse(board);
+
+  int shelves = int(layout.shelves.size());
+  const char* boxArt[] = {"box_white", "box_cream", "box_blue", "box_lilac", "box_mint"};
+  int boxIndex = 0;
+  for (int s = 0; s < shelves; ++s) {
+    float y = ((shelves - 1) / 2.f - s) * kShelfPitch;
+    Image* plank = Img(board, "Shelf" + std::to_string(s), ArtKit::Get("shelf", 1040, 48), {1040, 48}, {0, y - 112});
+    plank->raycastTarget = false;
+    int n = layout.shelves[size_t(s)];
+    for (int b = 0; b < n; ++b) {
+      float x = (b - (n - 1) / 2.f) * (kBoxW + kBoxGapX);
+      GameObject* box = Rect(board, "Box" + std::to_string(boxIndex), {kBoxW, kBoxH}, {x, y});
+      Image* art = Img(box, "BoxArt", ArtKit::Get(boxArt[boxIndex % 5], int(kBoxW), int(kBoxH)), {kBoxW, kBoxH});
+      (void)art;
+      box->AddComponent<EmptyBoxDetection>();
+      Anim(box, "EmptySlotAnimation", int(TweenAnimationType::PunchPosition), {14, 0, 0}, 0.35f, int(Ease::Default))
+          ->vibrato = 6;
+      box->AddComponent<BoxHolder>();
+      MakeLayer(box, "Layer1", 2);
+      (b == 0 ? holder->left : holder->Right).push_back(box);
+      ++boxIndex;
+    }
+  }
+  board->SetActive(false);
+  return holder;
+}
+
+void MakeWinBanner(GameObject* canvas, NewGameManager* gm) {
+  GameObject* win = Stretched(canvas, "WinningImage");
+  Layer(win, 60);
+  Image* dim = Img(win, "Dim", nullptr, {1080, 1920});
+  dim->gameObject()->transform().Stretch();
+  dim->color = Color(0.2f, 0.15f, 0.35f, 0.35f);
+  GameObject* group = Rect(win, "Banner", {900, 600}, {83, 120});
+  Image* flag = Img(group, "Flag", ArtKit::Get("banner_ribbon"), {760, 200}, {-83, 230});
+  flag->gameObject()->transform().SetLocalScale({0, 0, 0});
+  Image* title = Img(group, "Title", ArtKit::Get("title_plate"), {600, 150}, {-83, 110});
+  Label(title->gameObject(), "Text", "Level Complete!", 62, kWhite, {540, 100});
+  title->gameObject()->transform().SetLocalScale({0, 0, 0});
+  gm->flag = flag->gameObject();
+  gm->Title = title->gameObject();
+  struct Tile {
+    const char* art;
+    Vec2 out;
+  };
+  // The tiles wait outside the screen where they slide back to at the end.
+  const Tile tiles[] = {{"tile", {-940, 0}}, {"tile", {-940, -131}}, {"tile", {828, 70}}, {"tile", {828, -61}}};
+  const char* icons[] = {"star", "coin", "star", "star"};
+  for (int i = 0; i < 4; ++i) {
+    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get(tiles[i].art), {150, 120}, tiles[i].out);
+    t->raycastTarget = false;
+    GameObject* tg = t->gameObject();
+    // Child 0 carries the tile's burst.
+    MakeBurst(tg, "Burst", 60, 24, {1, 0.9f, 0.4f, 1});
+    Img(tg, "Icon", ArtKit::Get(icons[i]), {86, 86})->raycastTarget = false;
+    gm->boxes.push_back(tg);
+  }
+  gm->WinningImage = win;
+  gm->finalparticles = MakeConfetti(win);
+  win->SetActive(false);
+}
+
+}  // namespace
+
+void BuildGameplayScene() {
+  std::string err;
+  const GameData* data = GetGameData(err);
+  if (!data) {
+    Log::Error(err);
+    return;
+  }
+  LoadGameAssets();
+  CreateRunObjects();
+  kit::Camera();
+
+  GameObject* canvas = RootCanvas("GamePlayCanvas", 0);
+  Image* bg = Img(canvas, "Background", ArtKit::Get("background"), {1080, 1920});
+  bg->gameObject()->transform().Stretch();
+  bg->raycastTarget = false;
+
+  GameObject* managers = GameObject::Create("GameplayManager");
+  auto* gm = managers->AddComponent<NewGameManager>();
+  gm->gamePlayCanvas = canvas->GetComponent<CanvasScaler>();
+  gm->itemsIcons = GoodsPictures();
+  GameObject* genObj = GameObject::Create("LevelGenerator");
+  auto* gen = genObj->AddComponent<LevelGenerator>();
+  gen->levelMatrix = data->gameplay.levelMatrix;
+  gm->levelGenerator = gen;
+
+  Hud hud = MakeTopBar(canvas, gm);
+  MakeComboMeter(canvas, gm, data->gameplay.comboDuration);
+
+  // Templates: inactive holder, copied by the board and the boxes.
+  GameObject* templates = Rect(canvas, "Templates", {10, 10});
+  GameObject* itemPrefab = MakeItemTemplate(templates);
+  GameObject* layerBox = Rect(templates, "LayerBox", {kBoxW, kBoxH});
+  GameObject* layerPrefab = MakeLayer(layerBox, "Layer2", -12);
+  GameObject* starPile = MakeStarPile(templates, hud.stars, hud.starIcon);
+  gm->remarksImage = MakeRemarkTemplate(templates);
+  gm->remarkSprites = RemarkPictures();
+  GameObject* fly = Img(templates, "PlusTime", ArtKit::Get("pill_blue"), {220, 90})->gameObject();
+  Label(fly, "Text", "+60s", 46, kWhite, {200, 70});
+  gm->TextInstaniate = fly;
+  templates->SetActive(false);
+
+  GameObject* boards = Rect(canvas, "Boards", {1080, 1300}, {0, 10});
+  std::vector<Ref<GameObject>> targets;
+  targets.push_back(Rect(boards, "Target0", {10, 10}, {0, -260}));
+  targets.push_back(Rect(boards, "Target1", {10, 10}, {-900, -300}));
+  targets.push_back(Rect(boards, "Target2", {10, 10}, {900, -300}));
+  for (auto& layout : data->gameplay.boards) {
+    LevelHolder* h = MakeBoard(boards, layout, hud, itemPrefab, layerPrefab, starPile, targets);
+    (layout.easyPool ? gm->easyLevels : gm->levelHolders).push_back(h);
+  }
+  gm->Parent = boards;
+
+  MakeBottomBar(canvas, gm);
+
+  GameObject* ui = Stretched(canvas, "UICanvas");
+  gm->uiCanvas = Layer(ui, 45);
+
+  MakeFreezeOverlays(canvas, gm);
+  MakeWinBanner(canvas, gm);
+  MakeLevelPanels(canvas, gm, hud.stars);
+  if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
+  hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
+}
+
+static const bool kRegistered = (World::RegisterScene("Scenes/GamPlayNew", BuildGameplayScene), true);
+
+}  // namespace scenes

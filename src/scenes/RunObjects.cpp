@@ -1,0 +1,124 @@
+#include "scenes/RunObjects.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/GameManager.h"
+#include "game/audio/New_SoundManager.h"
+#include "game/audio/SoundManager.h"
+#include "platform/sdl/Emoji.h"
+#include "scenes/art/ArtKit.h"
+#include "scenes/sounds/SoundKit.h"
+
+namespace scenes {
+using namespace engine;
+
+namespace {
+std::vector<std::shared_ptr<Sprite>> g_goods;
+
+std::vector<std::string> GoodsNames() {
+  std::vector<std::string> names;
+  std::ifstream f(std::string(SHELFPOP_SOURCE_DIR) + "/data/goods-emoji.tsv");
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ss(line);
+    std::string cp, name;
+    if (std::getline(ss, cp, '\t') && std::getline(ss, name, '\t')) names.push_back(name);
+  }
+  return names;
+}
+}  // namespace
+
+void LoadGameAssets() {
+  static bool done = false;
+  if (done && !g_goods.empty()) return;
+  done = true;
+  ArtKit::MakeAll();
+  SoundKit::MakeAll();
+  platform::LoadEmojiSprites(std::string(SHELFPOP_SOURCE_DIR) + "/data/goods-emoji.tsv");
+  g_goods.assign(1, nullptr);
+  for (auto& n : GoodsNames()) {
+    if (g_goods.size() >= 50) break;
+    if (auto s = Assets::GetSprite(n)) g_goods.push_back(s);
+  }
+  if (g_goods.size() < 50) {
+    // Without the emoji font the goods still need distinct names to match by.
+    Log::Error("goods pictures: only " + std::to_string(g_goods.size() - 1) + " of 49 found; using plain badges");
+    auto badge = ArtKit::Get("badge");
+    while (g_goods.size() < 50) {
+      auto s = std::make_shared<Sprite>(*badge);
+      s->name = "good_" + std::to_string(g_goods.size());
+      g_goods.push_back(s);
+    }
+  }
+}
+
+const std::vector<std::shared_ptr<Sprite>>& GoodsPictures() { return g_goods; }
+
+std::shared_ptr<AudioClip> Clip(const std::string& name) {
+  auto c = Assets::GetClip(name);
+  if (!c) Log::Error("sound " + name + " is missing");
+  return c;
+}
+
+namespace {
+AudioSource* Output(GameObject* parent, const std::string& name) {
+  GameObject* g = GameObject::Create(name, parent);
+  return g->AddComponent<AudioSource>();
+}
+}  // namespace
+
+void CreateRunObjects() {
+  using namespace game;
+  if (!GameManager::Instance) {
+    GameObject* g = GameObject::Create("GameManager");
+    auto* gm = g->AddComponent<GameManager>();
+    for (const char* bg : {"background", "background_mint", "background_peach", "background_berry"})
+      gm->BGSprites.push_back(ArtKit::Get(bg));
+  }
+  if (!SoundManager::Instance) {
+    GameObject* g = GameObject::Create("SoundManager");
+    g->AddComponent<AudioSource>();
+    auto* sm = g->AddComponent<SoundManager>();
+    Output(g, "Music")->volume = 0.45f;
+    Output(g, "Tools");
+    Output(g, "Clicks");
+    Output(g, "Loop1")->clip = Clip("whoosh");
+    Output(g, "Loop2")->clip = Clip("tick");
+    sm->RandomSound = {Clip("pop"), Clip("star"), Clip("coin")};
+    sm->BGMusics = {Clip("music")};
+    sm->ButtonClick = Clip("click");
+    // Numbered tool sounds: 0 drop, 2 level won, 5 triple clear, 11 reward star,
+    // 12 win step, 14 rack clearing step; the rest fill the table with fitting sounds.
+    const char* tools[] = {"drop", "pick", "win", "lose", "unlock", "pop", "freeze", "shuffle",
+                           "hammer", "coin", "tick", "star", "win_step", "bottle_place", "rack_clear"};
+    for (const char* t : tools) sm->ToolSoundClips.push_back(Clip(t));
+  }
+  if (!New_SoundManager::Instance) {
+    GameObject* g = GameObject::Create("New_SoundManager");
+    auto* m = g->AddComponent<New_SoundManager>();
+    m->click = Output(g, "Click");
+    m->click->clip = Clip("click");
+    // The music itself plays on the effects sound manager, which the settings panel drives;
+    // this output stays silent so the two never play it twice.
+    m->music = Output(g, "Music");
+    m->music->loop = true;
+    m->toolAudioSource = Output(g, "Tool");
+    m->loopAudioSource = Output(g, "Loop");
+    m->loopAudioSource->loop = true;
+    m->pageTurn = Output(g, "PageTurn");
+    m->pageTurn->clip = Clip("whoosh");
+    using T = New_SoundManager::ToolsSound;
+    m->toolSounds = {{T::LayerPop, Clip("pop")},
+                     {T::Star, Clip("star")},
+                     {T::LevelComplete, Clip("win")},
+                     {T::Lose, Clip("lose")},
+                     {T::ComboFinish, Clip("combo_finish")}};
+  }
+}
+
+}  // namespace scenes

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Image;
+class Text;
+class Button;
+class Canvas;
+class TweenAnimation;
+}  // namespace engine
+
+// Small helpers that scene builders use to lay out UI in code, in canvas units of the
+// 1080x1920 reference screen.
+namespace scenes::kit {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// The palette of the game's look.
+inline constexpr Color kInk = Color::RGB8(58, 64, 110);       // dark text
+inline constexpr Color kWhite = Color::RGB8(255, 255, 255);
+inline constexpr Color kCoral = Color::RGB8(255, 112, 90);
+inline constexpr Color kGold = Color::RGB8(255, 196, 40);
+inline constexpr Color kShade = Color::RGB8(30, 30, 60, 150);  // dim behind panels
+
+// A rectangle object: `anchor` is both anchors and the pivot unless `pivot` is given.
+GameObject* Rect(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {0, 0},
+                 Vec2 anchor = {0.5f, 0.5f});
+GameObject* Stretched(GameObject* parent, const std::string& name);
+engine::Image* Img(GameObject* parent, const std::string& name, std::shared_ptr<engine::Sprite> sprite, Vec2 size,
+                   Vec2 pos = {0, 0}, Vec2 anchor = {0.5f, 0.5f});
+engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
+                    Color color, Vec2 size, Vec2 pos = {0, 0}, Vec2 anchor = {0.5f, 0.5f},
+                    const std::string& font = "Comfortaa-Bold");
+// An image with a button; `target.op(args)` is bound to its click when target is given.
+engine::Button* Btn(GameObject* parent, const std::string& name, std::shared_ptr<engine::Sprite> sprite, Vec2 size,
+                    Vec2 pos, engine::Component* target = nullptr, const std::string& op = "",
+                    std::vector<std::string> args = {});
+// A root canvas covering the screen, with a scaler.
+GameObject* RootCanvas(const std::string& name, float match, int sortingOrder = 0);
+// A nested canvas drawn at its own order.
+engine::Canvas* Layer(GameObject* go, int sortingOrder);
+engine::TweenAnimation* Anim(GameObject* go, const std::string& id, int type, engine::Vec3 endValue, float duration,
+                             int ease, bool autoPlay = false, bool isFrom = false, float delay = 0);
+GameObject* Camera();
+
+}  // namespace scenes::kit

@@ -1,0 +1,211 @@
+#include "scenes/SceneParts.h"
+
+#include <cairo.h>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/NewGameManager.h"
+#include "game/gameplay/Timer.h"
+#include "game/progress/GlobalValues.h"
+#include "scenes/SceneKit.h"
+#include "scenes/art/ArtKit.h"
+
+namespace scenes {
+using namespace engine;
+using namespace kit;
+
+SP_DEFINE_COMPONENT(SelfDestruct, Component)
+void SelfDestruct::Reflect(TypeBuilder<SelfDestruct>& t) { t.Field("lifetime", &SelfDestruct::lifetime); }
+void SelfDestruct::Start() { Destroy(gameObject(), lifetime); }
+
+SP_DEFINE_COMPONENT(FollowActive, Component)
+void FollowActive::Reflect(TypeBuilder<FollowActive>& t) { t.Field("follower", &FollowActive::follower); }
+void FollowActive::OnEnable() {
+  if (follower) follower->SetActive(true);
+}
+void FollowActive::OnDisable() {
+  if (follower && !gameObject()->isDestroyed()) follower->SetActive(false);
+}
+
+namespace {
+// The time-up pop-up's end: hide the panel and let the current board's countdown run on.
+class TimeUpPanel : public Component {
+  SP_COMPONENT(TimeUpPanel)
+ public:
+  void Start() override {
+    // The stars-for-time trade refills the countdown of the board being played.
+    if (auto* gm = game::NewGameManager::Instance.get()) gm->TimeText = gm->_currentLevel;
+  }
+  void AfterOut() {
+    auto* gm = game::NewGameManager::Instance.get();
+    if (!gm) return;
+    if (gm->levelFail) gm->levelFail->SetActive(false);
+    if (gm->topBar) gm->topBar->SetActive(true);
+    if (gm->levelBar) gm->levelBar->SetActive(true);
+    if (auto* t = gm->CurrentTimer(); t && t->totalTime > 0) t->ResumeTimer();
+  }
+};
+}  // namespace
+SP_DEFINE_COMPONENT(TimeUpPanel, Component)
+void TimeUpPanel::Reflect(TypeBuilder<TimeUpPanel>& t) { t.Op("AfterOut", &TimeUpPanel::AfterOut); }
+
+std::vector<std::shared_ptr<Sprite>> RemarkPictures() {
+  static std::vector<std::shared_ptr<Sprite>> pics;
+  if (!pics.empty()) return pics;
+  const char* words[] = {"Great!", "Super!", "Awesome!", "Amazing!", "Perfect!"};
+  const double hues[][3] = {{1.0, 0.45, 0.35}, {0.35, 0.7, 1.0}, {0.55, 0.4, 1.0}, {1.0, 0.6, 0.2}, {0.3, 0.8, 0.5}};
+  for (int i = 0; i < 5; ++i) {
+    const int w = 420, h = 140;
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surf);
+    cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 86);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, words[i], &ext);
+    double x = (w - ext.width) / 2 - ext.x_bearing, y = (h - ext.height) / 2 - ext.y_bearing;
+    cairo_move_to(cr, x, y + 5);
+    cairo_text_path(cr, words[i]);
+    cairo_set_source_rgba(cr, 0.2, 0.15, 0.35, 0.35);  // drop shadow
+    cairo_set_line_width(cr, 16);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, words[i]);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 14);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 70, 0, y);
+    cairo_pattern_add_color_stop_rgb(g, 0, hues[i][0], hues[i][1] * 0.9 + 0.1, hues[i][2]);
+    cairo_pattern_add_color_stop_rgb(g, 1, hues[i][0] * 0.75, hues[i][1] * 0.7, hues[i][2] * 0.8);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_surface_flush(surf);
+    auto tex = std::make_shared<Texture>();
+    tex->name = std::string("remark_") + words[i];
+    tex->width = w;
+    tex->height = h;
+    tex->pixels.resize(size_t(w * h));
+    const unsigned char* data = cairo_image_surface_get_data(surf);
+    int stride = cairo_image_surface_get_stride(surf);
+    for (int yy = 0; yy < h; ++yy)
+      for (int xx = 0; xx < w; ++xx) {
+        uint32_t p = *reinterpret_cast<const uint32_t*>(data + yy * stride + xx * 4);
+        uint32_t a = p >> 24, r = (p >> 16) & 255, gg = (p >> 8) & 255, b = p & 255;
+        if (a > 0 && a < 255) {  // straight alpha from cairo's premultiplied pixels
+          r = r * 255 / a;
+          gg = gg * 255 / a;
+          b = b * 255 / a;
+        }
+        tex->pixels[size_t(yy * w + xx)] = r | (gg << 8) | (b << 16) | (a << 24);
+      }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surf);
+    auto s = std::make_shared<Sprite>();
+    s->name = tex->name;
+    s->texture = tex;
+    Assets::AddSprite(s);
+    pics.push_back(s);
+  }
+  return pics;
+}
+
+void AddCompletionPulse(GameObject* board) {
+  auto clip = std::make_shared<AnimClip>();
+  clip->name = "Complete";
+  clip->length = 0.6f;
+  AnimTrack scale;
+  scale.property = AnimProperty::LocalScale;
+  scale.keys = {AnimKey::At(0, Vec3{1, 1, 1}), AnimKey::At(0.2f, Vec3{1.04f, 1.04f, 1}),
+                AnimKey::At(0.4f, Vec3{0.98f, 0.98f, 1}), AnimKey::At(0.6f, Vec3{1, 1, 1})};
+  clip->tracks.push_back(scale);
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->AddState("Complete", clip);
+  auto* a = board->AddComponent<Animator>();
+  a->controller = ctl;
+}
+
+void MakeFreezeOverlays(GameObject* canvas, game::NewGameManager* gm) {
+  Image* ice = Img(canvas, "TimeFreezePanel", ArtKit::Get("freeze_overlay"), {1080, 1920});
+  ice->gameObject()->transform().Stretch();
+  ice->raycastTarget = false;
+  ice->gameObject()->SetActive(false);
+  gm->timeFreezePanel = ice->gameObject();
+  Image* badge = Img(canvas, "TimeFreezePanel2", ArtKit::Get("pill_blue"), {330, 90}, {0, -190}, {0.5f, 1});
+  badge->raycastTarget = false;
+  Img(badge->gameObject(), "Flake", ArtKit::Icon("snowflake", 60), {60, 60}, {-110, 0});
+  Label(badge->gameObject(), "Text", "Frozen!", 44, kWhite, {220, 70}, {30, 0});
+  badge->gameObject()->SetActive(false);
+  gm->timeFreezePanel2 = badge->gameObject();
+}
+
+namespace {
+GameObject* Dim(GameObject* panel) {
+  Image* dim = Img(panel, "Dim", nullptr, {1080, 1920});
+  dim->gameObject()->transform().Stretch();
+  dim->color = kShade;
+  return dim->gameObject();
+}
+Button* WideButton(GameObject* parent, const std::string& name, ArtKit::ButtonColor c, const std::string& label,
+                   Vec2 pos, Component* target, const std::string& op, Vec2 size = {560, 130}) {
+  Button* b = Btn(parent, name, ArtKit::Button(c, int(size.x), int(size.y)), size, pos, target, op);
+  Label(b->gameObject(), "Label", label, 50, kWhite, {size.x - 60, size.y - 30}, {0, 6});
+  return b;
+}
+}  // namespace
+
+void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLabel) {
+  (void)starsLabel;
+  // Level won.
+  GameObject* won = Stretched(canvas, "LevelComplete");
+  Layer(won, 70);
+  Dim(won);
+  Image* panel = Img(won, "Panel", ArtKit::Panel(860, 860), {860, 860}, {0, 40});
+  GameObject* p = panel->gameObject();
+  Anim(p, "In", int(TweenAnimationType::Scale), {0.4f, 0.4f, 1}, 0.35f, int(Ease::OutBack), true, true);
+  Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {800, 190}, {0, 400});
+  Label(p, "Title", "Level Complete!", 60, kWhite, {620, 90}, {0, 412});
+  Img(p, "Sunburst", ArtKit::Get("sunburst"), {520, 520}, {0, 90})->raycastTarget = false;
+  for (int i = 0; i < 3; ++i)
+    Img(p, "Star" + std::to_string(i), ArtKit::Get("star"), {150, 150}, {(i - 1) * 170.f, i == 1 ? 130.f : 90.f})
+        ->raycastTarget = false;
+  Label(p, "Well", "Shelves sorted!", 46, kInk, {700, 70}, {0, -60});
+  WideButton(p, "NextButton", ArtKit::ButtonColor::Green, "Next level", {0, -200}, gm, "CollectLevelCompleteReward");
+  WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Menu", {0, -340}, gm, "MainMenu", {360, 110});
+  won->SetActive(false);
+  gm->levelComplete = won;
+
+  // Level lost: the time-up pop-up; its child 5 is the not-enough-stars notice.
+  GameObject* lost = Stretched(canvas, "LevelFail");
+  Layer(lost, 70);
+  Dim(lost);
+  auto* glue = lost->AddComponent<TimeUpPanel>();
+  Image* pop = Img(lost, "TimeUpPopup", ArtKit::Panel(860, 1000), {860, 1000}, {0, 40});
+  GameObject* q = pop->gameObject();
+  Label(q, "Title", "Time's up!", 72, kCoral, {700, 100}, {0, 400});
+  Label(q, "Ask", "Need a little more time?", 44, kInk, {740, 70}, {0, 300});
+  Button* ad = WideButton(q, "AdButton", ArtKit::ButtonColor::Green, "+60s  watch an ad", {0, 160}, gm, "showadsandtime");
+  (void)ad;
+  Button* buy = WideButton(q, "StarsButton", ArtKit::ButtonColor::Orange, "+60s  for 800", {0, 10}, gm, "GetTime");
+  Img(buy->gameObject(), "Star", ArtKit::Get("star"), {60, 60}, {230, 6})->raycastTarget = false;
+  GameObject* row = Rect(q, "Row", {700, 130}, {0, -170});
+  WideButton(row, "RetryButton", ArtKit::ButtonColor::Blue, "Retry", {-175, 0}, gm, "Retry", {320, 120});
+  WideButton(row, "HomeButton", ArtKit::ButtonColor::Grey, "Menu", {175, 0}, gm, "MainMenu", {320, 120});
+  Image* notice = Img(q, "NotEnoughStars", ArtKit::Get("pill_coral"), {160, 40}, {0, -330});
+  Label(notice->gameObject(), "Text", "Not enough stars", 14, kWhite, {150, 30});
+  notice->gameObject()->SetActive(false);
+  Text* stars = Label(q, "StarsText", "0", 40, kInk, {300, 60}, {0, -430});
+  gm->starstext = stars;
+  Anim(q, "In", int(TweenAnimationType::Scale), {0.3f, 0.3f, 1}, 0.35f, int(Ease::OutBack), false, true);
+  auto* out = Anim(q, "Out", int(TweenAnimationType::Scale), {0, 0, 1}, 0.3f, int(Ease::InBack), false, false);
+  out->onComplete.push_back(OpCall::Operation(glue, "AfterOut"));
+  lost->SetActive(false);
+  gm->levelFail = lost;
+  gm->timeUpPop2 = q;
+}
+
+}  // namespace scenes
