@@ -265,6 +265,7 @@ void BuildGameplayScene() {
     return;
   }
   LoadGameAssets();
+  RegisterItemParticles();
   CreateRunObjects();
   kit::Camera();
 

@@ -39,7 +39,7 @@ void LoadGameAssets() {
   done = true;
   ArtKit::MakeAll();
   SoundKit::MakeAll();
-  platform::LoadEmojiSprites(std::string(SHELFPOP_SOURCE_DIR) + "/data/goods-emoji.tsv");
+  platform::LoadEmojiSprites();
   g_goods.assign(1, nullptr);
   for (auto& n : GoodsNames()) {
     if (g_goods.size() >= 50) break;

@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/Assets.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -112,6 +114,74 @@ std::vector<std::shared_ptr<Sprite>> RemarkPictures() {
     pics.push_back(s);
   }
   return pics;
+}
+
+ParticleSystem* MakeBurst(GameObject* parent, const std::string& name, float size, int count, Color color) {
+  GameObject* g = Rect(parent, name, {10, 10});
+  if (parent->childCount() > 1) g->SetSiblingIndex(0);
+  auto* ps = g->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->burstCount = count;
+  ps->duration = 0.8f;
+  ps->lifetimeMin = 0.4f;
+  ps->lifetimeMax = 0.8f;
+  ps->speedMin = size * 3;
+  ps->speedMax = size * 9;
+  ps->gravity = {0, -size * 14};
+  ps->startSize = size * 0.45f;
+  ps->endSize = size * 0.1f;
+  ps->startColor = color;
+  ps->endColor = Color(color.r, color.g, color.b, 0);
+  ps->sprite = ArtKit::Get("sparkle");
+  ps->sortingOrder = 80;
+  return ps;
+}
+
+ParticleSystem* MakeConfetti(GameObject* parent) {
+  GameObject* g = Rect(parent, "FinalParticles", {10, 10}, {0, 1000});
+  auto* ps = g->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->burstCount = 90;
+  ps->duration = 2;
+  ps->lifetimeMin = 1.6f;
+  ps->lifetimeMax = 2.6f;
+  ps->speedMin = 150;
+  ps->speedMax = 650;
+  ps->direction = -90;
+  ps->spread = 150;
+  ps->shapeRadius = 420;
+  ps->gravity = {0, -420};
+  ps->startSize = 30;
+  ps->endSize = 22;
+  ps->startColor = Color::RGB8(255, 140, 170);
+  ps->endColor = Color::RGB8(120, 200, 255, 0);
+  ps->sprite = ArtKit::Get("confetti");
+  ps->sortingOrder = 90;
+  return ps;
+}
+
+void RegisterItemParticles() {
+  Resources::Register("ParticlesItems", [] {
+    // Made for a local scale of 100 under a board: a unit here is a hundred canvas units.
+    GameObject* g = GameObject::CreateUI("ParticlesItems");
+    g->transform().sizeDelta = {0.1f, 0.1f};
+    auto* ps = g->AddComponent<ParticleSystem>();
+    ps->burstCount = 16;
+    ps->duration = 0.6f;
+    ps->lifetimeMin = 0.35f;
+    ps->lifetimeMax = 0.7f;
+    ps->speedMin = 1.5f;
+    ps->speedMax = 5;
+    ps->gravity = {0, -8};
+    ps->startSize = 0.34f;
+    ps->endSize = 0.06f;
+    ps->startColor = Color::RGB8(255, 230, 120);
+    ps->endColor = Color::RGB8(255, 150, 80, 0);
+    ps->sprite = ArtKit::Get("sparkle");
+    ps->sortingOrder = 50;
+    g->AddComponent<SelfDestruct>()->lifetime = 1.2f;
+    return g;
+  });
 }
 
 void AddCompletionPulse(GameObject* board) {
