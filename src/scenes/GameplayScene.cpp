@@ -22,6 +22,8 @@
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
+#include "platform/AppMain.h"
+#include "scenes/AutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
@@ -276,6 +278,7 @@ void BuildGameplayScene() {
 
   GameObject* managers = GameObject::Create("GameplayManager");
   auto* gm = managers->AddComponent<NewGameManager>();
+  managers->AddComponent<AutoPlayer>();
   gm->gamePlayCanvas = canvas->GetComponent<CanvasScaler>();
   gm->itemsIcons = GoodsPictures();
   GameObject* genObj = GameObject::Create("LevelGenerator");
@@ -322,6 +325,10 @@ void BuildGameplayScene() {
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }
 
-static const bool kRegistered = (World::RegisterScene("Scenes/GamPlayNew", BuildGameplayScene), true);
+static const bool kRegistered = [] {
+  World::RegisterScene("Scenes/GamPlayNew", BuildGameplayScene);
+  platform::SetStartScene("Scenes/GamPlayNew");
+  return true;
+}();
 
 }  // namespace scenes

@@ -9,9 +9,15 @@
 #include "game/audio/GameManager.h"
 #include "game/audio/New_SoundManager.h"
 #include "game/audio/SoundManager.h"
+#if __has_include("platform/sdl/Emoji.h")
 #include "platform/sdl/Emoji.h"
+#define HAVE_EMOJI 1
+#endif
 #include "scenes/art/ArtKit.h"
+#if __has_include("scenes/sounds/SoundKit.h")
 #include "scenes/sounds/SoundKit.h"
+#define HAVE_SOUNDKIT 1
+#endif
 
 namespace scenes {
 using namespace engine;

@@ -15,6 +15,9 @@ namespace platform::script {
 const std::vector<DemoScene>& DemoTable() {
   static const std::vector<DemoScene> table = {
       {"Fixture", {"wait 0.5", "click Canvas/Button", "wait 1"}},
+      // The goods board plays itself to empty, then the win sequence runs to its panel.
+      {"Scenes/GamPlayNew", {"wait 1", "set GameplayManager AutoPlayer.playing true", "wait 75"}},
+      {"LoadingScene", {"wait 0.5"}},
   };
   return table;
 }
