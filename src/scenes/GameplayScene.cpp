@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/board/BoxHolder.h"
 #include "game/board/Drag.h"
 #include "game/board/EmptyBoxDetection.h"
@@ -22,6 +23,7 @@
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
+#include "game/progress/GlobalValues.h"
 #include "platform/AppMain.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/GameData.h"
@@ -41,11 +43,15 @@ constexpr float kBoxW = 330, kBoxH = 178, kBoxGapX = 14, kShelfPitch = 300;
 constexpr float kSlotW = 96, kSlotH = 120, kSlotGap = 100;
 
 // One layer: three slots side by side.
-GameObject* MakeLayer(GameObject* box, const std::string& name, float y) {
+// One layer: three slots side by side. An added front layer draws its (clear) slots between
+// the greyed items behind (order 5) and its own items (order 10), so a drop on a free front
+// slot lands there and not on the item peeking from behind.
+GameObject* MakeLayer(GameObject* box, const std::string& name, float y, bool front) {
   GameObject* layer = Rect(box, name, {3 * kSlotGap, kSlotH}, {0, y});
+  if (front) Layer(layer, 7);
   for (int i = 0; i < 3; ++i) {
     Image* s = Img(layer, "Slot" + std::to_string(i), ArtKit::Get("slot"), {kSlotW, kSlotH}, {(i - 1) * kSlotGap, 0});
-    s->color = Color(1, 1, 1, 0.55f);
+    s->color = front ? Color(1, 1, 1, 0) : Color(1, 1, 1, 0.55f);
     s->gameObject()->AddComponent<ItemSlot>();
   }
   return layer;
@@ -213,7 +219,7 @@ LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud&
       Anim(box, "EmptySlotAnimation", int(TweenAnimationType::PunchPosition), {14, 0, 0}, 0.35f, int(Ease::Default))
           ->vibrato = 6;
       box->AddComponent<BoxHolder>();
-      MakeLayer(box, "Layer1", 2);
+      MakeLayer(box, "Layer1", 2, false);
       (b == 0 ? holder->left : holder->Right).push_back(box);
       ++boxIndex;
     }
@@ -293,7 +299,7 @@ void BuildGameplayScene() {
   GameObject* templates = Rect(canvas, "Templates", {10, 10});
   GameObject* itemPrefab = MakeItemTemplate(templates);
   GameObject* layerBox = Rect(templates, "LayerBox", {kBoxW, kBoxH});
-  GameObject* layerPrefab = MakeLayer(layerBox, "Layer2", -12);
+  GameObject* layerPrefab = MakeLayer(layerBox, "Layer2", -12, true);
   GameObject* starPile = MakeStarPile(templates, hud.stars, hud.starIcon);
   gm->remarksImage = MakeRemarkTemplate(templates);
   gm->remarkSprites = RemarkPictures();

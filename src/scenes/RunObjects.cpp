@@ -44,8 +44,12 @@ void LoadGameAssets() {
   if (done && !g_goods.empty()) return;
   done = true;
   ArtKit::MakeAll();
+#ifdef HAVE_SOUNDKIT
   SoundKit::MakeAll();
+#endif
+#ifdef HAVE_EMOJI
   platform::LoadEmojiSprites();
+#endif
   g_goods.assign(1, nullptr);
   for (auto& n : GoodsNames()) {
     if (g_goods.size() >= 50) break;

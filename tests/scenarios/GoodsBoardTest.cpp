@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/board/LevelHolder.h"
+#include "game/board/ItemSlot.h"
 #include "game/board/MoveFinder.h"
 #include "game/gameplay/Collectables.h"
 #include "game/gameplay/NewGameManager.h"

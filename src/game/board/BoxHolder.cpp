@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
 #include "game/audio/SoundManager.h"

@@ -8,7 +8,7 @@ SP_DEFINE_COMPONENT(EmptyBoxDetection, engine::Component)
 void EmptyBoxDetection::Reflect(engine::TypeBuilder<EmptyBoxDetection>&) {}
 
 void EmptyBoxDetection::OnDrop(engine::PointerEventData& eventData) {
-  if (eventData.pointerDrag) engine::RestartById(gameObject(), "EmptySlotAnimation");
+  if (eventData.pointerDrag) engine::tween::RestartById(gameObject(), "EmptySlotAnimation");
 }
 
 }  // namespace game

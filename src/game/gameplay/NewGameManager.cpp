@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -150,10 +151,10 @@ void NewGameManager::SettingUI() {
   if (totalHammersText) totalHammersText->text = StockLabel(GlobalValues::TotalHammers());
   if (totalTimerText) totalTimerText->text = StockLabel(GlobalValues::TotalTime());
   if (level <= 7) {
-    if (BottomBar) RestartById(BottomBar.get(), "FirstIn");
+    if (BottomBar) tween::RestartById(BottomBar.get(), "FirstIn");
     if (BottomBarBanner) BottomBarBanner->SetActive(false);
   } else {
-    if (BottomBar) RestartById(BottomBar.get(), "FirstIn2");
+    if (BottomBar) tween::RestartById(BottomBar.get(), "FirstIn2");
     if (BottomBarBanner) BottomBarBanner->SetActive(true);
     if (TimerObject) TimerObject->SetActive(true);
     if (AdsHandler* ads = AdsHandler::Find()) ads->Show_SmallBanner2();
@@ -268,7 +269,7 @@ void NewGameManager::showadsandtime() {
 
 void NewGameManager::rewardDone() {
   if (Timer* t = CurrentTimer()) t->AddTime(60);
-  if (timeUpPop2) RestartById(timeUpPop2.get(), "Out");
+  if (timeUpPop2) tween::RestartById(timeUpPop2.get(), "Out");
 }
 
 void NewGameManager::GetTime() {
@@ -278,7 +279,7 @@ void NewGameManager::GetTime() {
     if (TimeText)
       if (auto* t = TimeText->GetComponent<Timer>()) t->totalTime = 60;
     if (starstext) starstext->text = std::to_string(GlobalValues::TotalStars());
-    if (timeUpPop2) RestartById(timeUpPop2.get(), "Out");
+    if (timeUpPop2) tween::RestartById(timeUpPop2.get(), "Out");
     return;
   }
   GameObject* notice = timeUpPop2 ? timeUpPop2->GetChild(5) : nullptr;
@@ -385,7 +386,7 @@ Routine NewGameManager::StartShuffling() {
   for (int i = 0; i < n; ++i)
     if (slots[size_t(i)]) slots[size_t(i)]->gameObject()->SetSiblingIndex(i);
   co_await NextFrame();
-  std::vector<Vec3> rest(size_t(n));
+  std::vector<Vec3> rest(static_cast<size_t>(n), Vec3{});
   for (int i = 0; i < n; ++i)
     if (slots[size_t(i)]) rest[size_t(i)] = slots[size_t(i)]->gameObject()->transform().localPosition();
   for (auto& s : slots)
@@ -502,7 +503,7 @@ void NewGameManager::BeforeLevels(int i) {
     if (t) t->SetActive(false);
   if (i >= 0 && i < int(AllText.size()) && AllText[size_t(i)]) {
     AllText[size_t(i)]->SetActive(true);
-    RestartById(AllText[size_t(i)].get(), "In");
+    tween::RestartById(AllText[size_t(i)].get(), "In");
   }
 }
 

@@ -60,7 +60,7 @@ void Timer::StopTimer() {
   NewGameManager* gm = NewGameManager::Instance.get();
   if (!gm) return;
   if (gm->levelFail) gm->levelFail->SetActive(true);
-  if (gm->timeUpPop2) RestartById(gm->timeUpPop2.get(), "In");
+  if (gm->timeUpPop2) tween::RestartById(gm->timeUpPop2.get(), "In");
 }
 
 void Timer::StopTimer2() { _isPaused = true; }
