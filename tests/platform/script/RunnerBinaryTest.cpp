@@ -24,7 +24,8 @@ struct RunnerBinary : ::testing::Test {
   TempDir dir;
 
   std::vector<std::string> Args(std::vector<std::string> extra) {
-    std::vector<std::string> a = {SHELFPOP_BIN, "--headless", "--data-dir", dir.path};
+    // The fixture scene keeps these checks independent of the game's own start scene.
+    std::vector<std::string> a = {SHELFPOP_BIN, "--headless", "--data-dir", dir.path, "--scene", "Fixture"};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   }
