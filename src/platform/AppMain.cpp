@@ -18,6 +18,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+#include "platform/AppFacts.h"
 #include "platform/FrontEnd.h"
 #include "platform/FrontEnds.h"
 #include "platform/StopSignal.h"
@@ -86,6 +87,7 @@ int RunApp(const LaunchOptions& o) {
   App::headless = o.headless;
   App::adsConfigPath = o.adsConfig;
   App::muted = o.mute;
+  InstallAppFacts(o.headless);
 
   // Whichever way the run ends, the store is closed and no hook points into this frame.
   struct Cleanup {
