@@ -98,17 +98,30 @@ TEST_F(RendererTest, DrawsSolidAndTexturedTrianglesWhereTheListPutsThem) {
   Quad(list, tex.get(), {100, 10, 80, 80});
   Quad(list, nullptr, {10, 120, 60, 60}, Color{0, 0, 0, 0.5f});              // blends over the clear colour
   Quad(list, tex.get(), {100, 120, 80, 80}, Color::RGB8(0, 0, 255));  // vertex colour multiplies
+  Vec2 mirrored[4] = {{190, 50}, {230, 50}, {230, 10}, {190, 10}};
+  list.AddQuad(tex.get(), mirrored, {1, 0, -1, 1}, Color::white());
+  Vec2 part[4] = {{190, 100}, {230, 100}, {230, 60}, {190, 60}};
+  list.AddQuad(tex.get(), part, {0.5f, 0, 0.5f, 0.5f}, Color::white());  // the green quarter only
+  Vec2 turned[4];  // the red quarter, turned by 30 degrees about (210, 190)
+  for (int k = 0; k < 4; ++k) {
+    float a = (225 - 90 * k - 30) * kDeg2Rad;
+    turned[k] = {210 + 28 * std::cos(a), 190 - 28 * std::sin(a)};
+  }
+  list.AddQuad(tex.get(), turned, {0, 0, 0.5f, 0.5f}, Color::white());
   surface.Draw(list);
 
   struct Probe {
     int x, y;
     Color want;
   } probes[] = {
-      {40, 40, Color::RGB8(200, 30, 30)}, {5, 5, kClear},       {75, 40, kClear},        {210, 200, kClear},
+      {40, 40, Color::RGB8(200, 30, 30)}, {5, 5, kClear},       {75, 40, kClear},        {5, 230, kClear},
       {120, 30, Color::RGB8(255, 0, 0)},  {160, 30, Color::RGB8(0, 255, 0)},
       {120, 70, Color::RGB8(0, 0, 255)},  {160, 70, Color::RGB8(255, 255, 255)},
       {40, 150, Color::RGB8(125, 125, 125)},
       {120, 140, Color::RGB8(0, 0, 0)},   {160, 180, Color::RGB8(0, 0, 255)},
+      {200, 20, Color::RGB8(0, 255, 0)},  {220, 20, Color::RGB8(255, 0, 0)},
+      {200, 70, Color::RGB8(0, 255, 0)},  {220, 90, Color::RGB8(0, 255, 0)},
+      {210, 190, Color::RGB8(255, 0, 0)}, {210, 172, Color::RGB8(255, 0, 0)}, {188, 177, kClear},
   };
   for (const Probe& p : probes) {
     Color got = surface.PixelAt(p.x, p.y);
@@ -179,7 +192,7 @@ TEST_F(RendererTest, SendsConsecutiveTrianglesOfOneTextureInOneCall) {
   late.indexCount = 6 * 20;
   early.indexCount = 6 * 25;
   list.cmds = {late, early};
-  auto calls = [&] { return surface.renderer().stats().geometryCalls; };
+  auto calls = [&] { return surface.renderer().stats().batches; };
   uint64_t before = calls();
   surface.Draw(list);
   EXPECT_EQ(calls() - before, 1u);
@@ -307,23 +320,31 @@ TEST_F(RendererTest, LabelsFollowRotationAndScaleOfTheirTransform) {
   EXPECT_NEAR(big.w() / flat.w(), 1.5f, 0.1f);
 }
 
-TEST_F(RendererTest, ColourAndFadeChangesReuseTheRenderedLabel) {
-  DrawCmd c = Label("Level 12", {20, 20, 200, 80});
-  c.color = Color::RGB8(255, 0, 0);
+TEST_F(RendererTest, FadingReusesTheRenderedLabelAndTintingMayToo) {
   auto count = [&](auto pred) { return InkWhere(surface, pred).count; };
   auto red = [](Color p) { return p.r > 0.7f && p.g < 0.35f && p.b < 0.35f; };
   auto blue = [](Color p) { return p.b > 0.7f && p.r < 0.35f && p.g < 0.35f; };
-  DrawInk(c);
-  EXPECT_GT(count(red), 30);
-  uint64_t renders = surface.renderer().text().renders();
-  c.color = Color::RGB8(0, 0, 255);
-  DrawInk(c);
-  EXPECT_GT(count(blue), 30);
-  EXPECT_EQ(count(red), 0);
-  c.color.a = 0.5f;
-  DrawInk(c);
-  EXPECT_EQ(count(blue), 0) << "half faded blue over white is no longer deep blue";
-  EXPECT_EQ(surface.renderer().text().renders(), renders);
+  auto& cache = surface.renderer().text();
+  EXPECT_TRUE(cache.bakeColour()) << "the software renderer bakes colours";
+  for (bool bake : {true, false}) {
+    SCOPED_TRACE(bake);
+    cache.SetBakeColour(bake);
+    DrawCmd c = Label("Level 12", {20, 20, 200, 80});
+    c.color = Color::RGB8(255, 0, 0);
+    DrawInk(c);
+    EXPECT_GT(count(red), 30);
+    uint64_t renders = cache.renders();
+    c.color = Color::RGB8(0, 0, 255);
+    DrawInk(c);
+    EXPECT_GT(count(blue), 30);
+    EXPECT_EQ(count(red), 0);
+    EXPECT_EQ(cache.renders() - renders, bake ? 1u : 0u);
+    c.color.a = 0.5f;
+    DrawInk(c);
+    EXPECT_EQ(count(blue), 0) << "half faded blue over white is no longer deep blue";
+    EXPECT_GT(count([](Color p) { return p.b > 0.9f && p.r < 0.7f; }), 30);
+    EXPECT_EQ(cache.renders() - renders, bake ? 1u : 0u);
+  }
 }
 
 TEST_F(RendererTest, AChangingLabelKeepsTheTextCacheBounded) {

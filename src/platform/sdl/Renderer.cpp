@@ -1,5 +1,6 @@
 #include "platform/sdl/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -31,7 +32,11 @@ Renderer::Renderer(SDL_Renderer* r) : _r(r), _text(r, _fonts) {
   // The software renderer blends fastest between textures and targets of one format, so it
   // gets its textures in ARGB8888; GPU renderers take the engine's byte order as it is.
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) _format = SDL_PIXELFORMAT_ARGB8888;
+  _software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (_software) {
+    _format = SDL_PIXELFORMAT_ARGB8888;
+    _text.SetBakeColour(true);
+  }
 }
 
 Renderer::~Renderer() {
@@ -145,38 +150,182 @@ void Renderer::Draw(const engine::DrawList& list) {
     if (cmd.texture && !(tex = Prepare(*cmd.texture))) continue;
     if (tex != _batchTex) Flush(list);
     _batchTex = tex;
-    if (_batchCount == 0) {
-      _batchFirst = cmd.firstIndex;
-      _batchCount = cmd.indexCount;
-    } else if (_batchFirst >= 0 && cmd.firstIndex == _batchFirst + _batchCount) {
-      _batchCount += cmd.indexCount;
-    } else {
-      if (_batchFirst >= 0) {  // no longer one run of the list's indices: gather them
-        _batch.assign(list.indices.begin() + _batchFirst, list.indices.begin() + _batchFirst + _batchCount);
-        _batchFirst = -1;
-      }
-      _batch.insert(_batch.end(), list.indices.begin() + cmd.firstIndex,
-                    list.indices.begin() + cmd.firstIndex + cmd.indexCount);
-      _batchCount += cmd.indexCount;
-    }
+    Append(list, cmd.firstIndex, cmd.indexCount);
   }
   Flush(list);
+}
+
+void Renderer::Append(const engine::DrawList& list, int first, int count) {
+  if (!_software) {
+    // Runs of the list's own indices go out as they are; anything else is gathered.
+    if (_batchCount == 0) {
+      _batchFirst = first;
+      _batchCount = count;
+      return;
+    }
+    if (_batchFirst >= 0 && first == _batchFirst + _batchCount) {
+      _batchCount += count;
+      return;
+    }
+    if (_batchFirst >= 0) {
+      _batch.assign(list.indices.begin() + _batchFirst, list.indices.begin() + _batchFirst + _batchCount);
+      _batchFirst = -1;
+    }
+    _batch.insert(_batch.end(), list.indices.begin() + first, list.indices.begin() + first + count);
+    _batchCount += count;
+    return;
+  }
+  // SDL's software renderer copies a rectangle as a fast blit, but only recognises one whose
+  // triangles run top-left, top-right, bottom-right / top-left, bottom-right, bottom-left;
+  // drawn as two triangles it is several times slower. Axis-aligned quads are put in that
+  // order on the way.
+  const int* idx = list.indices.data() + first;
+  int i = 0;
+  for (; i + 6 <= count; i += 6) {
+    int q[4];
+    if (AxisAlignedQuad(idx + i, q)) {
+      const int order[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+      _batch.insert(_batch.end(), order, order + 6);
+    } else {
+      _batch.insert(_batch.end(), idx + i, idx + i + 6);
+    }
+  }
+  _batch.insert(_batch.end(), idx + i, idx + count);
+  _batchCount += count;
+}
+
+// Two triangles over the same four vertices that form an axis-aligned rectangle: their
+// corners, top-left first and clockwise on screen.
+bool Renderer::AxisAlignedQuad(const int* t, int out[4]) const {
+  int distinct[4], n = 0;
+  for (int k = 0; k < 6; ++k) {
+    int v = t[k];
+    if (v < 0 || size_t(v) >= _verts.size()) return false;
+    bool seen = false;
+    for (int j = 0; j < n; ++j) seen |= distinct[j] == v;
+    if (!seen) {
+      if (n == 4) return false;
+      distinct[n++] = v;
+    }
+  }
+  // Each triangle must use three different corners.
+  if (n != 4 || t[0] == t[1] || t[1] == t[2] || t[0] == t[2] || t[3] == t[4] || t[4] == t[5] || t[3] == t[5])
+    return false;
+  float x0 = _verts[size_t(distinct[0])].position.x, y0 = _verts[size_t(distinct[0])].position.y;
+  float x1 = x0, y1 = y0;
+  for (int v : distinct) {
+    const SDL_FPoint& p = _verts[size_t(v)].position;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  if (!(x1 > x0) || !(y1 > y0)) return false;
+  int corner[4] = {-1, -1, -1, -1};  // TL, TR, BR, BL
+  for (int v : distinct) {
+    const SDL_FPoint& p = _verts[size_t(v)].position;
+    bool left = p.x == x0, right = p.x == x1, top = p.y == y0, bottom = p.y == y1;
+    int c = top && left ? 0 : top && right ? 1 : bottom && right ? 2 : bottom && left ? 3 : -1;
+    if (c < 0 || corner[c] >= 0) return false;
+    corner[c] = v;
+  }
+  // The shared edge must be a diagonal, or the two triangles would not cover the rectangle.
+  int shared = 0;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 3; b < 6; ++b) shared += t[a] == t[b];
+  if (shared != 2) return false;
+  std::copy(corner, corner + 4, out);
+  return true;
 }
 
 void Renderer::Flush(const engine::DrawList& list) {
   if (_batchCount > 0 && !_verts.empty()) {
     const int* idx = _batchFirst >= 0 ? list.indices.data() + _batchFirst : _batch.data();
-    if (SDL_RenderGeometry(_r, _batchTex, _verts.data(), int(_verts.size()), idx, _batchCount) != 0) {
-      static bool said = false;  // a bad list repeats every frame; one line is enough
-      if (!said) engine::Log::Error(std::string("render: geometry rejected: ") + SDL_GetError());
-      said = true;
-    }
-    ++_stats.geometryCalls;
+    ++_stats.batches;
+    if (_software)
+      FlushSoftware(idx, _batchCount);
+    else
+      Geometry(idx, _batchCount);
   }
   _batchTex = nullptr;
   _batchFirst = -1;
   _batchCount = 0;
   _batch.clear();
+}
+
+void Renderer::Geometry(const int* idx, int count) {
+  if (count <= 0) return;
+  if (SDL_RenderGeometry(_r, _batchTex, _verts.data(), int(_verts.size()), idx, count) != 0) {
+    static bool said = false;  // a bad list repeats every frame; one line is enough
+    if (!said) engine::Log::Error(std::string("render: geometry rejected: ") + SDL_GetError());
+    said = true;
+  }
+  ++_stats.sdlCalls;
+}
+
+// Software: quads that are plain rectangle copies (put in corner order by Append) go out as
+// copies, which SDL blits directly; everything else as triangles, in the same order.
+void Renderer::FlushSoftware(const int* idx, int count) {
+  int tw = 0, th = 0;
+  if (_batchTex) SDL_QueryTexture(_batchTex, nullptr, nullptr, &tw, &th);
+  int pending = 0;  // triangles not yet sent, starting at idx[start]
+  int start = 0;
+  for (int i = 0; i + 6 <= count; i += 6) {
+    const int* q = idx + i;
+    SDL_FRect dst;
+    SDL_Rect src;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color col;
+    if (!CopyableQuad(q, tw, th, dst, src, flip, col)) {
+      if (!pending) start = i;
+      pending += 6;
+      continue;
+    }
+    if (pending) Geometry(idx + start, pending);
+    pending = 0;
+    if (_batchTex) {
+      SDL_SetTextureColorMod(_batchTex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(_batchTex, col.a);
+      SDL_RenderCopyExF(_r, _batchTex, &src, &dst, 0, nullptr, flip);
+    } else {
+      SDL_SetRenderDrawColor(_r, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(_r, &dst);
+    }
+    ++_stats.sdlCalls;
+  }
+  if (!pending) start = count - count % 6;
+  Geometry(idx + start, pending + count % 6);
+  if (_batchTex) {
+    SDL_SetTextureColorMod(_batchTex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(_batchTex, 255);
+  }
+}
+
+// A quad in corner order (top-left, top-right, bottom-right / top-left, bottom-right,
+// bottom-left) with one colour whose texture coordinates are an axis-aligned rectangle of
+// whole texels: the copy that draws it.
+bool Renderer::CopyableQuad(const int* q, int tw, int th, SDL_FRect& dst, SDL_Rect& src, SDL_RendererFlip& flip,
+                            SDL_Color& col) const {
+  if (q[0] != q[3] || q[2] != q[4]) return false;
+  const SDL_Vertex &tl = _verts[size_t(q[0])], &tr = _verts[size_t(q[1])], &br = _verts[size_t(q[2])],
+                   &bl = _verts[size_t(q[5])];
+  if (tl.position.y != tr.position.y || bl.position.y != br.position.y || tl.position.x != bl.position.x ||
+      tr.position.x != br.position.x || !(tr.position.x > tl.position.x) || !(bl.position.y > tl.position.y))
+    return false;
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (!same(tl.color, tr.color) || !same(tl.color, br.color) || !same(tl.color, bl.color)) return false;
+  col = tl.color;
+  dst = {tl.position.x, tl.position.y, tr.position.x - tl.position.x, bl.position.y - tl.position.y};
+  if (!_batchTex) return true;
+  if (tl.tex_coord.y != tr.tex_coord.y || bl.tex_coord.y != br.tex_coord.y || tl.tex_coord.x != bl.tex_coord.x ||
+      tr.tex_coord.x != br.tex_coord.x)
+    return false;
+  float u0 = tl.tex_coord.x * float(tw), u1 = tr.tex_coord.x * float(tw);
+  float v0 = tl.tex_coord.y * float(th), v1 = bl.tex_coord.y * float(th);
+  auto whole = [](float x) { return std::fabs(x - std::round(x)) < 1e-3f; };
+  if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1) || u0 == u1 || v0 == v1) return false;
+  int flipBits = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+  flip = SDL_RendererFlip(flipBits);
+  src = {int(std::round(std::min(u0, u1))), int(std::round(std::min(v0, v1))), int(std::round(std::fabs(u1 - u0))),
+         int(std::round(std::fabs(v1 - v0)))};
+  return true;
 }
 
 void Renderer::DrawText(const engine::DrawCmd& cmd) {
@@ -207,7 +356,7 @@ void Renderer::DrawText(const engine::DrawCmd& cmd) {
   SDL_Vertex v[4] = {{c[0], col, {0, 0}}, {c[1], col, {1, 0}}, {c[2], col, {1, 1}}, {c[3], col, {0, 1}}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_r, label->texture, v, 4, idx, 6);
-  ++_stats.geometryCalls;
+  ++_stats.sdlCalls;
   ++_stats.labelsDrawn;
 }
 

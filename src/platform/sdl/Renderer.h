@@ -26,7 +26,9 @@ class Renderer {
   void Draw(const engine::DrawList& list);
 
   struct Stats {
-    uint64_t geometryCalls = 0;    // SDL_RenderGeometry calls
+    uint64_t batches = 0;          // runs of triangles of one texture, each sent as one call (or,
+                                   // on the software renderer, as one copy per rectangle)
+    uint64_t sdlCalls = 0;         // drawing calls made to SDL
     uint64_t textureUploads = 0;   // engine textures sent to the renderer (first time or new version)
     uint64_t labelsDrawn = 0;
   };
@@ -45,7 +47,13 @@ class Renderer {
   struct Backend;
   static void ReleaseBackend(void* p);
   void Destroy(Backend* b);
+  void Append(const engine::DrawList& list, int first, int count);
+  bool AxisAlignedQuad(const int* sixIndices, int corners[4]) const;
   void Flush(const engine::DrawList& list);
+  void Geometry(const int* idx, int count);
+  void FlushSoftware(const int* idx, int count);
+  bool CopyableQuad(const int* q, int tw, int th, SDL_FRect& dst, SDL_Rect& src, SDL_RendererFlip& flip,
+                    SDL_Color& col) const;
   void DrawText(const engine::DrawCmd& cmd);
 
   SDL_Renderer* _r;
@@ -54,6 +62,7 @@ class Renderer {
   Stats _stats;
   std::unordered_set<Backend*> _backends;
   uint32_t _format = SDL_PIXELFORMAT_RGBA32;  // of uploaded engine textures
+  bool _software = false;
   std::vector<uint32_t> _convert;
   // Scratch reused every frame, so that a steady frame allocates nothing.
   std::vector<SDL_Vertex> _verts;

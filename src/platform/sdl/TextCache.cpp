@@ -229,6 +229,11 @@ void TextCache::Clear() {
   _bytes = 0;
 }
 
+void TextCache::SetBakeColour(bool bake) {
+  if (bake != _bake) Clear();
+  _bake = bake;
+}
+
 void TextCache::SetLimits(size_t maxEntries, size_t maxBytes) {
   _maxEntries = std::max<size_t>(1, maxEntries);
   _maxBytes = maxBytes;
@@ -271,7 +276,7 @@ const TextLabel* TextCache::Get(const engine::DrawCmd& cmd, int px) {
   if (cmd.text.empty() || px <= 0 || cmd.fontSize <= 0) return nullptr;
   float f = float(px) / cmd.fontSize;  // layout pixels per local unit
   int outlinePx = cmd.outline.a > 0 && cmd.outlineWidth > 0 ? std::max(1, int(std::lround(cmd.outlineWidth * f))) : 0;
-  bool tinted = outlinePx == 0 && !HasColorTag(cmd.text);
+  bool tinted = !_bake && outlinePx == 0 && !HasColorTag(cmd.text);
   engine::Color baked = cmd.color;
   baked.a = 1;
   KeyView k{cmd.font,

@@ -40,6 +40,11 @@ class TextCache {
   size_t bytes() const { return _bytes; }
   uint64_t renders() const { return _renders; }  // labels rendered (cache misses)
   void SetLimits(size_t maxEntries, size_t maxBytes);
+  // Labels are normally rendered white and coloured when drawn, so a colour change costs
+  // nothing. A software renderer blends coloured textures far slower than plain ones, so
+  // there the colour goes into the label's pixels (and a new colour renders anew).
+  void SetBakeColour(bool bake);
+  bool bakeColour() const { return _bake; }
 
  private:
   struct Key {
@@ -70,6 +75,7 @@ class TextCache {
   size_t _bytes = 0;
   uint64_t _renders = 0;
   int _maxTexW = 0, _maxTexH = 0;
+  bool _bake = false;
   std::list<Entry> _lru;  // most recently used first
   std::unordered_multimap<uint64_t, std::list<Entry>::iterator> _index;
 };
