@@ -129,6 +129,34 @@ TEST_F(RendererTest, DrawsSolidAndTexturedTrianglesWhereTheListPutsThem) {
   }
 }
 
+// Nine-slice pieces meet at edges that fall between pixels and between texels. Across the
+// pieces of a stretched horizontal ramp the red channel must keep climbing in small steps:
+// a gap, a doubled column or a texel fetched from the wrong place breaks the climb.
+TEST_F(RendererTest, NineSlicePiecesMeetWithoutASeam) {
+  auto tex = std::make_shared<Texture>();
+  tex->width = 240;
+  tex->height = 90;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 240; ++x) tex->pixels.push_back(0xFF000000u | uint32_t(x));
+  const float xs[4] = {6, 46.9f, 213.1f, 234}, us[4] = {0, 0.1954f, 0.8046f, 1};
+  for (int i = 0; i < 3; ++i) {
+    Vec2 q[4] = {{xs[i], 90}, {xs[i + 1], 90}, {xs[i + 1], 10}, {xs[i], 10}};
+    list.AddQuad(tex.get(), q, {us[i], 0, us[i + 1] - us[i], 1}, Color::white());
+  }
+  surface.Draw(list);
+  int prev = -1;
+  for (int x = 8; x < 232; ++x) {
+    Color c = surface.PixelAt(x, 50);
+    int red = int(std::lround(c.r * 255));
+    ASSERT_LT(c.b, 0.05f) << x;
+    if (prev >= 0) {
+      EXPECT_GE(red, prev) << x;
+      EXPECT_LE(red - prev, 4) << x;
+    }
+    prev = red;
+  }
+}
+
 TEST_F(RendererTest, ReuploadsATextureOnlyWhenItsVersionChanges) {
   auto tex = Quadrants();
   Quad(list, tex.get(), {0, 0, kW, kH});

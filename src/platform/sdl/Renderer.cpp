@@ -299,8 +299,8 @@ void Renderer::FlushSoftware(const int* idx, int count) {
 }
 
 // A quad in corner order (top-left, top-right, bottom-right / top-left, bottom-right,
-// bottom-left) with one colour whose texture coordinates are an axis-aligned rectangle of
-// whole texels: the copy that draws it.
+// bottom-left) with one colour whose texture coordinates are an axis-aligned rectangle: the
+// copy that draws it.
 bool Renderer::CopyableQuad(const int* q, int tw, int th, SDL_FRect& dst, SDL_Rect& src, SDL_RendererFlip& flip,
                             SDL_Color& col) const {
   if (q[0] != q[3] || q[2] != q[4]) return false;
@@ -312,19 +312,24 @@ bool Renderer::CopyableQuad(const int* q, int tw, int th, SDL_FRect& dst, SDL_Re
   auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
   if (!same(tl.color, tr.color) || !same(tl.color, br.color) || !same(tl.color, bl.color)) return false;
   col = tl.color;
-  dst = {tl.position.x, tl.position.y, tr.position.x - tl.position.x, bl.position.y - tl.position.y};
+  // The software renderer truncates a copy's position and size separately, which opens or
+  // overlaps a pixel between neighbours (the pieces of a nine-slice); rounding the edges
+  // themselves keeps shared edges shared.
+  float x0 = std::round(tl.position.x), x1 = std::round(tr.position.x);
+  float y0 = std::round(tl.position.y), y1 = std::round(bl.position.y);
+  if (x1 <= x0 || y1 <= y0) return false;
+  dst = {x0, y0, x1 - x0, y1 - y0};
   if (!_batchTex) return true;
   if (tl.tex_coord.y != tr.tex_coord.y || bl.tex_coord.y != br.tex_coord.y || tl.tex_coord.x != bl.tex_coord.x ||
       tr.tex_coord.x != br.tex_coord.x)
     return false;
-  float u0 = tl.tex_coord.x * float(tw), u1 = tr.tex_coord.x * float(tw);
-  float v0 = tl.tex_coord.y * float(th), v1 = bl.tex_coord.y * float(th);
-  auto whole = [](float x) { return std::fabs(x - std::round(x)) < 1e-3f; };
-  if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1) || u0 == u1 || v0 == v1) return false;
-  int flipBits = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
-  flip = SDL_RendererFlip(flipBits);
-  src = {int(std::round(std::min(u0, u1))), int(std::round(std::min(v0, v1))), int(std::round(std::fabs(u1 - u0))),
-         int(std::round(std::fabs(v1 - v0)))};
+  // Copies take whole texels; a nine-slice border that falls inside a texel moves by less
+  // than half a texel, which shows far less than the seams SDL's software triangles leave.
+  int u0 = int(std::lround(tl.tex_coord.x * float(tw))), u1 = int(std::lround(tr.tex_coord.x * float(tw)));
+  int v0 = int(std::lround(tl.tex_coord.y * float(th))), v1 = int(std::lround(bl.tex_coord.y * float(th)));
+  if (u0 == u1 || v0 == v1) return false;
+  flip = SDL_RendererFlip((u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0));
+  src = {std::min(u0, u1), std::min(v0, v1), std::abs(u1 - u0), std::abs(v1 - v0)};
   return true;
 }
 
