@@ -1,5 +1,6 @@
 #include "game/audio/MusicONOFF.h"
 
+#include "engine/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
