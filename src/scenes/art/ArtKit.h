@@ -15,6 +15,19 @@ namespace scenes {
 // asked for at another size it is drawn once more and registered as "name@WxH". Panels,
 // buttons, pills, bars, shelves, boxes and racks carry 9-slice borders; their soft shadow
 // lies inside the texture, in the margin ShadowMargin() reports.
+//
+// Families (Names() lists them all): panel*, tile, button_<colour>, button_round_<colour>
+// (green orange blue pink grey purple red), pill*, badge*, progress_*/combo_* (frame and
+// fill), banner_ribbon, banner_flag, title_plate, sunburst, tab_bar, tab_highlight,
+// map_node*, arrow_pointer, multiplier_bar (quarters 2X..5X), background* (sky, mint, peach,
+// berry), freeze_overlay, star, star_empty, star_small, coin, particle_soft, sparkle, ring,
+// confetti*, praise_* (word pictures), icon_* (white glyphs, tintable; clock, snowflake,
+// hammer and lock in colour), gift, tab_* (in colour), shelf, box_* (white cream blue lilac
+// mint, and box_back for a layer behind), slot, slot_highlight, carton, mascot, rack.
+// Bottle kinds, each its own outline and colour: bottle_tall_red, bottle_flask_blue,
+// bottle_jar_green, bottle_cone_yellow, bottle_tube_purple, bottle_can_orange,
+// bottle_jug_teal, bottle_pump_pink, bottle_potion_lime, bottle_carton_white,
+// bottle_cola_brown, bottle_spray_navy; bottle_locked is the cover of a locked bottle.
 class ArtKit {
  public:
   // Draws and registers every picture of the list at its standard size; pictures already

@@ -480,6 +480,51 @@ Drawn ArrowPointer(Canvas& c) {
   return {{}, {float(m), float(m * 1.5), float(m), float(m)}};
 }
 
+// The reward multiplier's scale: four equal segments from "2X" to "5X", left to right, so
+// a scene can lay the segment colliders over the quarters of the picture.
+Drawn MultiplierBar(Canvas& c) {
+  double W = c.w(), H = c.h();
+  double m = Clamp(H * 0.1, 3, 14);
+  double x = m, y = m * 0.5, w = W - 2 * m, h = H - m * 1.8, r = h * 0.35;
+  const Tones tones[4] = {ButtonTones(BC::Green), ButtonTones(BC::Blue), ButtonTones(BC::Purple),
+                          ButtonTones(BC::Orange)};
+  c.WithShadow(
+      [&](cairo_t* cr) {
+        RoundedRect(cr, x, y, w, h, r);
+        SetColor(cr, pal::kWhite);
+        cairo_fill(cr);
+        double bw = Clamp(h * 0.07, 2, 8);
+        cairo_save(cr);
+        RoundedRect(cr, x + bw, y + bw, w - 2 * bw, h - 2 * bw, r - bw);
+        cairo_clip(cr);
+        double sw = (w - 2 * bw) / 4;
+        for (int i = 0; i < 4; ++i) {
+          double sx = x + bw + i * sw;
+          cairo_rectangle(cr, sx, y, sw, h);
+          SetLinear(cr, 0, y, 0, y + h, {{0, tones[i].light}, {0.6, tones[i].face}, {1, tones[i].dark}});
+          cairo_fill(cr);
+          if (i > 0) {
+            cairo_rectangle(cr, sx - bw * 0.4, y, bw * 0.8, h);
+            SetColor(cr, Alpha(pal::kWhite, 0.9));
+            cairo_fill(cr);
+          }
+          std::string label = std::to_string(i + 2) + "X";
+          int px = int(h * 0.56);
+          SetColor(cr, Alpha(Darker(tones[i].dark, 0.3), 0.8));
+          MaskText(cr, label, "Comfortaa-Bold", px, sx + sw / 2, y + h * 0.5, std::max(2, px / 10));
+          SetColor(cr, pal::kWhite);
+          MaskText(cr, label, "Comfortaa-Bold", px, sx + sw / 2, y + h * 0.5);
+        }
+        // Gloss over the top half.
+        RoundedRect(cr, x, y, w, h * 0.45, r);
+        SetColor(cr, Alpha(pal::kWhite, 0.18));
+        cairo_fill(cr);
+        cairo_restore(cr);
+      },
+      0, m * 0.4, m, pal::kShadow);
+  return {{}, {float(m), float(m * 1.3), float(m), float(m * 0.5)}};
+}
+
 Drawn FreezeOverlay(Canvas& c) {
   double W = c.w(), H = c.h();
   cairo_t* cr = c.cr();
@@ -564,6 +609,7 @@ void AddUiArt(std::vector<ArtEntry>& out) {
   out.push_back(
       {"map_node_locked", 150, 150, [](Canvas& c) { return MapNode(c, ButtonTones(BC::Grey), true, false); }});
   out.push_back({"arrow_pointer", 90, 110, [](Canvas& c) { return ArrowPointer(c); }});
+  out.push_back({"multiplier_bar", 720, 120, [](Canvas& c) { return MultiplierBar(c); }});
   out.push_back(
       {"background", 540, 960, [](Canvas& c) { return Sky(c, Hex(0x76C2FB), Hex(0xA3B5F3), Hex(0xC6A9EE), 11); }});
   out.push_back(

@@ -10,6 +10,12 @@ namespace scenes {
 // The game's sounds, synthesised at start-up into mono 44.1 kHz clips and registered in
 // engine::Assets by name. Effects peak well below full scale so that several can play at
 // once; the music and the two loops join end to start without a click.
+//
+// Roles: click (buttons), pick / drop (an item lifted / set down), pop (three of a kind
+// clear), star, combo_finish, level_complete, lose, whoosh (panels, page turns), tick (last
+// seconds), freeze / shuffle / hammer (boosters), unlock, coin, win_sting (a step of the win
+// sequence), rack_clear, rack_step (a step of a rack's clearing), bottle_place, and the
+// loops star_loop (stars being spawned), win_loop (the win's closing flourish) and music.
 class SoundKit {
  public:
   // Synthesises and registers every clip; clips already registered are kept.
