@@ -131,3 +131,25 @@ TEST_F(WindowTest, ScreenshotHoldsTheLetterboxedSurfaceAtWindowResolution) {
   SDL_FreeSurface(png);
   std::filesystem::remove(path);
 }
+
+TEST_F(WindowTest, LabelsAreRenderedAtTheSizeTheyTakeInTheWindow) {
+  DrawCmd label;
+  label.text = "Level 7";
+  label.font = "Comfortaa-Bold";
+  label.fontSize = 48;
+  label.color = Color::black();
+  label.box = {0, 0, 400, 100};
+  label.toScreen.d = -1;
+  label.toScreen.ty = 1000;
+  DrawList list;
+  list.AddText(label);
+  win->Draw(list);
+  auto& cache = win->renderer().text();
+  uint64_t renders = cache.renders();
+  ASSERT_GT(renders, 0u);
+  // The surface shows at half size in this window: the label was made at 24 pixels.
+  ASSERT_NE(cache.Get(list.cmds[0], 24), nullptr);
+  EXPECT_EQ(cache.renders(), renders);
+  cache.Get(list.cmds[0], 48);
+  EXPECT_EQ(cache.renders(), renders + 1);
+}

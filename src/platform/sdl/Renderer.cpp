@@ -335,7 +335,13 @@ bool Renderer::CopyableQuad(const int* q, int tw, int th, SDL_FRect& dst, SDL_Re
 
 void Renderer::DrawText(const engine::DrawCmd& cmd) {
   const engine::Affine2& m = cmd.toScreen;
-  float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+  // Glyphs are rendered at the size they take on the output: a surface letterboxed into a
+  // smaller window gets smaller glyphs, not shrunken big ones.
+  float outX = 1, outY = 1;
+  SDL_RenderGetScale(_r, &outX, &outY);
+  float out = std::sqrt(std::fabs(outX * outY));
+  if (!(out > 0)) out = 1;
+  float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * out;
   if (!(scale > 0) || !(cmd.fontSize > 0) || cmd.color.a <= 0) return;
   float pxExact = cmd.fontSize * scale;
   if (!(pxExact < 4096)) return;
@@ -350,10 +356,12 @@ void Renderer::DrawText(const engine::DrawCmd& cmd) {
   };
   float x0 = label->x, y0 = label->y, x1 = x0 + float(label->width), y1 = y0 + float(label->height);
   SDL_FPoint c[4] = {toScreen(x0, y0), toScreen(x1, y0), toScreen(x1, y1), toScreen(x0, y1)};
-  // Unrotated text drawn at the size it was rendered lands on whole pixels, so it stays sharp.
-  if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && std::fabs(std::fabs(m.a) - f) < 1e-3f * f &&
-      std::fabs(std::fabs(m.d) - f) < 1e-3f * f) {
-    float dx = std::round(c[0].x) - c[0].x, dy = std::round(c[0].y) - c[0].y;
+  // Unrotated text drawn at the size it was rendered lands on whole output pixels, so it
+  // stays sharp.
+  float g = f / out;  // surface pixels per local unit at that size
+  if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && std::fabs(std::fabs(m.a) - g) < 1e-3f * g &&
+      std::fabs(std::fabs(m.d) - g) < 1e-3f * g) {
+    float dx = std::round(c[0].x * outX) / outX - c[0].x, dy = std::round(c[0].y * outY) / outY - c[0].y;
     for (auto& p : c) p.x += dx, p.y += dy;
   }
   engine::Color tint = label->tinted ? cmd.color : engine::Color{1, 1, 1, cmd.color.a};
