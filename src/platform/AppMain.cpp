@@ -40,12 +40,23 @@ std::string& StartSceneSetting() {
 void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  // The start-up benchmark measures process start to the first frame on screen.
+  // The window check takes a picture of the first frame (path in SHELFPOP_FIRST_FRAME_SHOT).
+  const bool exitAfterFirstFrame = std::getenv("SHELFPOP_EXIT_AFTER_FIRST_FRAME") != nullptr;
+  const char* firstShot = std::getenv("SHELFPOP_FIRST_FRAME_SHOT");
+  bool first = true;
   while (!quit && fe.PollEvents()) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     world.Step(float(std::min(dt, 0.1)));
     fe.Present(world);
+    if (first && firstShot) {
+      std::string err;
+      if (!fe.Screenshot(world, firstShot, err)) engine::Log::Error(err);
+    }
+    first = false;
+    if (exitAfterFirstFrame) break;
   }
 }
 

@@ -224,6 +224,8 @@ LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud&
       ++boxIndex;
     }
   }
+  // Small boards stand larger, so their goods read well on a phone.
+  if (shelves <= 2) board->transform().SetLocalScale({1.22f, 1.22f, 1});
   board->SetActive(false);
   return holder;
 }

@@ -1,0 +1,103 @@
+// Whole-process start: the game from exec to its first frame on screen, against a bare SDL
+// program that opens a window and presents one frame. Needs a display (run under xvfb-run).
+// Also the headless step rate of the gameplay scene.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+  double seconds = 0;
+  long maxRssKb = 0;
+  int code = -1;
+};
+
+RunResult RunOnce(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  RunResult r;
+  auto t0 = std::chrono::steady_clock::now();
+  pid_t pid;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return r;
+  int status = 0;
+  struct rusage ru {};
+  wait4(pid, &status, 0, &ru);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  r.maxRssKb = ru.ru_maxrss;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::vector<std::string> GameArgs() {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/shelfpop-bench-XXXXXX";
+    return std::string(mkdtemp(tmpl));
+  }();
+  return {SHELFPOP_BIN, "--windowed", "--mute", "--data-dir", dir};
+}
+std::vector<std::string> BareArgs() { return {std::string(BENCH_BIN_DIR) + "/bare_window"}; }
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs a display: run under xvfb-run");
+    return;
+  }
+  setenv("SHELFPOP_EXIT_AFTER_FIRST_FRAME", "1", 1);
+  double game = 0, bare = 0;
+  long gameRss = 0, bareRss = 0;
+  for (auto _ : state) {
+    RunResult g = RunOnce(GameArgs());
+    RunResult b = RunOnce(BareArgs());
+    if (g.code != 0 || b.code != 0) {
+      state.SkipWithError("a program failed to start");
+      return;
+    }
+    game += g.seconds;
+    bare += b.seconds;
+    gameRss = std::max(gameRss, g.maxRssKb);
+    bareRss = std::max(bareRss, b.maxRssKb);
+  }
+  double n = double(state.iterations());
+  state.counters["game_ms"] = 1000 * game / n;
+  state.counters["bare_ms"] = 1000 * bare / n;
+  state.counters["ratio"] = game / bare;
+  state.counters["game_rss_mb"] = gameRss / 1024.0;
+  state.counters["bare_rss_mb"] = bareRss / 1024.0;
+  state.counters["rss_ratio"] = double(gameRss) / double(bareRss);
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Headless steps per second of a scene, update only (no drawing).
+void StepsOf(benchmark::State& state, const char* scene) {
+  engine::Time::Reset();
+  engine::World world;
+  if (!world.LoadSceneNow(scene)) {
+    state.SkipWithError("scene missing");
+    return;
+  }
+  for (int i = 0; i < 10; ++i) world.Step(1.f / 60);
+  for (auto _ : state) world.Step(1.f / 60);
+  state.counters["steps_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+void BM_HeadlessStepsFixture(benchmark::State& state) { StepsOf(state, "Fixture"); }
+BENCHMARK(BM_HeadlessStepsFixture);
+void BM_HeadlessStepsGameplay(benchmark::State& state) { StepsOf(state, "Scenes/GamPlayNew"); }
+BENCHMARK(BM_HeadlessStepsGameplay);
+
+}  // namespace
+
+BENCHMARK_MAIN();
