@@ -92,3 +92,7 @@ std::function<std::shared_ptr<Component>(const Component&)> MakeCloner() {
 }
 
 }  // namespace engine
+
+// Components reach their objects everywhere (and field readers need GetComponent), so the
+// object type comes with this header.
+#include "engine/GameObject.h"
