@@ -9,15 +9,9 @@
 #include "game/audio/GameManager.h"
 #include "game/audio/New_SoundManager.h"
 #include "game/audio/SoundManager.h"
-#if __has_include("platform/sdl/Emoji.h")
 #include "platform/sdl/Emoji.h"
-#define HAVE_EMOJI 1
-#endif
 #include "scenes/art/ArtKit.h"
-#if __has_include("scenes/sounds/SoundKit.h")
 #include "scenes/sounds/SoundKit.h"
-#define HAVE_SOUNDKIT 1
-#endif
 
 namespace scenes {
 using namespace engine;
@@ -44,12 +38,8 @@ void LoadGameAssets() {
   if (done && !g_goods.empty()) return;
   done = true;
   ArtKit::MakeAll();
-#ifdef HAVE_SOUNDKIT
   SoundKit::MakeAll();
-#endif
-#ifdef HAVE_EMOJI
   platform::LoadEmojiSprites();
-#endif
   g_goods.assign(1, nullptr);
   for (auto& n : GoodsNames()) {
     if (g_goods.size() >= 50) break;
@@ -97,15 +87,15 @@ void CreateRunObjects() {
     Output(g, "Music")->volume = 0.45f;
     Output(g, "Tools");
     Output(g, "Clicks");
-    Output(g, "Loop1")->clip = Clip("whoosh");
-    Output(g, "Loop2")->clip = Clip("tick");
+    Output(g, "Loop1")->clip = Clip("win_loop");
+    Output(g, "Loop2")->clip = Clip("star_loop");
     sm->RandomSound = {Clip("pop"), Clip("star"), Clip("coin")};
     sm->BGMusics = {Clip("music")};
     sm->ButtonClick = Clip("click");
     // Numbered tool sounds: 0 drop, 2 level won, 5 triple clear, 11 reward star,
     // 12 win step, 14 rack clearing step; the rest fill the table with fitting sounds.
-    const char* tools[] = {"drop", "pick", "win", "lose", "unlock", "pop", "freeze", "shuffle",
-                           "hammer", "coin", "tick", "star", "win_step", "bottle_place", "rack_clear"};
+    const char* tools[] = {"drop",   "pick", "level_complete", "lose", "unlock", "pop",       "freeze",      "shuffle",
+                           "hammer", "coin", "tick",           "star", "win_sting", "bottle_place", "rack_step"};
     for (const char* t : tools) sm->ToolSoundClips.push_back(Clip(t));
   }
   if (!New_SoundManager::Instance) {
@@ -125,7 +115,7 @@ void CreateRunObjects() {
     using T = New_SoundManager::ToolsSound;
     m->toolSounds = {{T::LayerPop, Clip("pop")},
                      {T::Star, Clip("star")},
-                     {T::LevelComplete, Clip("win")},
+                     {T::LevelComplete, Clip("level_complete")},
                      {T::Lose, Clip("lose")},
                      {T::ComboFinish, Clip("combo_finish")}};
   }

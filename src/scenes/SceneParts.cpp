@@ -1,7 +1,5 @@
 #include "scenes/SceneParts.h"
 
-#include <cairo.h>
-
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
@@ -57,62 +55,9 @@ SP_DEFINE_COMPONENT(TimeUpPanel, Component)
 void TimeUpPanel::Reflect(TypeBuilder<TimeUpPanel>& t) { t.Op("AfterOut", &TimeUpPanel::AfterOut); }
 
 std::vector<std::shared_ptr<Sprite>> RemarkPictures() {
-  static std::vector<std::shared_ptr<Sprite>> pics;
-  if (!pics.empty()) return pics;
-  const char* words[] = {"Great!", "Super!", "Awesome!", "Amazing!", "Perfect!"};
-  const double hues[][3] = {{1.0, 0.45, 0.35}, {0.35, 0.7, 1.0}, {0.55, 0.4, 1.0}, {1.0, 0.6, 0.2}, {0.3, 0.8, 0.5}};
-  for (int i = 0; i < 5; ++i) {
-    const int w = 420, h = 140;
-    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surf);
-    cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 86);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, words[i], &ext);
-    double x = (w - ext.width) / 2 - ext.x_bearing, y = (h - ext.height) / 2 - ext.y_bearing;
-    cairo_move_to(cr, x, y + 5);
-    cairo_text_path(cr, words[i]);
-    cairo_set_source_rgba(cr, 0.2, 0.15, 0.35, 0.35);  // drop shadow
-    cairo_set_line_width(cr, 16);
-    cairo_stroke(cr);
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, words[i]);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, 14);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 70, 0, y);
-    cairo_pattern_add_color_stop_rgb(g, 0, hues[i][0], hues[i][1] * 0.9 + 0.1, hues[i][2]);
-    cairo_pattern_add_color_stop_rgb(g, 1, hues[i][0] * 0.75, hues[i][1] * 0.7, hues[i][2] * 0.8);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_surface_flush(surf);
-    auto tex = std::make_shared<Texture>();
-    tex->name = std::string("remark_") + words[i];
-    tex->width = w;
-    tex->height = h;
-    tex->pixels.resize(size_t(w * h));
-    const unsigned char* data = cairo_image_surface_get_data(surf);
-    int stride = cairo_image_surface_get_stride(surf);
-    for (int yy = 0; yy < h; ++yy)
-      for (int xx = 0; xx < w; ++xx) {
-        uint32_t p = *reinterpret_cast<const uint32_t*>(data + yy * stride + xx * 4);
-        uint32_t a = p >> 24, r = (p >> 16) & 255, gg = (p >> 8) & 255, b = p & 255;
-        if (a > 0 && a < 255) {  // straight alpha from cairo's premultiplied pixels
-          r = r * 255 / a;
-          gg = gg * 255 / a;
-          b = b * 255 / a;
-        }
-        tex->pixels[size_t(yy * w + xx)] = r | (gg << 8) | (b << 16) | (a << 24);
-      }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surf);
-    auto s = std::make_shared<Sprite>();
-    s->name = tex->name;
-    s->texture = tex;
-    Assets::AddSprite(s);
-    pics.push_back(s);
-  }
+  std::vector<std::shared_ptr<Sprite>> pics;
+  for (const char* n : {"praise_great", "praise_super", "praise_awesome", "praise_amazing", "praise_perfect"})
+    if (auto s = ArtKit::Get(n)) pics.push_back(s);
   return pics;
 }
 

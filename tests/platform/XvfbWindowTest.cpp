@@ -21,12 +21,19 @@ int Spawn(std::vector<std::string> argv, std::vector<std::string> env) {
   std::vector<char*> a, e;
   for (auto& s : argv) a.push_back(s.data());
   a.push_back(nullptr);
+  auto overridden = [&env](const std::string& v) {
+    for (auto& o : env)
+      if (v.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0) return true;
+    return false;
+  };
+  std::vector<std::string> inherited;
   for (char** p = environ; *p; ++p) {
     std::string v = *p;
     // The window must use the real display, not the test's dummy driver.
-    if (v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("SDL_AUDIODRIVER=", 0) == 0) continue;
-    env.push_back(v);
+    if (v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("SDL_AUDIODRIVER=", 0) == 0 || overridden(v)) continue;
+    inherited.push_back(v);
   }
+  env.insert(env.end(), inherited.begin(), inherited.end());
   for (auto& s : env) e.push_back(s.data());
   e.push_back(nullptr);
   pid_t pid;
