@@ -1,0 +1,103 @@
+#pragma once
+// The gameplay scene loaded headless at a fixed step, with helpers to drive it like a player.
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Image.h"
+#include "game/board/BoxHolder.h"
+#include "game/board/Drag.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/LevelHolder.h"
+#include "game/board/MoveFinder.h"
+#include "game/gameplay/NewGameManager.h"
+#include "game/progress/GlobalValues.h"
+
+namespace testsupport {
+
+struct GameplayScene {
+  static constexpr float kDt = 1.f / 60;
+  engine::World world;
+
+  explicit GameplayScene(uint64_t seed, int level = 1, bool retry = false) {
+    using namespace engine;
+    Time::Reset();
+    Input::Reset();
+    Log::SetEcho(false);
+    Log::ClearCapture();
+    if (!retry) Prefs::DeleteAll();
+    game::GlobalValues::SetCurrentLevel(level);
+    game::GlobalValues::ComboCount = 0;
+    game::GlobalValues::HammerSelected = false;
+    game::NewGameManager::levelRetry = retry;
+    Random::InitState(seed);
+    App::millisecondSource = [] { return Random::Range(0, 1000); };
+    world.LoadSceneNow("Scenes/GamPlayNew");
+    Step(2);
+  }
+  ~GameplayScene() {
+    engine::App::millisecondSource = nullptr;
+    engine::Log::SetEcho(true);
+    engine::Input::Reset();
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) world.Step(kDt);
+  }
+  void Wait(float s) { Step(int(s / kDt + 0.5f)); }
+  void Drag(engine::Vec2 a, engine::Vec2 b) {
+    using engine::Input;
+    Input::Queue(Input::Kind::Press, a);
+    Step(1);
+    for (int i = 1; i <= 12; ++i) {
+      Input::Queue(Input::Kind::Move, engine::Lerp(a, b, i / 12.f));
+      Step(1);
+    }
+    Input::Queue(Input::Kind::Release, b);
+    Step(1);
+  }
+  static engine::Vec2 ScreenOf(engine::GameObject* g) {
+    return engine::Camera::WorldToScreen(g->transform().WorldCenter());
+  }
+  game::LevelHolder* Board() { return game::LevelHolder::Instance.get(); }
+  game::NewGameManager* Manager() { return game::NewGameManager::Instance.get(); }
+  std::vector<game::BoxHolder*> Boxes() {
+    std::vector<game::BoxHolder*> out;
+    for (auto& b : Board()->GetBoxHolders()) out.push_back(b.get());
+    return out;
+  }
+  static std::string NameIn(game::ItemSlot* s) { return game::BoxHolder::GetItemName(s); }
+  // Plays moves until the board is empty; returns the number of moves made.
+  int PlayToEmpty(int maxMoves = 400) {
+    int moves = 0;
+    while (Board()->ItemsLeft() > 0 && moves < maxMoves) {
+      auto m = game::FindBoardMove(*Board(), unsigned(moves));
+      if (!m) {
+        Wait(0.5f);  // clears and layer changes still running
+        if (!game::FindBoardMove(*Board(), unsigned(moves))) break;
+        continue;
+      }
+      Drag(m->fromScreen, m->toScreen);
+      Wait(0.3f);
+      ++moves;
+    }
+    Wait(1.5f);
+    return moves;
+  }
+  // A seed whose start picks a board with (or without) a second layer at this level.
+  static uint64_t SeedFor(bool secondLayer, int level = 1) {
+    for (uint64_t s = 1; s < 300; ++s) {
+      GameplayScene sc(s, level);
+      if (sc.Board() && sc.Board()->useSecondLayer == secondLayer) return s;
+    }
+    return 0;
+  }
+};
+
+}  // namespace testsupport
