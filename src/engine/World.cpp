@@ -79,7 +79,7 @@ bool World::LoadSceneNow(const std::string& name) {
   return true;
 }
 
-void World::DoSceneLoad(const std::string& name) {
+void World::DoSceneLoad(std::string name) {
   _pendingScene.clear();
   // Everything not kept goes, with its routines and delayed calls.
   std::vector<std::shared_ptr<GameObject>> roots = _roots;

@@ -122,7 +122,7 @@ class World {
   void RegisterComponent(Component* c);
   void DestroyNow(GameObject* go);
   void CollectTree(GameObject* go, std::vector<GameObject*>& out);
-  void DoSceneLoad(const std::string& name);
+  void DoSceneLoad(std::string name);  // by value: the pending name is cleared inside
   void RunInvokes();
   void DrainPosted();
   GameObject* CloneTree(GameObject* src, Remapper& map, std::vector<std::pair<Component*, Component*>>& pairs);

@@ -145,3 +145,21 @@ TEST_F(CoreTest, InvokeCallsRegisteredOperationByName) {
   for (int i = 0; i < 31; ++i) world.Step(1.f / 60);
   EXPECT_EQ(p->value, 5);
 }
+
+TEST_F(CoreTest, SceneLoadsRequestedInAFrameHappenAtItsEndAndKeepPersistentObjects) {
+  World::RegisterScene("CoreTestA", [] { GameObject::Create("FromA")->AddComponent<Probe>()->tag_ = "a"; });
+  World::RegisterScene("CoreTestB", [] { GameObject::Create("FromB"); });
+  ASSERT_TRUE(world.LoadSceneNow("CoreTestA"));
+  GameObject* kept = GameObject::Create("Kept");
+  DontDestroyOnLoad(kept);
+  Ref<GameObject> fromA = world.FindPath("FromA");
+  ASSERT_TRUE(fromA);
+  world.LoadScene("CoreTestB");
+  EXPECT_EQ(world.SceneName(), "CoreTestA");  // not before the frame ends
+  world.Step(1.f / 60);
+  EXPECT_EQ(world.SceneName(), "CoreTestB");
+  EXPECT_FALSE(fromA);
+  EXPECT_TRUE(world.FindPath("FromB"));
+  EXPECT_EQ(world.FindPath("Kept"), kept);
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "a.OnDestroy"), g_calls.end());
+}
