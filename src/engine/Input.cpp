@@ -5,6 +5,7 @@
 namespace engine {
 namespace {
 std::deque<Input::Event> g_queue, g_frame;
+int g_backQueued = 0;
 
 // Takes the frame's pointer events at the start of every frame, before the event system.
 struct InputFrame : WorldSystem {
@@ -14,11 +15,17 @@ const bool kSystem = World::RegisterDefaultSystem([](World& w) { w.Get<InputFram
 }
 bool Input::pointerDown = false, Input::pointerUp = false, Input::pointerHeld = false, Input::pointerMoved = false;
 Vec2 Input::pointerPosition{0, 0};
+bool Input::backPressed = false;
+
+void Input::QueueBack() { ++g_backQueued; }
 
 void Input::Queue(Kind k, Vec2 p) { g_queue.push_back({k, p}); }
 
 void Input::BeginFrame() {
   pointerDown = pointerUp = pointerMoved = false;
+  // One back press per frame, so two quick presses close two panels, not one.
+  backPressed = g_backQueued > 0;
+  if (backPressed) --g_backQueued;
   g_frame.clear();
   while (!g_queue.empty()) {
     Event e = g_queue.front();
@@ -39,6 +46,8 @@ void Input::BeginFrame() {
 void Input::Reset() {
   g_queue.clear();
   g_frame.clear();
+  g_backQueued = 0;
+  backPressed = false;
   pointerDown = pointerUp = pointerHeld = pointerMoved = false;
   pointerPosition = {0, 0};
 }

@@ -21,6 +21,9 @@ class Input {
   // frame, so a fast click still shows as a press frame and a release frame.
   static void BeginFrame();
   static void Reset();
+  // The phone's back key (Escape on a keyboard): queued like the pointer, seen for one frame.
+  static void QueueBack();
+  static bool backPressed;  // pressed this frame
 
   static bool pointerDown;       // pressed this frame
   static bool pointerUp;         // released this frame

@@ -145,7 +145,8 @@ void World::Step(float dt) {
     }
   std::erase_if(_delayedDestroys, [](const DelayedDestroy& d) { return !d.go; });
   FlushDestroys();
-  if (!_pendingScene.empty()) DoSceneLoad(_pendingScene);
+  // A copy: the load clears the pending name it would otherwise be reading.
+  if (!_pendingScene.empty()) DoSceneLoad(std::string(_pendingScene));
   for (auto& s : _systems) s->AfterFrame();
 }
 

@@ -24,7 +24,6 @@
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/progress/GlobalValues.h"
-#include "platform/AppMain.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RunObjects.h"
@@ -333,10 +332,6 @@ void BuildGameplayScene() {
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }
 
-static const bool kRegistered = [] {
-  World::RegisterScene("Scenes/GamPlayNew", BuildGameplayScene);
-  platform::SetStartScene("Scenes/GamPlayNew");
-  return true;
-}();
+static const bool kRegistered = (World::RegisterScene("Scenes/GamPlayNew", BuildGameplayScene), true);
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 // "LoadingScene": the loading screen with its fake progress bar. Every scene change passes
-// through it and it runs the pending action when the bar is full.
+// through it and it runs the pending action when the bar is full. The run-wide overlay
+// (background and figure) moves in between this screen's backdrop and its bar.
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,25 +17,32 @@ void BuildLoadingScene() {
   LoadGameAssets();
   CreateRunObjects();
   kit::Camera();
-  GameObject* canvas = RootCanvas("LoadingCanvas", 0.5f);
-  Image* bg = Img(canvas, "Background", ArtKit::Get("background"), {1080, 1920});
+  GameObject* back = RootCanvas("LoadingBackdrop", 0.5f);
+  Image* bg = Img(back, "Background", ArtKit::Get("background"), {1080, 1920});
   bg->gameObject()->transform().Stretch();
-  Img(canvas, "Mascot", ArtKit::Get("mascot"), {360, 360}, {0, 260});
-  Text* title = Label(canvas, "Title", "ShelfPop", 130, kWhite, {900, 180}, {0, 560});
+
+  GameObject* canvas = RootCanvas("LoadingCanvas", 0.5f, 95);
+  Text* title = Label(canvas, "Title", "ShelfPop", 140, kWhite, {940, 190}, {0, 620});
   title->outlineColor = kCoral;
-  title->outlineWidth = 8;
-  Image* frame = Img(canvas, "BarFrame", ArtKit::Get("progress_frame"), {640, 64}, {0, -260});
-  Image* fill = Img(frame->gameObject(), "Fill", ArtKit::Get("progress_fill"), {640, 64});
+  title->outlineWidth = 9;
+  Image* frame = Img(canvas, "BarFrame", ArtKit::Get("progress_frame"), {680, 70}, {0, -220});
+  Image* fill = Img(frame->gameObject(), "Fill", ArtKit::Get("progress_fill"), {680, 70});
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillAmount = 0;
-  GameObject* dots = Rect(canvas, "Dots", {300, 60}, {0, -360});
-  Label(dots, "Loading", "Loading", 48, kWhite, {240, 60}, {-40, 0});
+  GameObject* dots = Rect(canvas, "Dots", {320, 70}, {0, -320});
+  Text* word = Label(dots, "Loading", "Loading", 52, kWhite, {260, 70}, {-40, 0});
+  word->outlineColor = Color::RGB8(120, 90, 170);
+  word->outlineWidth = 4;
+  Label(canvas, "Tip", "Tip: three of a kind clear a layer", 40, kWhite, {900, 70}, {0, -760}, {0.5f, 0.5f},
+        "Quicksand-Bold");
   auto* loading = GameObject::Create("Loading")->AddComponent<game::Loading_New>();
   loading->fillBar = fill;
   loading->sceneNameToLoad = "Scenes/MainMenu";
   for (int i = 0; i < 3; ++i) {
-    Text* d = Label(dots, "Dot" + std::to_string(i), ".", 60, kWhite, {30, 60}, {95.f + 26 * i, 4});
+    Text* d = Label(dots, "Dot" + std::to_string(i), ".", 64, kWhite, {30, 70}, {105.f + 26 * i, 4});
+    d->outlineColor = word->outlineColor;
+    d->outlineWidth = 4;
     loading->Dots.push_back(d->gameObject());
   }
 }

@@ -5,11 +5,18 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
 #include "game/audio/New_SoundManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/menus/LoadingScene.h"
+#include "game/menus/ParticlesPlay.h"
 #include "platform/sdl/Emoji.h"
+#include "scenes/MenuParts.h"
+#include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
 #include "scenes/sounds/SoundKit.h"
 
@@ -40,6 +47,7 @@ void LoadGameAssets() {
   ArtKit::MakeAll();
   SoundKit::MakeAll();
   platform::LoadEmojiSprites();
+  platform::LoadEmojiSprites(std::string(SHELFPOP_SOURCE_DIR) + "/data/menu-emoji.tsv");
   g_goods.assign(1, nullptr);
   for (auto& n : GoodsNames()) {
     if (g_goods.size() >= 50) break;
@@ -119,6 +127,56 @@ void CreateRunObjects() {
                      {T::Lose, Clip("lose")},
                      {T::ComboFinish, Clip("combo_finish")}};
   }
+  if (!LoadingScene::instance) CreateLoadingOverlay();
+  if (!ParticlesPlay::Instance) CreateTapEffect();
+}
+
+GameObject* CreateLoadingOverlay() {
+  using namespace kit;
+  // Drawn above every scene but below the loading screen's own bar and dots.
+  GameObject* root = RootCanvas("LoadingOverlay", 0.5f, 90);
+  auto* overlay = root->AddComponent<game::LoadingScene>();
+  root->AddComponent<OverlayCue>();
+  GameObject* bg = Stretched(root, "BgMoveImage");
+  auto* img = bg->AddComponent<Image>();
+  img->sprite = ArtKit::Get("background_berry");
+  img->raycastTarget = false;
+  bg->transform().anchoredPosition = {0, -2100};
+  // Moves up over the screen, and on up and away.
+  Anim(bg, "MoveIn", int(TweenAnimationType::AnchorPos), {0, 0, 0}, 0.35f, int(Ease::OutCubic));
+  Anim(bg, "MoveOut", int(TweenAnimationType::AnchorPos), {0, 2100, 0}, 0.45f, int(Ease::InBack));
+  Image* mascot = Img(bg, "Character", ArtKit::Get("mascot"), {380, 380}, {0, 300});
+  mascot->raycastTarget = false;
+  Anim(mascot->gameObject(), "Enabless", int(TweenAnimationType::Scale), {0.2f, 0.2f, 1}, 0.5f, int(Ease::OutBack),
+       false, true, 0.1f);
+  overlay->BgMoveImage = bg;
+  overlay->character = mascot->gameObject();
+  bg->SetActive(false);
+  mascot->gameObject()->SetActive(false);
+  return root;
+}
+
+GameObject* CreateTapEffect() {
+  GameObject* g = GameObject::Create("TapEffect");
+  auto* tap = g->AddComponent<game::ParticlesPlay>();
+  GameObject* p = GameObject::Create("Particles", g);
+  auto* ps = p->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->simulationSpace = ParticleSystem::Space::World;
+  ps->burstCount = 12;
+  ps->duration = 0.4f;
+  ps->lifetimeMin = 0.25f;
+  ps->lifetimeMax = 0.45f;
+  ps->speedMin = 1.2f;
+  ps->speedMax = 2.6f;
+  ps->startSize = 0.22f;
+  ps->endSize = 0.04f;
+  ps->startColor = Color(1, 0.92f, 0.45f, 1);
+  ps->endColor = Color(1, 0.6f, 0.8f, 0);
+  ps->sprite = ArtKit::Get("sparkle");
+  ps->sortingOrder = 200;  // above every canvas
+  tap->Particles = ps;
+  return g;
 }
 
 }  // namespace scenes

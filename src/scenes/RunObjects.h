@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/GameObject.h"
 
 namespace scenes {
 
@@ -14,8 +15,10 @@ void LoadGameAssets();
 const std::vector<std::shared_ptr<engine::Sprite>>& GoodsPictures();
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name);
 
-// The objects that live for the whole run (settings holder, both sound managers). Every
-// scene calls this; the copies a later scene makes remove themselves.
+// The objects that live for the whole run: settings holder, both sound managers, the loading
+// overlay and the tap effect. Every scene calls this; each is made only while none exists.
 void CreateRunObjects();
+engine::GameObject* CreateLoadingOverlay();
+engine::GameObject* CreateTapEffect();
 
 }  // namespace scenes

@@ -136,6 +136,8 @@ std::string NewGameManager::StockLabel(int stock) { return stock <= 0 ? "Ad" : s
 void NewGameManager::Awake() { Instance = this; }
 
 void NewGameManager::Start() {
+  // "Level" is the highest level the level buttons unlock; playing a level reaches it.
+  Prefs::SetInt(keys::Level, std::max(Prefs::GetInt(keys::Level, 0), GlobalValues::CurrentLevel()));
   SettingUI();
   SelectingItemsRack();
   ButtonsEnabels();

@@ -45,7 +45,9 @@ void Loading_New::LoadingComplete() {
     World::Current().LoadScene(sceneNameToLoad);
 }
 
-Routine Loading_New::DotsAnimation() {
+Routine Loading_New::DotsAnimation() { return DotsLoop(Dots); }
+
+Routine Loading_New::DotsLoop(const std::vector<Ref<GameObject>>& Dots) {
   for (;;) {
     for (auto& d : Dots)
       if (d) d->SetActive(false);

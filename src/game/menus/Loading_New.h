@@ -28,6 +28,9 @@ class Loading_New : public engine::Component {
   void Update() override;
   virtual void LoadingComplete();
   engine::Routine DotsAnimation();
+  // The waiting dots shared by the loading screens: all hidden, then shown one by one every
+  // 0.2 s, for as long as the owner lives.
+  static engine::Routine DotsLoop(const std::vector<engine::Ref<engine::GameObject>>& dots);
 
   // A scene-change request: the pending action becomes "load `scene`", replacing any
   // earlier one, and the loading screen is shown.

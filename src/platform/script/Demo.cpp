@@ -17,7 +17,11 @@ const std::vector<DemoScene>& DemoTable() {
       {"Fixture", {"wait 0.5", "click Canvas/Button", "wait 1"}},
       // The goods board plays itself to empty, then the win sequence runs to its panel.
       {"Scenes/GamPlayNew", {"wait 1", "set GameplayManager AutoPlayer.playing true", "wait 75"}},
-      {"LoadingScene", {"wait 0.5"}},
+      // A normal start: splash, loading bar, menu; Play leads through the loading bar again
+      // to the gameplay scene.
+      {"Splash", {"wait 0.5"}},
+      {"LoadingScene", {"wait 1.5"}},
+      {"Scenes/MainMenu", {"wait 1.5", "click MenuCanvas/Home/PlayButton", "wait 0.5"}},
   };
   return table;
 }

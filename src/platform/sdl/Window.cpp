@@ -104,6 +104,10 @@ bool Window::HandleEvent(const SDL_Event& e) {
                 e.tfinger.y * float(_opts.surfaceHeight - 1));
       }
       break;
+    // Escape on a desktop stands for the phone's back key.
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) engine::Input::QueueBack();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _sdl)
         SDL_RenderSetLogicalSize(_sdl, _opts.surfaceWidth, _opts.surfaceHeight);

@@ -1,0 +1,35 @@
+#include "game/menus/ChangeScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/menus/loadingScript.h"
+#include "game/progress/GlobalValues.h"
+
+namespace game {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(ChangeScene, Component)
+void ChangeScene::Reflect(TypeBuilder<ChangeScene>& t) {
+  t.Field("loadingScene", &ChangeScene::loadingScene)
+      .Field("toSetActiveFalse", &ChangeScene::toSetActiveFalse)
+      .Field("levelNumber", &ChangeScene::levelNumber);
+  t.Op("LoadScene", &ChangeScene::LoadScene).Op("LoadLater", &ChangeScene::LoadLater);
+}
+
+void ChangeScene::Start() {
+  if (auto* b = GetComponent<Button>()) b->interactable = Prefs::GetInt(keys::Level, 0) >= levelNumber;
+}
+
+void ChangeScene::LoadScene() {
+  ShowLoadingOverlay(loadingScene.get(), toSetActiveFalse.get());
+  Invoke("LoadLater", 8);
+}
+
+void ChangeScene::LoadLater() {
+  GlobalValues::SetCurrentLevel(levelNumber);
+  World::Current().LoadScene("LevelSelectionScene");
+}
+
+}  // namespace game

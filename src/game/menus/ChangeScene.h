@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/Component.h"
+
+namespace game {
+
+// A level button of the level selection: pressable once "Level" reaches its number; stores
+// the number as the current level and opens the level intro 8 s after the press.
+class ChangeScene : public engine::Component {
+  SP_COMPONENT(ChangeScene)
+ public:
+  engine::Ref<engine::GameObject> loadingScene;
+  engine::Ref<engine::GameObject> toSetActiveFalse;
+  int levelNumber = 0;
+
+  void Start() override;
+  void LoadScene();
+  void LoadLater();
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "game/menus/rewardItems.h"
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/progress/GlobalValues.h"
+
+namespace game {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(rewardItems, Component)
+void rewardItems::Reflect(TypeBuilder<rewardItems>& t) {
+  using R = rewardItems;
+  t.Field("rewardName", &R::rewardName)
+      .Field("ID", &R::ID)
+      .Field("coins", &R::coins)
+      .Field("price", &R::price)
+      .Field("coinPrice", &R::coinPrice)
+      .Field("locked", &R::locked)
+      .Field("rewardFunctoion", &R::rewardFunctoion);
+  t.Op("watchVideo", &R::watchVideo).Op("rewardDone", &R::rewardDone);
+}
+
+std::string rewardItems::Key() const { return keys::RewardItem(rewardName, ID); }
+
+void rewardItems::OnEnable() {
+  price = Random::Range(250, 400);
+  GameObject* go = gameObject();
+  locked = go->GetChild(1);
+  if (Prefs::GetInt(Key(), 0) == kUnlocked) {
+    if (locked) locked->SetActive(false);
+    if (coins && coinPrice) coinPrice->gameObject()->SetActive(false);
+  } else {
+    if (locked) locked->SetActive(true);
+    if (coins) {
+      GameObject* c2 = go->GetChild(2);
+      coinPrice = c2 ? c2->GetComponent<Text>() : nullptr;
+      if (coinPrice) {
+        coinPrice->gameObject()->SetActive(true);
+        coinPrice->text = std::to_string(price);
+      }
+    }
+  }
+  // Every showing adds the listener once more; the earlier ones stay.
+  if (auto* b = go->GetComponent<Button>()) b->onClick.AddBinding(this, "watchVideo");
+}
+
+void rewardItems::watchVideo() {
+  if (coins && Prefs::GetInt(keys::Coins, 0) < price) return;
+  rewardDone();
+}
+
+void rewardItems::rewardDone() {
+  Prefs::SetInt(Key(), kUnlocked);
+  if (locked) locked->SetActive(false);
+  for (const auto& a : rewardFunctoion) a.Invoke();
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/tween/TweenAnimation.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// An unlockable item's button: a lock until it is unlocked (stored as 5 under rewardName +
+// ID), an optional coin price, and the scene's actions run on every unlock.
+class rewardItems : public engine::Component {
+  SP_COMPONENT(rewardItems)
+ public:
+  static constexpr int kUnlocked = 5;
+
+  std::string rewardName;
+  int ID = 0;
+  bool coins = false;
+  int price = 0;
+  engine::Ref<engine::Text> coinPrice;
+  engine::Ref<engine::GameObject> locked;
+  std::vector<engine::OpCall> rewardFunctoion;
+
+  std::string Key() const;
+  void OnEnable() override;
+  void watchVideo();
+  void rewardDone();
+};
+
+}  // namespace game

@@ -1,0 +1,139 @@
+// "Levels": the level selection. Goods-sort levels open the level intro through their
+// ChangeScene buttons; the rack levels' buttons name their scenes. Both show the in-scene
+// loading overlay while their 8-second delay runs.
+#include <string>
+
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menus/ChangeScene.h"
+#include "game/menus/LoadingImages.h"
+#include "game/menus/SelectionScenController.h"
+#include "game/menus/loadingScript.h"
+#include "game/progress/GlobalValues.h"
+#include "scenes/MenuParts.h"
+#include "scenes/RunObjects.h"
+#include "scenes/SceneKit.h"
+#include "scenes/art/ArtKit.h"
+
+namespace scenes {
+using namespace engine;
+using namespace kit;
+using BC = ArtKit::ButtonColor;
+
+// The rack mode's hand-made level scenes; buttons appear for those that are built in.
+const std::vector<std::string>& RackLevelScenes() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (int i = 1; i <= 12; ++i) v.push_back("RackLevel" + std::to_string(i));
+    return v;
+  }();
+  return names;
+}
+
+constexpr int kGoodsLevels = 30;
+
+namespace {
+
+GameObject* MakeOverlay(GameObject* canvas) {
+  GameObject* overlay = Stretched(canvas, "LoadingOverlay");
+  Layer(overlay, 50);
+  Image* dim = Img(overlay, "Dim", nullptr, {1080, 1920});
+  dim->gameObject()->transform().Stretch();
+  dim->color = kShade;
+  GameObject* card = Img(overlay, "Card", ArtKit::Panel(800, 560), {800, 560}, {0, 40})->gameObject();
+  Img(card, "Mascot", ArtKit::Get("mascot"), {220, 220}, {0, 130});
+  Label(card, "Text", "Stocking the shelves", 52, kInk, {700, 80}, {0, -30});
+  Image* frame = Img(card, "BarFrame", ArtKit::Get("progress_frame"), {600, 60}, {0, -130});
+  Image* fill = Img(frame->gameObject(), "Fill", ArtKit::Get("progress_fill"), {600, 60});
+  fill->type = Image::Type::Filled;
+  fill->fillAmount = 0;
+  auto* li = overlay->AddComponent<game::LoadingImages>();
+  li->InnerImage = fill;
+  li->NewScene = game::LoadingImages::_IsNewSceneLoading::No;
+  for (int i = 0; i < 3; ++i) {
+    Text* d = Label(card, "Dot" + std::to_string(i), ".", 70, kInk, {30, 70}, {-30.f + 30 * i, -210});
+    li->Dots.push_back(d->gameObject());
+  }
+  overlay->SetActive(false);
+  return overlay;
+}
+
+Text* Heading(GameObject* parent, const std::string& name, const std::string& text, float y) {
+  Text* t = Label(parent, name, text, 58, kWhite, {900, 80}, {0, y});
+  t->outlineColor = Color::RGB8(120, 90, 170);
+  t->outlineWidth = 5;
+  return t;
+}
+
+}  // namespace
+
+void BuildLevelsScene() {
+  LoadGameAssets();
+  CreateRunObjects();
+  kit::Camera();
+  GameObject* canvas = RootCanvas("LevelsCanvas", 0.5f);
+  Image* bg = Img(canvas, "Background", ArtKit::Get("background_mint"), {1080, 1920});
+  bg->gameObject()->transform().Stretch();
+  bg->raycastTarget = false;
+
+  GameObject* manager = GameObject::Create("LevelSelection");
+  manager->AddComponent<game::SelectionScenController>();
+  auto* request = manager->AddComponent<SceneRequest>();
+
+  Text* title = Label(canvas, "Title", "Levels", 110, kWhite, {700, 150}, {0, 830});
+  title->outlineColor = kCoral;
+  title->outlineWidth = 9;
+  Button* back = Btn(canvas, "BackButton", ArtKit::RoundButton(BC::Orange, 130), {130, 130}, {-440, 830}, request,
+                     "Request", {"Scenes/MainMenu"});
+  Img(back->gameObject(), "Icon", ArtKit::Icon("home", 72), {72, 72}, {0, 6})->raycastTarget = false;
+
+  GameObject* overlay = MakeOverlay(canvas);
+  GameObject* grid = Rect(canvas, "Grid", {1080, 1600}, {0, -60});
+
+  Heading(grid, "GoodsHeading", "Goods sort", 680);
+  int unlocked = Prefs::GetInt(game::keys::Level, 0);
+  for (int n = 1; n <= kGoodsLevels; ++n) {
+    int row = (n - 1) / 5, col = (n - 1) % 5;
+    Vec2 pos{(col - 2) * 190.f, 560 - row * 180.f};
+    bool open = unlocked >= n;
+    Button* b = Btn(grid, "Level" + std::to_string(n), ArtKit::Button(open ? BC::Green : BC::Grey, 160, 160),
+                    {160, 160}, pos);
+    Text* t = Label(b->gameObject(), "Number", std::to_string(n), 64, kWhite, {140, 100}, {0, 8});
+    t->outlineColor = open ? Color::RGB8(46, 140, 60) : Color::RGB8(120, 120, 140);
+    t->outlineWidth = 5;
+    if (!open) Img(b->gameObject(), "Lock", ArtKit::Icon("lock", 56), {56, 56}, {52, -50})->raycastTarget = false;
+    auto* cs = b->gameObject()->AddComponent<game::ChangeScene>();
+    cs->levelNumber = n;
+    cs->loadingScene = overlay;
+    cs->toSetActiveFalse = grid;
+    b->onClick.AddBinding(cs, "LoadScene");
+  }
+
+  Heading(grid, "RacksHeading", "Bottle racks", -500);
+  int k = 0;
+  for (const std::string& scene : RackLevelScenes()) {
+    if (!World::SceneExists(scene)) continue;
+    int row = k / 6, col = k % 6;
+    Button* b = Btn(grid, scene, ArtKit::Button(BC::Purple, 140, 140), {140, 140},
+                    {(col - 2.5f) * 160.f, -620 - row * 160.f});
+    Text* t = Label(b->gameObject(), "Number", std::to_string(k + 1), 56, kWhite, {120, 90}, {0, 8});
+    t->outlineColor = Color::RGB8(110, 70, 170);
+    t->outlineWidth = 5;
+    auto* ls = b->gameObject()->AddComponent<game::loadingScript>();
+    ls->SceneName = scene;
+    ls->loadingScene = overlay;
+    ls->toSetActiveFalse = grid;
+    b->onClick.AddBinding(ls, "LoadScene");
+    ++k;
+  }
+  if (k == 0) Label(grid, "RacksSoon", "Bottle racks are coming soon", 44, kInk, {900, 80}, {0, -620});
+
+  manager->AddComponent<BackKey>()->buttons = {back};
+}
+
+static const bool kRegistered = (World::RegisterScene("Levels", BuildLevelsScene), true);
+
+}  // namespace scenes

@@ -1,0 +1,379 @@
+// "Scenes/MainMenu": title, Play and Levels, the five-tab bottom bar with its pages (skins with
+// the background choice, two notices, the store), the settings panel and the star counter.
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/GameManager.h"
+#include "game/audio/MusicONOFF.h"
+#include "game/audio/SoundManager.h"
+#include "game/menus/MainMenuControl.h"
+#include "game/menus/PlayButtonNIM.h"
+#include "game/menus/Selected_VIPItems.h"
+#include "game/menus/StorePurchasing.h"
+#include "game/menus/rewardItems.h"
+#include "game/progress/GlobalValues.h"
+#include "scenes/MenuParts.h"
+#include "scenes/RunObjects.h"
+#include "scenes/SceneKit.h"
+#include "scenes/art/ArtKit.h"
+
+namespace scenes {
+using namespace engine;
+using namespace kit;
+using game::MainMenuControl;
+using BC = ArtKit::ButtonColor;
+
+namespace {
+
+const Color kOutlineGreen = Color::RGB8(46, 140, 60);
+const Color kOutlineOrange = Color::RGB8(210, 110, 30);
+
+Text* Caption(GameObject* parent, const std::string& text, float size, Vec2 box, Color outline, Vec2 pos = {0, 6}) {
+  Text* t = Label(parent, "Text", text, size, kWhite, box, pos);
+  t->outlineColor = outline;
+  t->outlineWidth = 5;
+  return t;
+}
+
+Button* RoundIcon(GameObject* parent, const std::string& name, BC color, const std::string& icon, Vec2 pos,
+                  Component* target, const std::string& op, std::vector<std::string> args = {}, float size = 150) {
+  Button* b = Btn(parent, name, ArtKit::RoundButton(color, int(size)), {size, size}, pos, target, op, std::move(args));
+  Img(b->gameObject(), "Icon", ArtKit::Icon(icon, int(size * 0.55f)), {size * 0.55f, size * 0.55f}, {0, 6})
+      ->raycastTarget = false;
+  return b;
+}
+
+Image* Emoji(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos) {
+  Image* i = Img(parent, name, Assets::GetSprite(name), size, pos);
+  i->preserveAspect = true;
+  i->raycastTarget = false;
+  return i;
+}
+
+// A small pulse the Play button plays on its animator's trigger.
+std::shared_ptr<AnimatorController> PulseController() {
+  auto clip = std::make_shared<AnimClip>();
+  clip->name = "Pulse";
+  clip->length = 0.3f;
+  clip->tracks.push_back({"", AnimProperty::LocalScale,
+                          {AnimKey::At(0, Vec3{1, 1, 1}), AnimKey::At(0.12f, Vec3{1.08f, 1.08f, 1}),
+                           AnimKey::At(0.3f, Vec3{1, 1, 1})}});
+  auto c = std::make_shared<AnimatorController>();
+  c->AddTrigger("Trigger");
+  c->AddState("Idle");
+  c->AddState("Pulse", clip).transitions.push_back({"Idle", {}, true, 1});
+  c->anyState.push_back({"Pulse", {{"Trigger", AnimCondition::Mode::Trigger}}});
+  return c;
+}
+
+GameObject* MakeHome(GameObject* canvas, MainMenuControl* menu, PageSwitch* settingsSwitch) {
+  GameObject* home = Stretched(canvas, "Home");
+  GameObject* stars = Img(home, "StarCounter", ArtKit::Get("pill"), {330, 96}, {0, 840})->gameObject();
+  Img(stars, "Star", ArtKit::Get("star"), {74, 74}, {-110, 2})->raycastTarget = false;
+  Text* count = Label(stars, "Count", "0", 50, kInk, {200, 76}, {30, 0});
+  stars->AddComponent<StarCounter>()->label = count;
+
+  Text* title = Label(home, "Title", "ShelfPop", 190, kWhite, {960, 240}, {0, 600});
+  title->outlineColor = kCoral;
+  title->outlineWidth = 12;
+  title->gameObject()->transform().SetLocalScale({0, 0, 1});
+  menu->title = title->gameObject();
+
+  const char* goods[] = {"red_apple", "glass_of_milk", "cookie", "cheese_wedge", "strawberry"};
+  for (int i = 0; i < 5; ++i) Emoji(home, goods[i], {130, 130}, {(i - 2) * 160.f, 360});
+  Img(home, "Shelf", ArtKit::Get("shelf", 960, 44), {960, 44}, {0, 270})->raycastTarget = false;
+
+  int level = game::GlobalValues::CurrentLevel();
+  Button* play = Btn(home, "PlayButton", ArtKit::Button(BC::Green, 600, 190), {600, 190}, {0, 20}, menu, "StartGame");
+  Caption(play->gameObject(), "Play  Level " + std::to_string(level), 70, {540, 120}, kOutlineGreen);
+  auto* anim = play->gameObject()->AddComponent<Animator>();
+  anim->controller = PulseController();
+  play->onClick.AddBinding(play->gameObject()->AddComponent<game::PlayButtonNIM>(), "PlayAnimations");
+
+  Button* levels = Btn(home, "LevelsButton", ArtKit::Button(BC::Orange, 480, 150), {480, 150}, {-0.f, -200}, menu,
+                       "Levels");
+  Caption(levels->gameObject(), "Levels", 62, {400, 100}, kOutlineOrange);
+
+  RoundIcon(home, "SettingsButton", BC::Purple, "gear", {-390, -390}, settingsSwitch, "Show", {"0"});
+  RoundIcon(home, "StoreButton", BC::Pink, "cart", {390, -390}, menu, "BottomBarControll", {"4"});
+
+  // Filled by the cross-promotion panel; left empty here on purpose.
+  Rect(home, "CrossPromo", {960, 260}, {0, -600});
+  return home;
+}
+
+// One background choice of the skins page: child 0 its picture, child 1 the lock, child 2
+// the coin price (reward items look for them there).
+GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 pos, bool reward, bool coins) {
+  auto* gm = game::GameManager::Instance.get();
+  Button* b = Btn(grid, "Background" + std::to_string(i), ArtKit::Get("pill"), {300, 420}, pos);
+  GameObject* card = b->gameObject();
+  Image* pic = Img(card, "Picture", gm && i < int(gm->BGSprites.size()) ? gm->BGSprites[size_t(i)] : nullptr,
+                   {250, 370});
+  pic->raycastTarget = false;
+  GameObject* lock = Img(card, "Lock", ArtKit::Icon("lock", 110), {110, 110}, {0, 20})->gameObject();
+  lock->GetComponent<Image>()->raycastTarget = false;
+  std::string path = World::Current().PathOf(card);
+  if (!reward) {
+    lock->SetActive(false);
+    b->onClick.AddBinding(menu, "BGChnage", {std::to_string(i)});
+    b->onClick.AddBinding(menu, "Item_ButtonClicked", {path});
+    return card;
+  }
+  GameObject* priceTag = Img(card, "PriceTag", ArtKit::Get("pill_coral"), {200, 70}, {0, -150})->gameObject();
+  Img(priceTag, "Coin", ArtKit::Get("coin"), {50, 50}, {-60, 0})->raycastTarget = false;
+  Text* price = Label(card, "Price", "", 40, kWhite, {120, 60}, {25, -150});
+  price->gameObject()->SetActive(false);
+  priceTag->SetActive(coins);
+  if (!coins) {
+    Img(priceTag, "Ad", ArtKit::Icon("ad", 50), {50, 50}, {-60, 0})->raycastTarget = false;
+    Label(priceTag, "Free", "Free", 36, kWhite, {120, 60}, {25, 0});
+    priceTag->SetActive(true);
+  }
+  // Children 1 and 2 must be the lock and the price label.
+  price->gameObject()->SetSiblingIndex(2);
+  auto* r = card->AddComponent<game::rewardItems>();
+  r->rewardName = "Background";
+  r->ID = i;
+  r->coins = coins;
+  r->rewardFunctoion = {OpCall::Operation(menu, "BGChnage", {std::to_string(i)}),
+                        OpCall::Operation(menu, "Item_ButtonClicked", {path})};
+  return card;
+}
+
+GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
+  // The menu shows this page at 1.25x, so it is laid out at 80% of the screen.
+  GameObject* page = Rect(canvas, "SkinsPage", {864, 1400}, {0, 60});
+  Layer(page, 20);
+  Img(page, "Panel", ArtKit::Panel(864, 1400), {864, 1400});
+  Text* t = Label(page, "Title", "Skins", 80, kWhite, {600, 110}, {0, 610});
+  t->outlineColor = kCoral;
+  t->outlineWidth = 7;
+  Image* preview = Img(page, "SkinBG", nullptr, {330, 480}, {0, 300});
+  preview->raycastTarget = false;
+  menu->SkinBG = preview;
+
+  auto* tabs = page->AddComponent<game::Selected_VIPItems>();
+  auto* sw = page->AddComponent<PageSwitch>();
+  tabs->SeletedPanel_Sprite = ArtKit::Get("tab_highlight");
+  tabs->UnSeletedPanel_Sprite = ArtKit::Get("pill");
+  GameObject* themes = Rect(page, "Themes", {820, 560}, {0, -300});
+  GameObject* goods = Rect(page, "Goods", {820, 560}, {0, -300});
+  sw->pages = {themes, goods};
+  auto tabButton = [&](const std::string& name, const std::string& icon, const std::string& text, float x, int show) {
+    Button* b = Btn(page, name, ArtKit::Get("pill"), {300, 100}, {x, 0});
+    Image* ic = Img(b->gameObject(), "Icon", Assets::GetSprite(icon), {70, 70}, {-90, 0});
+    ic->preserveAspect = true;
+    ic->raycastTarget = false;
+    Label(b->gameObject(), "Text", text, 40, kInk, {180, 70}, {35, 0});
+    b->onClick.AddBinding(sw, "Show", {std::to_string(show)});
+    b->onClick.AddBinding(tabs, "Item_ButtonClicked", {World::Current().PathOf(b->gameObject())});
+    return b->gameObject();
+  };
+  tabs->HomeBT = tabButton("ThemesTab", "palette", "Themes", -160, 0);
+  tabs->SkinBT = tabButton("GoodsTab", "basket", "Goods", 160, 1);
+  tabs->selectedItem = tabs->HomeBT;
+
+  float scale = 0.62f;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1);
+    c->transform().SetLocalScale({scale, scale, 1});
+  }
+  Label(goods, "Note", "New goods arrive on the shelves as you level up", 38, kInk, {760, 110}, {0, 180});
+  const char* shelf[] = {"banana", "doughnut", "pizza", "bubble_tea", "soap", "carrot", "croissant", "lollipop"};
+  for (int i = 0; i < 8; ++i) Emoji(goods, shelf[i], {120, 120}, {(i % 4 - 1.5f) * 170, i < 4 ? 20.f : -140.f});
+  goods->SetActive(false);
+
+  RoundIcon(page, "CloseButton", BC::Red, "close", {370, 640}, menu, "BottomBarControll", {"2"}, 110);
+  return page;
+}
+
+GameObject* MakeNotice(GameObject* canvas, const std::string& name, const std::string& emoji, const std::string& text) {
+  GameObject* page = Rect(canvas, name, {760, 520}, {0, 120});
+  Layer(page, 25);
+  Img(page, "Panel", ArtKit::Panel(760, 520), {760, 520});
+  Emoji(page, emoji, {190, 190}, {0, 110});
+  Label(page, "Text", text, 54, kInk, {660, 180}, {0, -130});
+  return page;
+}
+
+struct Bundle {
+  const char* name;
+  const char* op;
+  int stars, each;
+  BC color;
+};
+
+GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
+  GameObject* page = Stretched(canvas, "StoreMenu");
+  Layer(page, 22);
+  Image* dim = Img(page, "Dim", nullptr, {1080, 1920});
+  dim->gameObject()->transform().Stretch();
+  dim->color = Color::RGB8(250, 240, 255);
+  auto* store = page->AddComponent<game::StorePurchasing>();
+
+  GameObject* content = Rect(page, "Content", {1000, 1300}, {0, 0}, {0.5f, 0.5f});
+  store->content = content;
+  const Bundle bundles[] = {{"Basic bundle", "BasicBudle", 10, 2, BC::Blue},
+                            {"Limited package", "LimitedPackageBundle", 20, 3, BC::Green},
+                            {"Premium bundle", "PremiumBundle", 100, 8, BC::Orange},
+                            {"Premium premium", "Premium_PremiumBundle", 200, 8, BC::Purple}};
+  const char* icons[] = {"hammer", "shuffle", "snowflake", "clock"};
+  for (int i = 0; i < 4; ++i) {
+    const Bundle& b = bundles[i];
+    GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 300), {940, 300},
+                           {0, 380 - i * 330.f})->gameObject();
+    Text* n = Label(card, "Name", b.name, 50, kInk, {520, 70}, {-170, 90});
+    n->alignH = TextAlignH::Left;
+    Img(card, "Star", ArtKit::Get("star"), {80, 80}, {-380, 0})->raycastTarget = false;
+    Text* s = Label(card, "Stars", "+" + std::to_string(b.stars), 50, kInk, {150, 70}, {-260, 0});
+    s->alignH = TextAlignH::Left;
+    for (int k = 0; k < 4; ++k) {
+      Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, 0})
+          ->raycastTarget = false;
+    }
+    Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -90});
+    Button* buy = Btn(card, "Buy", ArtKit::Button(b.color, 220, 120), {220, 120}, {330, -20}, store, b.op);
+    Caption(buy->gameObject(), "Get", 52, {180, 80}, Color::RGB8(60, 60, 110));
+  }
+
+  GameObject* header = Img(page, "Header", ArtKit::Panel(1080, 260), {1080, 260}, {0, 0}, {0.5f, 1})->gameObject();
+  Layer(header, 23);
+  Text* t = Label(header, "Title", "Store", 90, kWhite, {500, 120}, {0, -10});
+  t->outlineColor = kCoral;
+  t->outlineWidth = 8;
+  RoundIcon(header, "CloseButton", BC::Red, "close", {430, -10}, menu, "BottomBarControll", {"2"}, 120);
+  GameObject* stars = Img(header, "StarCounter", ArtKit::Get("pill"), {260, 84}, {-340, -10})->gameObject();
+  Img(stars, "Star", ArtKit::Get("star"), {64, 64}, {-85, 2})->raycastTarget = false;
+  Text* count = Label(stars, "Count", "0", 44, kInk, {150, 70}, {30, 0});
+  stars->AddComponent<StarCounter>()->label = count;
+  store->StarText = count;
+  return page;
+}
+
+GameObject* MakeSettings(GameObject* canvas, PageSwitch*& sw) {
+  GameObject* panel = Stretched(canvas, "SettingsPanel");
+  Layer(panel, 30);
+  Image* dim = Img(panel, "Dim", nullptr, {1080, 1920});
+  dim->gameObject()->transform().Stretch();
+  dim->color = kShade;
+  GameObject* card = Img(panel, "Card", ArtKit::Panel(820, 900), {820, 900}, {0, 60})->gameObject();
+  Text* t = Label(card, "Title", "Settings", 84, kWhite, {600, 110}, {0, 340});
+  t->outlineColor = kCoral;
+  t->outlineWidth = 7;
+  auto* music = card->AddComponent<game::MusicONOFF>();
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* on;
+    const char* off;
+    const char* op;
+  };
+  const Row rows[] = {{"Sound", "Sound", "speaker_on", "speaker_off", "Sounds"},
+                      {"Music", "Music", "music", "music_off", "Mussic"},
+                      {"Vibrations", "Vibration", "vibration", "vibration_off", "VibrationOff"}};
+  for (int i = 0; i < 3; ++i) {
+    const Row& r = rows[i];
+    float y = 170 - i * 190.f;
+    Text* l = Label(card, std::string(r.name) + "Label", r.text, 60, kInk, {380, 90}, {-150, y});
+    l->alignH = TextAlignH::Left;
+    Button* b = Btn(card, r.name, ArtKit::Icon(r.on, 130), {130, 130}, {230, y}, music, r.op);
+    b->onClick.AddBinding(music, "buttonclicksound");
+    Image* img = b->gameObject()->GetComponent<Image>();
+    auto pics = std::vector<std::shared_ptr<Sprite>>{ArtKit::Icon(r.on, 130), ArtKit::Icon(r.off, 130)};
+    if (i == 0) music->Sound = img, music->SoundButton = pics;
+    if (i == 1) music->Music = img, music->MusicButton = pics;
+    if (i == 2) music->Vibrations = img, music->VibrationsButton = pics;
+    // A round plate behind each toggle icon.
+    Image* plate = Img(card, std::string(r.name) + "Plate", ArtKit::RoundButton(BC::Blue, 170), {170, 170}, {230, y - 4});
+    plate->raycastTarget = false;
+    plate->gameObject()->SetSiblingIndex(b->gameObject()->GetSiblingIndex());
+  }
+  // The switch sits on the canvas: buttons outside the hidden panel must reach it.
+  sw = canvas->AddComponent<PageSwitch>();
+  sw->pages = {panel};
+  RoundIcon(card, "CloseButton", BC::Red, "close", {360, 400}, sw, "Show", {"-1"}, 120);
+  Button* done = Btn(card, "DoneButton", ArtKit::Button(BC::Green, 360, 130), {360, 130}, {0, -350}, sw, "Show",
+                     {"-1"});
+  Caption(done->gameObject(), "Done", 56, {300, 90}, kOutlineGreen);
+  panel->SetActive(false);
+  return panel;
+}
+
+void MakeTabBar(GameObject* canvas, MainMenuControl* menu) {
+  GameObject* bar = Img(canvas, "TabBar", ArtKit::Get("tab_bar", 1080, 230), {1080, 230}, {0, 0}, {0.5f, 0})
+                        ->gameObject();
+  Layer(bar, 40);
+  struct Tab {
+    const char* name;
+    const char* icon;
+    int index;
+  };
+  // Left to right: home, leaderboard notice, skins, gifts notice, store.
+  const Tab tabs[] = {{"HomeTab", "house", 2},
+                      {"TrophyTab", "trophy", 1},
+                      {"SkinsTab", "palette", 0},
+                      {"GiftTab", "gift", 3},
+                      {"StoreTab", "shopping_cart", 4}};
+  for (int i = 0; i < 5; ++i) {
+    Button* b = Btn(bar, tabs[i].name, ArtKit::Get("pill"), {190, 170}, {(i - 2) * 210.f, 10});
+    Image* ic = Img(b->gameObject(), "Icon", Assets::GetSprite(tabs[i].icon), {110, 110});
+    ic->preserveAspect = true;
+    ic->raycastTarget = false;
+    b->onClick.AddBinding(menu, "BottomBarControll", {std::to_string(tabs[i].index)});
+    b->onClick.AddBinding(menu, "Item_ButtonClicked", {World::Current().PathOf(b->gameObject())});
+    if (i == 0) {
+      menu->HomeBT = b->gameObject();
+      b->gameObject()->GetComponent<Image>()->sprite = menu->SeletedPanel_Sprite;
+      menu->selectedItem = b->gameObject();
+    }
+  }
+}
+
+}  // namespace
+
+void BuildMainMenuScene() {
+  LoadGameAssets();
+  CreateRunObjects();
+  kit::Camera();
+  GameObject* canvas = RootCanvas("MenuCanvas", 0.5f);
+  Image* bg = Img(canvas, "Background", nullptr, {1080, 1920});
+  bg->gameObject()->transform().Stretch();
+  bg->raycastTarget = false;
+  auto* gm = game::GameManager::Instance.get();
+  if (gm && gm->BGID >= 0 && gm->BGID < int(gm->BGSprites.size())) bg->sprite = gm->BGSprites[size_t(gm->BGID)];
+
+  GameObject* managers = GameObject::Create("MainMenu");
+  auto* menu = managers->AddComponent<MainMenuControl>();
+  menu->mainmenuBG = bg;
+  menu->SeletedPanel_Sprite = ArtKit::Get("tab_highlight");
+  menu->UnSeletedPanel_Sprite = ArtKit::Get("pill");
+  menu->UnSeletedPanel_Sprite1 = ArtKit::Get("pill");
+
+  PageSwitch* settingsSwitch = nullptr;
+  GameObject* settings = MakeSettings(canvas, settingsSwitch);
+  GameObject* home = MakeHome(canvas, menu, settingsSwitch);
+  settings->SetAsLastSibling();
+  menu->homeitem = {home};
+  GameObject* skins = MakeSkinsPage(canvas, menu);
+  GameObject* notice1 = MakeNotice(canvas, "LeaderboardNotice", "trophy", "Leaderboards are coming soon!");
+  GameObject* notice2 = MakeNotice(canvas, "GiftsNotice", "gift", "Daily gifts are on their way!");
+  GameObject* store = MakeStorePage(canvas, menu);
+  menu->EnableItems = {skins, notice1, notice2, store};
+  if (menu->SkinBG && bg->sprite) menu->SkinBG->sprite = bg->sprite;
+  for (GameObject* p : {skins, notice1, notice2, store}) p->SetActive(false);
+  MakeTabBar(canvas, menu);
+
+  auto* back = managers->AddComponent<BackKey>();
+  for (const char* path : {"SettingsPanel/Card/CloseButton", "StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})
+    if (GameObject* g = canvas->Find(path)) back->buttons.push_back(g->GetComponent<Button>());
+  if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
+}
+
+static const bool kRegistered = (World::RegisterScene("Scenes/MainMenu", BuildMainMenuScene), true);
+
+}  // namespace scenes

@@ -1,0 +1,99 @@
+#include "scenes/MenuParts.h"
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/menus/LoadingScene.h"
+#include "game/menus/Loading_New.h"
+#include "game/progress/GlobalValues.h"
+
+namespace scenes {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(SceneRequest, Component)
+void SceneRequest::Reflect(TypeBuilder<SceneRequest>& t) { t.Op("Request", &SceneRequest::Request); }
+
+void SceneRequest::Request(std::string scene) {
+  if (game::SoundManager::Instance) game::SoundManager::Instance->ButtonClickSounds();
+  game::Loading_New::RequestScene(scene);
+}
+
+SP_DEFINE_COMPONENT(BackKey, Component)
+void BackKey::Reflect(TypeBuilder<BackKey>& t) { t.Field("buttons", &BackKey::buttons); }
+
+void BackKey::Update() {
+  if (!Input::backPressed) return;
+  for (auto& b : buttons)
+    if (b && b->gameObject()->activeInHierarchy() && b->IsInteractable()) {
+      b->Click();
+      return;
+    }
+}
+
+SP_DEFINE_COMPONENT(PageSwitch, Component)
+void PageSwitch::Reflect(TypeBuilder<PageSwitch>& t) {
+  t.Field("pages", &PageSwitch::pages);
+  t.Op("Show", &PageSwitch::Show);
+}
+
+void PageSwitch::Show(int i) {
+  for (size_t k = 0; k < pages.size(); ++k)
+    if (pages[k]) pages[k]->SetActive(int(k) == i);
+}
+
+SP_DEFINE_COMPONENT(StarCounter, Component)
+void StarCounter::Reflect(TypeBuilder<StarCounter>& t) { t.Field("label", &StarCounter::label); }
+
+void StarCounter::Update() {
+  int stars = game::GlobalValues::TotalStars();
+  if (stars == _shown || !label) return;
+  _shown = stars;
+  label->text = std::to_string(stars);
+}
+
+SP_DEFINE_COMPONENT(OverlayCue, Component)
+void OverlayCue::Reflect(TypeBuilder<OverlayCue>&) {}
+
+void OverlayCue::Update() {
+  World& w = World::Current();
+  if (w.SceneLoadCount() == _seenLoads) return;
+  _seenLoads = w.SceneLoadCount();
+  auto* overlay = GetComponent<game::LoadingScene>();
+  if (!overlay) return;
+  if (w.SceneName() == "LoadingScene") {
+    overlay->LoadingSceneTrue();
+    _in = true;
+  } else if (_in) {
+    overlay->LoadingSceneFalse();
+    _in = false;
+  }
+}
+
+SP_DEFINE_COMPONENT(LevelIntro, Component)
+void LevelIntro::Reflect(TypeBuilder<LevelIntro>& t) {
+  t.Field("levelText", &LevelIntro::levelText).Field("difficultyText", &LevelIntro::difficultyText);
+  t.Op("Play", &LevelIntro::Play).Op("Back", &LevelIntro::Back);
+}
+
+std::string LevelIntro::DifficultyOf(int level) { return level <= 7 ? "Easy" : level <= 15 ? "Medium" : "Hard"; }
+
+void LevelIntro::Start() {
+  int level = game::GlobalValues::CurrentLevel();
+  if (levelText) levelText->text = "Level " + std::to_string(level);
+  if (difficultyText) difficultyText->text = DifficultyOf(level);
+}
+
+void LevelIntro::Play() {
+  if (game::SoundManager::Instance) game::SoundManager::Instance->ButtonClickSounds();
+  game::Loading_New::RequestScene("Scenes/GamPlayNew");
+}
+
+void LevelIntro::Back() {
+  if (game::SoundManager::Instance) game::SoundManager::Instance->ButtonClickSounds();
+  game::Loading_New::RequestScene("Levels");
+}
+
+}  // namespace scenes
