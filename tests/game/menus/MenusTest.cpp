@@ -1,0 +1,482 @@
+// The menus' components in small worlds and in their real scenes, headless at a fixed step.
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
+#include "game/audio/GameManager.h"
+#include "game/audio/New_SoundManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/menus/ChangeScene.h"
+#include "game/menus/LoadingImages.h"
+#include "game/menus/LoadingScene.h"
+#include "game/menus/Loading_New.h"
+#include "game/menus/MainMenuControl.h"
+#include "game/menus/ParticlesPlay.h"
+#include "game/menus/StorePurchasing.h"
+#include "game/menus/TextLimits.h"
+#include "game/menus/TextPlaying.h"
+#include "game/menus/rewardItems.h"
+#include "game/progress/GlobalValues.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+constexpr float kDt = 1.f / 60;
+
+struct Menus : ::testing::Test {
+  World world;
+  Menus() {
+    Time::Reset();
+    Input::Reset();
+    Log::SetEcho(false);
+    Prefs::DeleteAll();
+    Random::InitState(7);
+    Loading_New::SceneLoadingCompleted = nullptr;
+  }
+  ~Menus() override { Log::SetEcho(true); }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world.Step(kDt);
+  }
+  void Wait(float s) { Step(int(s / kDt + 0.5f)); }
+  // A scene's objects by path, or a failure naming the path.
+  GameObject* At(const std::string& path) {
+    GameObject* g = world.FindPath(path);
+    EXPECT_TRUE(g) << path;
+    return g;
+  }
+  void Click(const std::string& path) {
+    GameObject* g = At(path);
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(g->GetComponent<Button>()) << path;
+    g->GetComponent<Button>()->Click();
+  }
+};
+
+// Counts what the menu asks of advertising.
+struct FakeAds : AdsHandler {
+  SP_COMPONENT(FakeAds)
+ public:
+  static inline int interstitials = 0, banner2Hides = 0;
+  bool IsInterstitialAdReady() override { return true; }
+  void ShowInterstitialAd() override { ++interstitials; }
+  void LoadInterstitialAd() override {}
+  bool IsSmallFirstBannerReady() override { return false; }
+  void Load_SmallBanner1() override {}
+  void Show_SmallBanner1() override {}
+  void Hide_SmallBanner1Event() override {}
+  bool IsSecondBannerReady() override { return false; }
+  void Load_SmallBanner2() override {}
+  void Show_SmallBanner2() override {}
+  void Hide_SmallBanner2Event() override { ++banner2Hides; }
+  bool IsMediumBannerReady() override { return false; }
+  void LoadMediumBanner() override {}
+  void ShowMediumBanner(AdPosition) override {}
+  void HideMediumBannerEvent() override {}
+  bool IsRewardedAdReady() override { return false; }
+  void LoadRewardedVideo() override {}
+  void ShowRewardedVideo(RewardUserDelegate) override {}
+  void LoadRewardedInterstitial() override {}
+  void ShowRewardedInterstitialAd(RewardUserDelegate) override {}
+  bool IsRewardedInterstitialAdReady() override { return false; }
+};
+SP_DEFINE_COMPONENT(FakeAds, AdsHandler)
+void FakeAds::Reflect(TypeBuilder<FakeAds>&) {}
+}  // namespace
+
+TEST_F(Menus, FirstStartWaitsOnTheSplashThenFillsTheBarAtItsSpeed) {
+  ASSERT_TRUE(world.LoadSceneNow("Splash"));
+  Wait(0.25f);
+  EXPECT_EQ(world.SceneName(), "Splash");
+  Wait(0.1f);
+  EXPECT_EQ(world.SceneName(), "LoadingScene");
+  auto* loading = FindObjectOfType<Loading_New>();
+  ASSERT_TRUE(loading);
+  EXPECT_EQ(loading->sceneNameToLoad, "Scenes/MainMenu");
+  Wait(0.5f);
+  EXPECT_NEAR(loading->fillBar->fillAmount, 0.5f, 0.05f);
+  Wait(0.4f);
+  EXPECT_EQ(world.SceneName(), "LoadingScene");
+  Wait(0.2f);
+  EXPECT_EQ(world.SceneName(), "Scenes/MainMenu");
+}
+
+TEST_F(Menus, OnlyTheLastOfTwoRequestsIsLoadedAndTheActionStaysPending) {
+  ASSERT_TRUE(world.LoadSceneNow("Levels"));
+  Loading_New::RequestScene("Scenes/MainMenu");
+  Loading_New::RequestScene("LevelSelectionScene");
+  Step();
+  EXPECT_EQ(world.SceneName(), "LoadingScene");
+  Wait(1.2f);
+  EXPECT_EQ(world.SceneName(), "LevelSelectionScene");
+  // The action is not cleared when it runs: the next plain loading screen repeats it.
+  EXPECT_TRUE(bool(Loading_New::SceneLoadingCompleted));
+}
+
+TEST_F(Menus, LevelButtonsArePressableFromTheStoredLevel) {
+  struct Case {
+    int levelNumber;
+    int stored;  // -1: no "Level" stored
+    bool pressable;
+  };
+  for (Case c : {Case{1, -1, false}, Case{0, -1, true}, Case{5, 5, true}, Case{6, 5, false}, Case{1, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.levelNumber << " stored " << c.stored);
+    Prefs::DeleteAll();
+    if (c.stored >= 0) Prefs::SetInt(keys::Level, c.stored);
+    GameObject* go = GameObject::CreateUI("LevelButton");
+    go->AddComponent<Image>();
+    auto* b = go->AddComponent<Button>();
+    go->AddComponent<ChangeScene>()->levelNumber = c.levelNumber;
+    Step();
+    EXPECT_EQ(b->interactable, c.pressable);
+    Destroy(go);
+    Step();
+  }
+}
+
+TEST_F(Menus, ALevelButtonShowsTheOverlayAndOpensTheIntroEightSecondsLater) {
+  Prefs::SetInt(keys::Level, 3);
+  ASSERT_TRUE(world.LoadSceneNow("Levels"));
+  Step();
+  EXPECT_FALSE(At("LevelsCanvas/Grid/Level4")->GetComponent<Button>()->interactable);
+  Click("LevelsCanvas/Grid/Level2");
+  Step();
+  EXPECT_TRUE(At("LevelsCanvas/LoadingOverlay")->activeSelf());
+  EXPECT_FALSE(At("LevelsCanvas/Grid")->activeSelf());
+  Wait(7.8f);
+  EXPECT_EQ(world.SceneName(), "Levels");
+  EXPECT_EQ(GlobalValues::CurrentLevel(), 1);
+  Wait(0.3f);
+  EXPECT_EQ(world.SceneName(), "LevelSelectionScene");
+  EXPECT_EQ(GlobalValues::CurrentLevel(), 2);
+  Step();
+  EXPECT_EQ(At("IntroCanvas/Card/TitlePlate/LevelText")->GetComponent<Text>()->text, "Level 2");
+}
+
+TEST_F(Menus, ShowingALoadingOverlayTwiceRunsTwoFills) {
+  GameObject* next = GameObject::Create("Next");
+  next->SetActive(false);
+  GameObject* overlay = GameObject::CreateUI("Overlay");
+  overlay->SetActive(false);
+  Image* bar = GameObject::CreateUI("Bar", overlay)->AddComponent<Image>();
+  bar->fillAmount = 0;
+  auto* li = overlay->AddComponent<LoadingImages>();
+  li->InnerImage = bar;
+  li->NextLevels = next;
+  auto& tweens = world.Get<TweenSystem>();
+  size_t before = tweens.ActiveCount();
+  overlay->SetActive(true);
+  Wait(4);
+  EXPECT_NEAR(bar->fillAmount, 0.5f, 0.02f);
+  overlay->SetActive(false);
+  overlay->SetActive(true);
+  Step();
+  EXPECT_EQ(tweens.ActiveCount(), before + 2);
+  EXPECT_FALSE(next->activeSelf());
+  // The first fill ends on time; the second still runs from where it began.
+  Wait(4.1f);
+  EXPECT_TRUE(next->activeSelf());
+  EXPECT_LT(bar->fillAmount, 0.9f);
+  Wait(4);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 1);
+  EXPECT_EQ(tweens.ActiveCount(), before);
+}
+
+TEST_F(Menus, TheMenuAsksForAnInterstitialOnlyAfterALevelSetShowadds) {
+  for (bool showadds : {false, true}) {
+    SCOPED_TRACE(showadds ? "after a level" : "first opening");
+    FakeAds::interstitials = FakeAds::banner2Hides = 0;
+    GameObject* ads = GameObject::Create("Ads");
+    ads->AddComponent<FakeAds>();
+    DontDestroyOnLoad(ads);
+    ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+    ASSERT_TRUE(GameManager::Instance);
+    GameManager::Instance->showadds = showadds;
+    ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+    Step();
+    EXPECT_EQ(FakeAds::banner2Hides, 1);
+    EXPECT_EQ(FakeAds::interstitials, showadds ? 1 : 0);
+    Destroy(ads);
+    Step();
+  }
+}
+
+TEST_F(Menus, NoticeTabsHideThemselvesAndTheHomeTabBringsTheHomePageBack) {
+  ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+  Step();
+  auto* menu = FindObjectOfType<MainMenuControl>();
+  ASSERT_TRUE(menu);
+  for (int tab : {1, 3}) {
+    SCOPED_TRACE(tab);
+    GameObject* notice = menu->EnableItems[tab == 1 ? 1 : 2].get();
+    menu->BottomBarControll(tab);
+    Wait(1.4f);
+    EXPECT_TRUE(notice->activeSelf());
+    Wait(0.4f);
+    EXPECT_FALSE(notice->activeSelf());
+  }
+  menu->BottomBarControll(0);
+  EXPECT_FALSE(At("MenuCanvas/Home")->activeSelf());
+  EXPECT_TRUE(At("MenuCanvas/SkinsPage")->activeSelf());
+  Wait(0.5f);
+  EXPECT_NEAR(At("MenuCanvas/SkinsPage")->transform().localScale().x, 1.25f, 1e-3f);
+  menu->BottomBarControll(2);
+  EXPECT_TRUE(At("MenuCanvas/Home")->activeSelf());
+  for (auto& p : menu->EnableItems) EXPECT_FALSE(p->activeSelf());
+}
+
+TEST_F(Menus, SelectingTheSameItemTwiceKeepsItAndThePreviousOne) {
+  ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+  Step();
+  auto* menu = FindObjectOfType<MainMenuControl>();
+  GameObject* home = At("MenuCanvas/TabBar/HomeTab");
+  GameObject* trophy = At("MenuCanvas/TabBar/TrophyTab");
+  menu->Item_ButtonClicked(trophy);
+  menu->Item_ButtonClicked(trophy);
+  EXPECT_EQ(menu->selectedItem.get(), trophy);
+  EXPECT_EQ(menu->prevItem.get(), home);
+  EXPECT_EQ(trophy->GetComponent<Image>()->sprite, menu->SeletedPanel_Sprite);
+  EXPECT_EQ(home->GetComponent<Image>()->sprite, menu->UnSeletedPanel_Sprite);
+  menu->Item_ButtonClicked(nullptr);
+  EXPECT_EQ(menu->selectedItem.get(), trophy);
+}
+
+TEST_F(Menus, ChoosingABackgroundShowsItOnBothPicturesAndKeepsItForTheRun) {
+  ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+  Step();
+  auto* menu = FindObjectOfType<MainMenuControl>();
+  menu->BGChnage(2);
+  ASSERT_TRUE(GameManager::Instance);
+  EXPECT_EQ(GameManager::Instance->BGID, 2);
+  EXPECT_EQ(menu->mainmenuBG->sprite, GameManager::Instance->BGSprites[2]);
+  EXPECT_EQ(menu->SkinBG->sprite, GameManager::Instance->BGSprites[2]);
+  ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+  EXPECT_EQ(FindObjectOfType<MainMenuControl>()->mainmenuBG->sprite, GameManager::Instance->BGSprites[2]);
+}
+
+TEST_F(Menus, BundlesAddTheirTableAndOnlyTheGameplayStoreRefreshesItsLabels) {
+  struct Case {
+    const char* op;
+    int stars, each;
+  };
+  const Case cases[] = {{"BasicBudle", 10, 2},
+                        {"LimitedPackageBundle", 20, 3},
+                        {"PremiumBundle", 100, 8},
+                        {"Premium_PremiumBundle", 200, 8}};
+  for (const char* panel : {"StoreMenu", "StoreGamePlay"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(panel) + " " + c.op);
+      Prefs::DeleteAll();
+      GlobalValues::SetTotalStars(5);
+      GlobalValues::SetTotalHammers(1);
+      GameObject* go = GameObject::CreateUI(panel);
+      auto* store = go->AddComponent<StorePurchasing>();
+      Text* labels[5];
+      for (int i = 0; i < 5; ++i) {
+        labels[i] = GameObject::CreateUI("L", go)->AddComponent<Text>();
+        labels[i]->text = "old";
+      }
+      store->StarText = labels[0], store->HammerText = labels[1], store->ShuffleText = labels[2];
+      store->TimeFreezText = labels[3], store->ClockText = labels[4];
+      using G = GlobalValues;
+      const int before[] = {G::TotalShuffles(), G::TotalSpins(), G::TotalTimeFreezes(), G::TotalTime()};
+      ASSERT_TRUE(store->CallOp(c.op));
+      EXPECT_EQ(GlobalValues::TotalStars(), 5 + c.stars);
+      EXPECT_EQ(GlobalValues::TotalHammers(), 1 + c.each);
+      const int after[] = {G::TotalShuffles(), G::TotalSpins(), G::TotalTimeFreezes(), G::TotalTime()};
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(after[k], before[k] + c.each) << k;
+      bool refresh = std::string(panel) == "StoreGamePlay";
+      EXPECT_EQ(labels[0]->text, refresh ? std::to_string(5 + c.stars) : "old");
+      EXPECT_EQ(labels[1]->text, refresh ? std::to_string(1 + c.each) : "old");
+      EXPECT_EQ(labels[4]->text, refresh ? std::to_string(GlobalValues::TotalTime()) : "old");
+      Destroy(go);
+      Step();
+    }
+  }
+}
+
+namespace {
+// A reward item laid out as the scenes do: child 0 picture, child 1 lock, child 2 price.
+rewardItems* MakeRewardItem(const std::string& name, int id, bool coins, int* unlocks) {
+  GameObject* go = GameObject::CreateUI("Item");
+  go->SetActive(false);
+  go->AddComponent<Image>();
+  go->AddComponent<Button>();
+  GameObject::CreateUI("Picture", go);
+  GameObject::CreateUI("Lock", go);
+  GameObject::CreateUI("Price", go)->AddComponent<Text>();
+  auto* r = go->AddComponent<rewardItems>();
+  r->rewardName = name;
+  r->ID = id;
+  r->coins = coins;
+  r->rewardFunctoion = {OpCall::Code([unlocks] { ++*unlocks; })};
+  return r;
+}
+}  // namespace
+
+TEST_F(Menus, RewardItemsUnlockByTheirKeyAndCoinPricesHoldThemBack) {
+  int unlocks = 0;
+  rewardItems* free = MakeRewardItem("Skin", 3, false, &unlocks);
+  free->gameObject()->SetActive(true);
+  EXPECT_EQ(free->Key(), "Skin3");
+  EXPECT_TRUE(free->locked->activeSelf());
+  free->GetComponent<Button>()->Click();
+  EXPECT_EQ(Prefs::GetInt("Skin3"), 5);
+  EXPECT_FALSE(free->locked->activeSelf());
+  EXPECT_EQ(unlocks, 1);
+
+  rewardItems* priced = MakeRewardItem("Skin", 4, true, &unlocks);
+  priced->gameObject()->SetActive(true);
+  ASSERT_TRUE(priced->coinPrice);
+  EXPECT_EQ(priced->coinPrice->text, std::to_string(priced->price));
+  for (int coins : {-1, 0, 249}) {
+    if (coins >= 0) Prefs::SetInt(keys::Coins, coins);
+    priced->GetComponent<Button>()->Click();
+    EXPECT_TRUE(priced->locked->activeSelf()) << coins;
+  }
+  Prefs::SetInt(keys::Coins, priced->price);
+  priced->GetComponent<Button>()->Click();
+  EXPECT_FALSE(priced->locked->activeSelf());
+  EXPECT_EQ(Prefs::GetInt(keys::Coins), priced->price) << "no coins are taken";
+
+  // Shown again after a restart: unlocked, price hidden.
+  priced->gameObject()->SetActive(false);
+  priced->gameObject()->SetActive(true);
+  EXPECT_FALSE(priced->locked->activeSelf());
+  EXPECT_FALSE(priced->coinPrice->gameObject()->activeSelf());
+}
+
+TEST_F(Menus, RewardItemPricesStayInRangeAndEveryShowingAddsAListener) {
+  int unlocks = 0;
+  rewardItems* r = MakeRewardItem("Hat", 1, true, &unlocks);
+  int lo = 1000, hi = 0;
+  for (int i = 0; i < 300; ++i) {
+    r->gameObject()->SetActive(true);
+    lo = std::min(lo, r->price), hi = std::max(hi, r->price);
+    r->gameObject()->SetActive(false);
+  }
+  EXPECT_GE(lo, 250);
+  EXPECT_LE(hi, 399);
+  EXPECT_LT(lo, 260);
+  EXPECT_GT(hi, 390);
+
+  int twice = 0;
+  rewardItems* item = MakeRewardItem("Hat", 2, false, &twice);
+  item->gameObject()->SetActive(true);
+  item->gameObject()->SetActive(false);
+  item->gameObject()->SetActive(true);
+  item->GetComponent<Button>()->Click();
+  EXPECT_EQ(twice, 2);
+}
+
+TEST_F(Menus, TheTypewriterAppendsAtItsSpeedAndThenShowsNext) {
+  struct Case {
+    std::string before, full;
+    int steps;  // waits of typingSpeed
+  };
+  for (const Case& c : {Case{"", "", 0}, Case{"> ", "Hi!", 3}, Case{"", "a\U0001F34Eb", 4}}) {
+    SCOPED_TRACE(c.full);
+    GameObject* next = GameObject::Create("Next");
+    next->SetActive(false);
+    GameObject* go = GameObject::CreateUI("Typer");
+    Text* label = go->AddComponent<Text>();
+    label->text = c.before;
+    auto* tp = go->AddComponent<TextPlaying>();
+    tp->textMeshPro = label;
+    tp->fullText = c.full;
+    tp->typingSpeed = 0.1f;
+    tp->NextBT = next;
+    Step();
+    tp->fullText = "changed";  // a running typewriter keeps what it took
+    if (c.steps > 0) {
+      Wait(0.1f * c.steps - 0.05f);
+      EXPECT_FALSE(next->activeSelf());
+      Wait(0.1f);
+    }
+    EXPECT_EQ(label->text, c.before + c.full);
+    EXPECT_TRUE(next->activeSelf());
+    Destroy(go), Destroy(next);
+    Step();
+  }
+}
+
+TEST_F(Menus, TheTextLimitCountsSixteenBitUnitsAndRefusesWholeTexts) {
+  GameObject* go = GameObject::CreateUI("Name");
+  Text* label = go->AddComponent<Text>();
+  label->text = "placeholder";
+  auto* tl = go->AddComponent<TextLimits>();
+  Step();
+  EXPECT_EQ(label->text, "");
+  std::string apple = "\U0001F34E";  // two units
+  struct Case {
+    std::string text;
+    bool shown;
+  };
+  for (const Case& c : {Case{std::string(17, 'a'), true}, Case{std::string(18, 'b'), false},
+                        Case{std::string(16, 'c') + "\xC3\xA9", true}, Case{std::string(16, 'd') + apple, false},
+                        Case{apple + apple + "e", true}}) {
+    std::string before = label->text;
+    tl->UpdateText(c.text);
+    EXPECT_EQ(label->text, c.shown ? c.text : before) << c.text;
+  }
+}
+
+TEST_F(Menus, RunObjectsAndTheTapEffectExistOnceInEveryScene) {
+  for (const char* scene : {"Splash", "LoadingScene", "Scenes/MainMenu", "Levels", "LevelSelectionScene", "Splash"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(world.LoadSceneNow(scene));
+    Step();
+    EXPECT_EQ(FindObjectsOfType<GameManager>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<New_SoundManager>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<LoadingScene>().size(), 1u);
+    ASSERT_EQ(FindObjectsOfType<ParticlesPlay>().size(), 1u);
+    ParticlesPlay* tap = ParticlesPlay::Instance.get();
+    ASSERT_TRUE(tap);
+    Vec2 at{200.f + world.SceneLoadCount() * 40, 700};
+    Input::Queue(Input::Kind::Press, at);
+    Input::Queue(Input::Kind::Release, at);
+    Step(2);
+    Vec3 w = Camera::ScreenToWorld(at);
+    EXPECT_NEAR(tap->MousePos.x, w.x, 1e-4f);
+    EXPECT_NEAR(tap->MousePos.y, w.y, 1e-4f);
+    EXPECT_NEAR(tap->Particles->transform().position().x, w.x, 1e-4f);
+    Step();
+    EXPECT_GT(tap->Particles->particleCount(), 0);
+  }
+}
+
+TEST_F(Menus, TheBackKeyClosesTheTopmostPanelFirst) {
+  ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+  Step();
+  Click("MenuCanvas/Home/StoreButton");
+  Click("MenuCanvas/Home/SettingsButton");
+  Step();
+  EXPECT_TRUE(At("MenuCanvas/SettingsPanel")->activeSelf());
+  EXPECT_TRUE(At("MenuCanvas/StoreMenu")->activeSelf());
+  Input::QueueBack();
+  Input::QueueBack();
+  Step();
+  EXPECT_FALSE(At("MenuCanvas/SettingsPanel")->activeSelf());
+  EXPECT_TRUE(At("MenuCanvas/StoreMenu")->activeSelf());
+  Step();
+  EXPECT_FALSE(At("MenuCanvas/StoreMenu")->activeSelf());
+  EXPECT_TRUE(At("MenuCanvas/Home")->activeSelf());
+
+  ASSERT_TRUE(world.LoadSceneNow("Levels"));
+  Step();
+  Input::QueueBack();
+  Step(2);
+  EXPECT_EQ(world.SceneName(), "LoadingScene");
+}
