@@ -124,7 +124,8 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
     b->onClick.AddBinding(menu, "Item_ButtonClicked", {path});
     return card;
   }
-  GameObject* priceTag = Img(card, "PriceTag", ArtKit::Get("pill_coral"), {200, 70}, {0, -150})->gameObject();
+  // The tag rides on the picture so it draws under the price label (child 2).
+  GameObject* priceTag = Img(pic->gameObject(), "PriceTag", ArtKit::Get("pill_coral"), {200, 70}, {0, -150})->gameObject();
   Img(priceTag, "Coin", ArtKit::Get("coin"), {50, 50}, {-60, 0})->raycastTarget = false;
   Text* price = Label(card, "Price", "", 40, kWhite, {120, 60}, {25, -150});
   price->gameObject()->SetActive(false);
@@ -134,8 +135,6 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
     Label(priceTag, "Free", "Free", 36, kWhite, {120, 60}, {25, 0});
     priceTag->SetActive(true);
   }
-  // Children 1 and 2 must be the lock and the price label.
-  price->gameObject()->SetSiblingIndex(2);
   auto* r = card->AddComponent<game::rewardItems>();
   r->rewardName = "Background";
   r->ID = i;
@@ -257,7 +256,7 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
 
 GameObject* MakeSettings(GameObject* canvas, PageSwitch*& sw) {
   GameObject* panel = Stretched(canvas, "SettingsPanel");
-  Layer(panel, 30);
+  Layer(panel, 45);
   Image* dim = Img(panel, "Dim", nullptr, {1080, 1920});
   dim->gameObject()->transform().Stretch();
   dim->color = kShade;
