@@ -145,8 +145,7 @@ void World::Step(float dt) {
     }
   std::erase_if(_delayedDestroys, [](const DelayedDestroy& d) { return !d.go; });
   FlushDestroys();
-  // A copy: the load clears the pending name it would otherwise be reading.
-  if (!_pendingScene.empty()) DoSceneLoad(std::string(_pendingScene));
+  if (!_pendingScene.empty()) DoSceneLoad(_pendingScene);
   for (auto& s : _systems) s->AfterFrame();
 }
 
