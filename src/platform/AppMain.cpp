@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
+#include <vector>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -30,6 +32,11 @@
 namespace platform {
 
 namespace {
+std::vector<StartupCheck>& StartupChecks() {
+  static std::vector<StartupCheck> v;
+  return v;
+}
+
 std::string& StartSceneSetting() {
   static std::string name;
   return name;
@@ -68,6 +75,8 @@ struct SdlSession {
   }
 };
 }  // namespace
+
+void AddStartupCheck(StartupCheck check) { StartupChecks().push_back(check); }
 
 void SetStartScene(const char* name) { StartSceneSetting() = name; }
 
@@ -109,6 +118,14 @@ int RunApp(const LaunchOptions& o) {
       engine::Prefs::Close();
     }
   } cleanup;
+
+  for (StartupCheck check : StartupChecks()) {
+    std::string why;
+    if (!check(why)) {
+      std::fprintf(stderr, "%s\n", why.c_str());
+      return 2;
+    }
+  }
 
   std::string dataDir = engine::ResolveDataDir(o.dataDir);
   if (dataDir.empty() && !o.dataDir.empty()) return 2;  // the reason is on stderr already

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/CommandLine.h"
 
@@ -22,6 +23,11 @@ int RunApp(const LaunchOptions& opts);
 // The scene the game starts in without --scene: the one set with SetStartScene when it is
 // registered, else the first registered scene by name.
 void SetStartScene(const char* name);
+
+// A check of the game's data files run before anything is opened or written; false with a
+// one-line reason makes the program stop with exit status 2.
+using StartupCheck = bool (*)(std::string& error);
+void AddStartupCheck(StartupCheck check);
 std::string StartScene();
 
 }  // namespace platform

@@ -1,10 +1,25 @@
 #include "scenes/GameData.h"
 
+#include <cstdlib>
 #include <memory>
+
+#include "platform/AppMain.h"
 
 namespace scenes {
 
-std::string DataPath(const std::string& file) { return std::string(SHELFPOP_SOURCE_DIR) + "/data/" + file; }
+namespace {
+// Bad data stops the program before the store is opened, so nothing is written.
+const bool kChecked = [] {
+  platform::AddStartupCheck([](std::string& error) { return GetGameData(error) != nullptr; });
+  return true;
+}();
+}  // namespace
+
+std::string DataPath(const std::string& file) {
+  // SHELFPOP_DATA_DIR points a run at other data files (tests, modding); the repo's by default.
+  const char* dir = std::getenv("SHELFPOP_DATA_DIR");
+  return std::string(dir && *dir ? dir : SHELFPOP_SOURCE_DIR "/data") + "/" + file;
+}
 
 const GameData* GetGameData(std::string& error) {
   static std::unique_ptr<GameData> cached;

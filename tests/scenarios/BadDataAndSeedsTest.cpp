@@ -1,0 +1,58 @@
+// Bad board data stops the game before anything is written; every board sets up for many
+// seeds without a hang or a broken grid.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "../support/TempDir.h"
+#include "GameplayFixture.h"
+
+extern char** environ;
+using namespace engine;
+using namespace game;
+
+TEST(BadData, ABrokenBoardFileNamesTheFieldExitsTwoAndWritesNothing) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir / "data");
+  std::ifstream in(std::string(SHELFPOP_SOURCE_DIR) + "/data/gameplay.json");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  auto at = text.find("\"uniqueItems\": [2, 3]");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 21, "\"uniqueItems\": [2, 9]");
+  std::ofstream(dir / "data/gameplay.json") << text;
+  std::string save = dir / "save", errFile = dir / "err.txt";
+  std::string cmd = "SHELFPOP_DATA_DIR='" + (dir / "data") + "' '" + SHELFPOP_BIN + "' --headless --data-dir '" + save +
+                    "' 2>'" + errFile + "' </dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream e(errFile);
+  std::string line;
+  std::getline(e, line);
+  EXPECT_NE(line.find("gameplay.json: levelMatrix[0].uniqueItems[1]: 9 kinds leave no free box"), std::string::npos)
+      << line;
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(save) / "prefs.sqlite3"));
+}
+
+TEST(ManySeeds, EveryBoardOfBothPoolsSetsUpWholeKindsForManySeeds) {
+  std::map<std::string, int> boardsSeen;
+  for (int level : {1, 8})
+    for (uint64_t seed = 1; seed <= 25; ++seed) {
+      testsupport::GameplayScene sc(seed, level);
+      LevelHolder* board = sc.Board();
+      ASSERT_TRUE(board) << "seed " << seed;
+      ++boardsSeen[board->gameObject()->name];
+      std::map<std::string, int> kinds;
+      for (ItemSlot* s : board->gameObject()->GetComponentsInChildren<ItemSlot>())
+        if (s->Item()) ++kinds[s->Item()->GetComponent<Drag>()->ItemName()];
+      ASSERT_FALSE(kinds.empty()) << board->gameObject()->name << " seed " << seed;
+      // A kind can straddle the two layers, but the board as a whole holds whole triples.
+      for (auto& [k, n] : kinds) EXPECT_EQ(n % 3, 0) << k << " on " << board->gameObject()->name;
+      EXPECT_TRUE(FindBoardMove(*board)) << "no move at the start of " << board->gameObject()->name;
+    }
+  EXPECT_GE(boardsSeen.size(), 6u);
+}
