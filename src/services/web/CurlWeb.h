@@ -1,0 +1,56 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Web.h"
+
+namespace services {
+
+struct WebLimits {
+  long connectTimeoutMs = 4000;      // giving up on a host that does not answer
+  long totalTimeoutMs = 12000;       // the whole request, redirects included
+  size_t maxBodyBytes = 4u << 20;    // a longer body fails the request as a network error
+  long maxRedirects = 3;             // followed to http and https addresses only
+  int maxPictureSide = 4096;         // pixels; larger pictures are not decoded
+};
+
+// The game's web transport: http and https GETs through libcurl, all running side by side
+// on one worker thread, plus `bundle://` addresses that read files shipped in the game's
+// data folder (so promotion tiles work without a server). Pictures are decoded on the
+// worker with SDL2_image.
+class CurlWeb {
+ public:
+  static CurlWeb& Shared();
+  ~CurlWeb();
+
+  std::shared_ptr<engine::WebRequest> Start(const std::string& url, engine::WebRequest::Kind kind);
+
+  // Applies to requests started afterwards.
+  void SetLimits(const WebLimits& l);
+  WebLimits Limits() const;
+  // The folder `bundle://` addresses read from; by default the game's data folder.
+  void SetBundleRoot(const std::string& dir);
+  std::string BundleRoot() const;
+
+  // Makes this the transport of engine::Web (done once from a static initialiser).
+  static void Install();
+
+  struct Impl;
+
+ private:
+  CurlWeb();
+  std::unique_ptr<Impl> _impl;
+};
+
+// The file a `bundle://relative/path` address names under `root`, or empty when the
+// address is malformed or would leave the folder (.., absolute parts, links pointing out).
+std::string BundlePath(const std::string& root, std::string_view url);
+
+// A PNG or JPEG body as RGBA pixels; null with `why` set for anything else, and for
+// pictures with a side over `maxSide`.
+std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std::string& name, int maxSide,
+                                               std::string& why);
+
+}  // namespace services
