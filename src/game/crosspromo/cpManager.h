@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace game {
+
+// The run-wide keeper of the promotion entries: at start it downloads every entry's picture
+// and link, and, when asked to, the two ad status texts. Nothing is cached on the device.
+class cpManager : public engine::Component {
+  SP_COMPONENT(cpManager)
+ public:
+  struct Links {
+    std::string name;
+    std::string TextUrl;   // its body is the link to open
+    std::string ImageUrl;
+    std::string Link;      // empty until fetched
+    std::shared_ptr<engine::Texture> CpTexture;  // null until fetched
+  };
+
+  static inline engine::Ref<cpManager> instance;
+  std::vector<Links> _links;
+  bool isAdBackendCall = false;
+  std::string AdsStatusLink;
+  std::string getAdsStatus;
+  std::string bannerAdLink;
+  std::string getBannerStatus;
+  float AdsVersionID = 0;
+  float versionID = 0;
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Routine GetTexture();
+  engine::Routine GetText();
+  engine::Routine checkAdsStatus();
+  engine::Routine checkBannerAds();
+};
+
+// A number as the status and version texts carry it ("1.5", " 2 "); false for anything else
+// ("1.0.3", "", "abc").
+bool ParseFloatText(const std::string& text, float& out);
+
+}  // namespace game
+
+namespace engine {
+template <>
+struct FieldTraits<game::cpManager::Links> {
+  static Json ToJson(const game::cpManager::Links& l);
+  static bool FromText(const std::string&, game::cpManager::Links&) { return false; }
+  static void Remap(game::cpManager::Links&, const Remapper&) {}
+};
+}  // namespace engine
