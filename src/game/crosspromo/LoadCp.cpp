@@ -58,7 +58,7 @@ Routine LoadCp::GetTextureOnline() {
   cpManager::Links* e = Entry(CpID);
   if (!e) co_return;
   auto req = Web::GetTexture(e->ImageUrl);
-  co_await WaitUntil([req] { return req->isDone(); });
+  while (!req->isDone()) co_await NextFrame();
   if (req->isNetworkError() || !req->texture()) co_return;
   // Looked up again: the manager may have gone while the request ran.
   if ((e = Entry(CpID))) {
@@ -71,7 +71,7 @@ Routine LoadCp::GetTextOnline() {
   cpManager::Links* e = Entry(CpID);
   if (!e) co_return;
   auto req = Web::Get(e->TextUrl);
-  co_await WaitUntil([req] { return req->isDone(); });
+  while (!req->isDone()) co_await NextFrame();
   if (req->isNetworkError()) co_return;
   if ((e = Entry(CpID))) {
     Log::Debug(req->text());

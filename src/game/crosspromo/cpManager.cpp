@@ -67,10 +67,12 @@ void cpManager::Start() {
   }
 }
 
+// The requests are polled once a frame. (A capturing predicate handed to WaitUntil is not
+// used here: g++ 12 destroys the temporaries of such a co_await twice.)
 Routine cpManager::GetTexture() {
   for (size_t i = 0; i < _links.size(); ++i) {
     auto req = Web::GetTexture(_links[i].ImageUrl);
-    co_await WaitUntil([req] { return req->isDone(); });
+    while (!req->isDone()) co_await NextFrame();
     // A body that is no picture gives no texture; the entry keeps what it had.
     if (i < _links.size() && !req->isNetworkError() && req->texture()) _links[i].CpTexture = req->texture();
   }
@@ -79,7 +81,7 @@ Routine cpManager::GetTexture() {
 Routine cpManager::GetText() {
   for (size_t i = 0; i < _links.size(); ++i) {
     auto req = Web::Get(_links[i].TextUrl);
-    co_await WaitUntil([req] { return req->isDone(); });
+    while (!req->isDone()) co_await NextFrame();
     if (i < _links.size() && !req->isNetworkError()) {
       Log::Debug(req->text());
       _links[i].Link = req->text();
@@ -89,7 +91,7 @@ Routine cpManager::GetText() {
 
 Routine cpManager::checkAdsStatus() {
   auto req = Web::Get(AdsStatusLink);
-  co_await WaitUntil([req] { return req->isDone(); });
+  while (!req->isDone()) co_await NextFrame();
   Log::Debug(req->text());
   getAdsStatus = req->text();
   float v;
@@ -102,7 +104,7 @@ Routine cpManager::checkAdsStatus() {
 
 Routine cpManager::checkBannerAds() {
   auto req = Web::Get(bannerAdLink);
-  co_await WaitUntil([req] { return req->isDone(); });
+  while (!req->isDone()) co_await NextFrame();
   Log::Debug(req->text());
   getBannerStatus = req->text();
 }

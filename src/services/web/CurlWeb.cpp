@@ -281,12 +281,7 @@ struct CurlWeb::Impl {
         if (stop) break;
         fresh.swap(queue);
       }
-      for (auto& job : fresh) {
-        if (StartsWithNoCase(job->url, kBundle))
-          ReadBundled(*job);
-        else
-          Begin(job);
-      }
+      for (auto& job : fresh) Begin(job);
       int running = 0;
       curl_multi_perform(multi, &running);
       int left = 0;
@@ -300,6 +295,7 @@ struct CurlWeb::Impl {
       t.job->Fail("stopped");
     }
     transfers.clear();
+    SDL_TLSCleanup();  // SDL keeps this thread's error text otherwise
   }
 };
 
@@ -336,6 +332,12 @@ std::shared_ptr<engine::WebRequest> CurlWeb::Start(const std::string& url, engin
   if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, kBundle)) {
     engine::Log::Error("web: refused '" + url + "' (only http, https and bundle addresses are fetched)");
     job->Fail("unsupported address");
+    return handle;
+  }
+  if (StartsWithNoCase(url, kBundle)) {
+    // The game's own small files, read at once like any other asset: tiles from them show
+    // in the first frames, and headless runs, which step faster than a worker reads, repeat.
+    ReadBundled(*job);
     return handle;
   }
   {

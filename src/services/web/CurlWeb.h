@@ -17,9 +17,9 @@ struct WebLimits {
 };
 
 // The game's web transport: http and https GETs through libcurl, all running side by side
-// on one worker thread, plus `bundle://` addresses that read files shipped in the game's
-// data folder (so promotion tiles work without a server). Pictures are decoded on the
-// worker with SDL2_image.
+// on one worker thread (pictures decoded there with SDL2_image), plus `bundle://` addresses
+// that read files shipped in the game's data folder at once, so promotion tiles work
+// without a server.
 class CurlWeb {
  public:
   static CurlWeb& Shared();
