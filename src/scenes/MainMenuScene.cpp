@@ -16,6 +16,7 @@
 #include "game/menus/StorePurchasing.h"
 #include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/CrossPromoPanel.h"
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
@@ -101,8 +102,7 @@ GameObject* MakeHome(GameObject* canvas, MainMenuControl* menu, PageSwitch* sett
   RoundIcon(home, "SettingsButton", BC::Purple, "gear", {-390, -390}, settingsSwitch, "Show", {"0"});
   RoundIcon(home, "StoreButton", BC::Pink, "cart", {390, -390}, menu, "BottomBarControll", {"4"});
 
-  // Filled by the cross-promotion panel; left empty here on purpose.
-  Rect(home, "CrossPromo", {960, 260}, {0, -600});
+  MakeCrossPromoPanel(Rect(home, "CrossPromo", {960, 260}, {0, -600}));
   return home;
 }
 
