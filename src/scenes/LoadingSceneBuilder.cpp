@@ -14,7 +14,7 @@ using namespace engine;
 using namespace kit;
 
 void BuildLoadingScene() {
-  LoadGameAssets();
+  LoadStartAssets();
   CreateRunObjects();
   kit::Camera();
   GameObject* back = RootCanvas("LoadingBackdrop", 0.5f);

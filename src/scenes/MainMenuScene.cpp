@@ -338,6 +338,7 @@ void MakeTabBar(GameObject* canvas, MainMenuControl* menu) {
 void BuildMainMenuScene() {
   LoadGameAssets();
   CreateRunObjects();
+  FillMenuBackgrounds();
   kit::Camera();
   GameObject* canvas = RootCanvas("MenuCanvas", 0.5f);
   Image* bg = Img(canvas, "Background", nullptr, {1080, 1920});

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenAnimation.h"
@@ -40,12 +41,28 @@ std::vector<std::string> GoodsNames() {
 }
 }  // namespace
 
+// Moves the sounds synthesised on the worker into their clips, on the main thread.
+class SoundArrival : public WorldSystem {
+ public:
+  void AfterFrame() override {
+    if (!_done) _done = SoundKit::ApplyBackground();
+  }
+
+ private:
+  bool _done = false;
+};
+const bool kSoundArrival = World::RegisterDefaultSystem([](World& w) { w.Get<SoundArrival>(); });
+
+void LoadStartAssets() {
+  // Pictures are drawn when first asked for; sounds are made on a worker meanwhile.
+  SoundKit::StartInBackground();
+}
+
 void LoadGameAssets() {
+  LoadStartAssets();
   static bool done = false;
   if (done && !g_goods.empty()) return;
   done = true;
-  ArtKit::MakeAll();
-  SoundKit::MakeAll();
   platform::LoadEmojiSprites();
   platform::LoadEmojiSprites(std::string(SHELFPOP_SOURCE_DIR) + "/data/menu-emoji.tsv");
   g_goods.assign(1, nullptr);
@@ -67,8 +84,16 @@ void LoadGameAssets() {
 
 const std::vector<std::shared_ptr<Sprite>>& GoodsPictures() { return g_goods; }
 
+void FillMenuBackgrounds() {
+  // During the first scene's build the holder has not woken yet, so it is not Instance yet.
+  auto* gm = game::GameManager::Instance ? game::GameManager::Instance.get() : FindObjectOfType<game::GameManager>();
+  if (!gm || !gm->BGSprites.empty()) return;
+  for (const char* bg : {"background", "background_mint", "background_peach", "background_berry"})
+    gm->BGSprites.push_back(ArtKit::Get(bg));
+}
+
 std::shared_ptr<AudioClip> Clip(const std::string& name) {
-  auto c = Assets::GetClip(name);
+  auto c = SoundKit::Get(name);
   if (!c) Log::Error("sound " + name + " is missing");
   return c;
 }
@@ -84,9 +109,7 @@ void CreateRunObjects() {
   using namespace game;
   if (!GameManager::Instance) {
     GameObject* g = GameObject::Create("GameManager");
-    auto* gm = g->AddComponent<GameManager>();
-    for (const char* bg : {"background", "background_mint", "background_peach", "background_berry"})
-      gm->BGSprites.push_back(ArtKit::Get(bg));
+    g->AddComponent<GameManager>();  // its menu backgrounds come with the menu (FillMenuBackgrounds)
   }
   if (!SoundManager::Instance) {
     GameObject* g = GameObject::Create("SoundManager");

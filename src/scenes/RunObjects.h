@@ -8,8 +8,10 @@
 
 namespace scenes {
 
-// Pictures and sounds of the whole game, made once per process: procedural art, synthesised
-// sounds and the goods pictures.
+// What the first frames need: the sounds start synthesising in the background; pictures are
+// drawn on first use.
+void LoadStartAssets();
+// Everything a playing scene needs besides: the goods pictures and emoji icons.
 void LoadGameAssets();
 // The item pictures by id: entry 0 is never shown, entries 1..49 are distinct goods.
 const std::vector<std::shared_ptr<engine::Sprite>>& GoodsPictures();
@@ -18,6 +20,9 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name);
 // The objects that live for the whole run: settings holder, both sound managers, the loading
 // overlay and the tap effect. Every scene calls this; each is made only while none exists.
 void CreateRunObjects();
+// The settings holder's menu backgrounds, drawn when a menu first needs them rather than at
+// start-up.
+void FillMenuBackgrounds();
 engine::GameObject* CreateLoadingOverlay();
 engine::GameObject* CreateTapEffect();
 

@@ -13,7 +13,7 @@ using namespace engine;
 using namespace kit;
 
 void BuildSplashScene() {
-  LoadGameAssets();
+  LoadStartAssets();
   CreateRunObjects();
   kit::Camera();
   GameObject* canvas = RootCanvas("SplashCanvas", 0.5f);

@@ -1,5 +1,9 @@
 #include "scenes/sounds/SoundKit.h"
 
+#include <atomic>
+#include <iterator>
+#include <thread>
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -340,23 +344,78 @@ const Recipe* Find(const std::string& name) {
   return nullptr;
 }
 
-std::shared_ptr<engine::AudioClip> Make(const Recipe& r) {
+std::vector<float> Synthesise(const Recipe& r) {
   Track t = r.make();
   if (!r.loop) {
     t.TrimSilence();
     t.FadeEnds();
   }
   t.NormalizePeak(r.peak);
-  auto clip = engine::MakeAudioClip(r.name, std::move(t.samples()), kRate);
+  return std::move(t.samples());
+}
+
+std::shared_ptr<engine::AudioClip> Make(const Recipe& r) {
+  auto clip = engine::MakeAudioClip(r.name, Synthesise(r), kRate);
   engine::Assets::AddClip(clip);
   return clip;
+}
+
+// The worker of StartInBackground. Only `results` and `done` cross threads: the worker
+// writes the results, then publishes `done`; the main thread reads them after seeing it.
+struct Background {
+  std::thread worker;
+  std::vector<std::vector<float>> results;
+  std::vector<std::shared_ptr<engine::AudioClip>> clips;  // main thread only
+  std::atomic<bool> done{false};
+  bool applied = false;
+  ~Background() {
+    if (worker.joinable()) worker.join();
+  }
+};
+Background& Bg() {
+  static Background b;
+  return b;
 }
 
 }  // namespace
 
 void SoundKit::MakeAll() {
+  if (Bg().worker.joinable()) {
+    Bg().worker.join();
+    ApplyBackground();
+  }
   for (const Recipe& r : kRecipes)
     if (!engine::Assets::GetClip(r.name)) Make(r);
+}
+
+void SoundKit::StartInBackground() {
+  Background& b = Bg();
+  if (b.worker.joinable() || b.applied) return;
+  b.clips.clear();
+  for (const Recipe& r : kRecipes) {
+    auto clip = engine::Assets::GetClip(r.name);
+    if (!clip) {
+      clip = engine::MakeAudioClip(r.name, {}, kRate);
+      engine::Assets::AddClip(clip);
+    }
+    b.clips.push_back(clip);
+  }
+  b.results.assign(std::size(kRecipes), {});
+  b.worker = std::thread([&b] {
+    for (size_t i = 0; i < std::size(kRecipes); ++i) b.results[i] = Synthesise(kRecipes[i]);
+    b.done.store(true, std::memory_order_release);
+  });
+}
+
+bool SoundKit::ApplyBackground() {
+  Background& b = Bg();
+  if (b.applied) return true;
+  if (!b.worker.joinable() || !b.done.load(std::memory_order_acquire)) return false;
+  b.worker.join();
+  for (size_t i = 0; i < b.clips.size(); ++i)
+    if (b.clips[i]->samples.empty()) b.clips[i]->samples = std::move(b.results[i]);
+  b.applied = true;
+  return true;
 }
 
 const std::vector<std::string>& SoundKit::Names() {

@@ -18,8 +18,14 @@ namespace scenes {
 // loops star_loop (stars being spawned), win_loop (the win's closing flourish) and music.
 class SoundKit {
  public:
-  // Synthesises and registers every clip; clips already registered are kept.
+  // Synthesises and registers every clip; clips already registered are kept. Waits for a
+  // background synthesis when one is under way.
   static void MakeAll();
+  // Registers every clip at once, silent, and synthesises them on a worker thread; the main
+  // thread moves the finished sounds in (ApplyBackground) so nothing waits at start-up.
+  static void StartInBackground();
+  // Main thread: fills the clips once the worker is done; true once they are all filled.
+  static bool ApplyBackground();
   static const std::vector<std::string>& Names();
   // The clip, synthesised on first use. Null for an unknown name.
   static std::shared_ptr<engine::AudioClip> Get(const std::string& name);
