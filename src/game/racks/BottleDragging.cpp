@@ -1,0 +1,102 @@
+#include "game/racks/BottleDragging.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/tween/Tween.h"
+#include "game/audio/SoundManager.h"
+#include "game/racks/RackLayers.h"
+
+namespace game {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(BottleDragging, Component)
+void BottleDragging::Reflect(TypeBuilder<BottleDragging>& t) {
+  t.Field("lastDraggedObject", &BottleDragging::lastDraggedObject)
+      .Field("offset", &BottleDragging::offset)
+      .Field("isDragging", &BottleDragging::isDragging)
+      .Field("objectToDrag", &BottleDragging::objectToDrag)
+      .Field("start_Pos", &BottleDragging::start_Pos)
+      .Field("originalSortingOrder", &BottleDragging::originalSortingOrder)
+      .Field("allowed_To_Drag", &BottleDragging::allowed_To_Drag)
+      .Field("collided", &BottleDragging::collided)
+      .Field("empty_Slot_Found", &BottleDragging::empty_Slot_Found)
+      .Field("Rows", &BottleDragging::Rows)
+      .Field("ItemsToSort", &BottleDragging::ItemsToSort)
+      .Field("SortedItems", &BottleDragging::SortedItems)
+      .Field("isCompleted", &BottleDragging::isCompleted);
+  t.Op0("Delay", [](BottleDragging& d) { d.StartCoroutine(d.Delay()); });
+}
+
+void BottleDragging::Start() { allowed_To_Drag = true; }
+
+Vec3 BottleDragging::PointerWorldPoint() { return Camera::ScreenToWorld(Input::pointerPosition); }
+
+GameObject* BottleDragging::FindDraggableParent(GameObject* current) {
+  for (GameObject* g = current; g; g = g->parent())
+    if (g->layer == kDraggableLayer) return g;
+  return nullptr;
+}
+
+void BottleDragging::SetRowTriggers(bool on) {
+  for (auto& r : Rows) SetTriggerOn(r.get(), on);
+}
+
+void BottleDragging::Update() {
+  // Press: pick the bottle under the pointer.
+  if (Input::GetMouseButtonDown(0) && !isDragging) {
+    if (RayHit2D hit = Physics2D::GetRayIntersection(Input::mousePosition())) {
+      objectToDrag = FindDraggableParent(hit.collider->gameObject());
+      if (GameObject* bottle = objectToDrag.get()) {
+        lastDraggedObject = bottle;
+        Vec3 lp = bottle->transform().localPosition();
+        start_Pos = {lp.x, lp.y};
+        originalSortingOrder = DrawOrderOf(bottle);
+        collided = false;
+        SetRowTriggers(false);
+        isDragging = true;
+        SetDrawOrder(bottle, originalSortingOrder + 50);
+      }
+    }
+    if (objectToDrag) {
+      Vec3 p = PointerWorldPoint();
+      Transform& own = transform();
+      own.SetPosition({p.x, p.y, own.position().z});
+      offset = own.position() - p;
+    }
+  }
+  // Follow.
+  if (allowed_To_Drag && isDragging && objectToDrag) objectToDrag->transform().SetPosition(PointerWorldPoint() + offset);
+  // Release.
+  if (Input::GetMouseButtonUp(0)) {
+    if (objectToDrag && isDragging) {
+      SetRowTriggers(true);
+      if (!collided) StartCoroutine(Delay());
+      SetDrawOrder(objectToDrag.get(), originalSortingOrder);
+    }
+    isDragging = false;
+    objectToDrag = nullptr;
+  }
+  if (SortedItems == ItemsToSort && !isCompleted) isCompleted = true;
+}
+
+Routine BottleDragging::Delay() {
+  co_await Wait(0.1);
+  if (collided || empty_Slot_Found) co_return;
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
+  SetRowTriggers(false);
+  GameObject* bottle = lastDraggedObject.get();
+  if (!bottle) co_return;
+  Ref<BottleDragging> self(this);
+  bool triggersOn = TriggersOnAfterReturn();
+  tween::LocalMoveTo(bottle, {start_Pos.x, start_Pos.y, 0}, 0.15f)
+      .SetEase(Ease::Linear)
+      .OnComplete([self, bottle = Ref<GameObject>(bottle), triggersOn] {
+        if (!self) return;
+        SetDrawOrder(bottle.get(), self->originalSortingOrder);
+        if (triggersOn) self->SetRowTriggers(true);
+      });
+}
+
+}  // namespace game

@@ -1,0 +1,345 @@
+#include "game/racks/GamePlayHandler.h"
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
+#include "game/audio/SoundManager.h"
+#include "game/progress/GlobalValues.h"
+#include "game/racks/CoinsRewarded.h"
+#include "game/racks/PrefabStars.h"
+#include "game/racks/RackLayers.h"
+#include "game/racks/RackManager.h"
+#include "game/racks/RackManager2.h"
+#include "game/racks/TimmerScript.h"
+#include "game/racks/WinPanel.h"
+
+namespace game {
+using namespace engine;
+
+namespace {
+// The effects sound manager's looping outputs: the win loop and the star loop.
+AudioSource* WinLoop() { return SoundManager::Instance ? SoundManager::Instance->Child(3) : nullptr; }
+AudioSource* StarLoop() { return SoundManager::Instance ? SoundManager::Instance->Child(4) : nullptr; }
+void Tool(int i) {
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(i);
+}
+Animator* AnimatorOf(GameObject* go) { return go ? go->GetComponent<Animator>() : nullptr; }
+}  // namespace
+
+void CallShowAd(const std::string& op) {
+  for (Component* c : World::Current().AllComponents())
+    if (c && !c->isDestroyed() && c->gameObject()->activeInHierarchy() && c->GetType().IsA("showAD")) {
+      c->CallOp(op);
+      return;
+    }
+}
+
+SP_DEFINE_COMPONENT(GamePlayHandler, Component)
+void GamePlayHandler::Reflect(TypeBuilder<GamePlayHandler>& t) {
+  using G = GamePlayHandler;
+  t.Static("Instance", &G::Instance)
+      .Field("WinningImage", &G::WinningImage)
+      .Field("flag", &G::flag)
+      .Field("Title", &G::Title)
+      .Field("boxes", &G::boxes)
+      .Field("prefab", &G::prefab)
+      .Field("TextPrefabs", &G::TextPrefabs)
+      .Field("RackParent", &G::RackParent)
+      .Field("Target", &G::Target)
+      .Field("parent", &G::parent)
+      .Field("wincount", &G::wincount)
+      .Field("finalparticles", &G::finalparticles)
+      .Field("TextImages", &G::TextImages)
+      .Field("StorePopup", &G::StorePopup)
+      .Field("StarsText", &G::StarsText)
+      .Field("TimeText", &G::TimeText)
+      .Field("timepopup2", &G::timepopup2)
+      .Field("MagicBox", &G::MagicBox)
+      .Field("MagicBoxInner", &G::MagicBoxInner)
+      .Field("isTweening", &G::isTweening)
+      .Field("BarStarsText", &G::BarStarsText)
+      .Field("timecounterText", &G::timecounterText)
+      .Field("PlusBT", &G::PlusBT)
+      .Field("StarsReward", &G::StarsReward);
+  t.Op("prefabInstantiate", &G::prefabInstantiate)
+      .Op("GameWins", &G::GameWins)
+      .Op("RackMoves", &G::RackMoves)
+      .Op("GetTime", &G::GetTime)
+      .Op("timeIncreaseByBar", &G::timeIncreaseByBar)
+      .Op("ResumeGame", &G::ResumeGame)
+      .Op("timeRUn", &G::timeRUn)
+      .Op("GetTimebyRewarded", &G::GetTimebyRewarded)
+      .Op("ShowInters", &G::ShowInters)
+      .Op("StopArrow", &G::StopArrow)
+      .Op("GiveStars", &G::GiveStars)
+      .Op("InnerFillAmount", &G::InnerFillAmount)
+      .Op("ShowStorePopup", &G::ShowStorePopup);
+}
+
+void GamePlayHandler::Awake() { Instance = this; }
+
+void GamePlayHandler::Start() {
+  CallShowAd("loadInter");
+  if (Prefs::HasKey(GlobalValues::kTotalStars) && BarStarsText)
+    BarStarsText->text = std::to_string(Prefs::GetInt(GlobalValues::kTotalStars));
+  if (Prefs::HasKey(keys::Timebottom)) {
+    int stock = Prefs::GetInt(keys::Timebottom);
+    if (stock != 0) {
+      if (PlusBT) PlusBT->SetActive(false);
+      if (timecounterText) timecounterText->text = std::to_string(stock);
+    } else {
+      if (PlusBT) PlusBT->SetActive(true);
+      if (timecounterText) timecounterText->gameObject()->SetActive(false);
+    }
+  }
+}
+
+void GamePlayHandler::prefabInstantiate() {
+  StartCoroutine(delay());
+  StartCoroutine(TextSelay());
+}
+
+Routine GamePlayHandler::delay() {
+  Tool(5);
+  InnerFillAmount();
+  // The rack being rewarded may be reported again before this burst ends; keep this one's.
+  Ref<GameObject> rack = parent;
+  for (int i = 0; i < 3; ++i) {
+    if (prefab && rack) {
+      GameObject* star = Instantiate(prefab.get(), rack->transform().position());
+      if (auto* ps = star->GetComponent<PrefabStars>()) ps->target = Target;
+      star->SetParent(rack.get(), true);
+      star->transform().SetLocalScale({1, 1, 1});
+      star->SetActive(true);
+      if (AudioSource* loop = StarLoop(); loop && !loop->isPlaying()) {
+        loop->loop = true;
+        loop->Play();
+      }
+    }
+    co_await Wait(0.1);
+  }
+  if (rack) {
+    if (auto* r = rack->GetComponent<RackManager>())
+      r->onetime = true;
+    else if (auto* r2 = rack->GetComponent<RackManager2>())
+      r2->onetime = true;
+  }
+  wincount -= 1;
+  if (wincount == 0) {
+    co_await Wait(0.5);
+    GameWins();
+  }
+  if (AudioSource* loop = StarLoop()) loop->loop = false;
+}
+
+Routine GamePlayHandler::TextSelay() {
+  Ref<GameObject> rack = parent;
+  co_await Wait(0.1);
+  if (!TextPrefabs || !rack) co_return;
+  Ref<GameObject> praise = Instantiate(TextPrefabs.get(), rack->transform().position());
+  if (auto* img = praise->GetComponent<Image>(); img && !TextImages.empty()) {
+    img->sprite = TextImages[size_t(Random::Range(0, int(TextImages.size())))];
+    img->SetNativeSize();
+  }
+  praise->SetParent(rack.get(), true);
+  praise->transform().SetLocalScale({0, 0, 0});
+  praise->transform().SetLocalPosition({0, 0, 0});
+  praise->SetActive(true);
+  co_await Wait(1);
+  if (praise) Destroy(praise.get());
+}
+
+void GamePlayHandler::InnerFillAmount() {
+  if (isTweening) _fill.Kill(false);
+  auto* img = MagicBoxInner ? MagicBoxInner->GetComponent<Image>() : nullptr;
+  if (MagicBox) MagicBox->SetActive(true);
+  if (!img) return;
+  img->fillAmount = 1;
+  Ref<GamePlayHandler> self(this);
+  Ref<Image> bar(img);
+  _fill = tween::To(img, &Image::fillAmount, 0.f, 4.f).SetEase(Ease::Linear).OnComplete([self, bar] {
+    if (bar) bar->fillAmount = 1;
+    if (!self) return;
+    if (self->MagicBox) self->MagicBox->SetActive(false);
+    self->isTweening = false;
+  });
+  isTweening = true;
+}
+
+void GamePlayHandler::GameWins() {
+  if (WinningImage) WinningImage->SetActive(true);
+  Tool(2);
+  Ref<GamePlayHandler> self(this);
+  auto titleIn = [self] {
+    if (!self) return;
+    if (!self->Title) {
+      self->SlideBoxesIn();
+      return;
+    }
+    tween::ScaleTo(self->Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete([self] {
+      if (self) self->SlideBoxesIn();
+    });
+  };
+  if (flag)
+    tween::ScaleTo(flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete(titleIn);
+  else
+    titleIn();
+}
+
+void GamePlayHandler::SlideBoxesIn() {
+  Ref<GamePlayHandler> self(this);
+  auto arrived = [self] {
+    if (!self) return;
+    Tool(12);
+    for (auto& b : self->boxes)
+      if (b && b->childCount() > 0)
+        if (auto* p = b->GetChild(0)->GetComponent<ParticleSystem>()) p->Play();
+    if (self->TimeText) self->TimeText->TimeUp = false;
+    if (Animator* a = AnimatorOf(self->RackParent.get())) a->SetEnabled(true);
+    self->StartCoroutine(self->delaytime());
+  };
+  if (boxes.size() < 4) {
+    arrived();
+    return;
+  }
+  tween::AnchorPosTo(boxes[0].get(), {0, 0}, 0.2f).SetEase(Ease::Linear);
+  tween::AnchorPosTo(boxes[2].get(), {-166, 70}, 0.2f).SetEase(Ease::Linear);
+  tween::AnchorPosTo(boxes[3].get(), {-166, -61.00002f}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f);
+  tween::AnchorPosTo(boxes[1].get(), {0, -131}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f).OnComplete(arrived);
+}
+
+Routine GamePlayHandler::delaytime() {
+  co_await Wait(0.5);
+  if (Animator* a = AnimatorOf(RackParent.get())) a->SetEnabled(false);
+  co_await Wait(2);
+  Ref<GamePlayHandler> self(this);
+  auto ending = [self] {
+    if (!self) return;
+    if (self->WinningImage) self->WinningImage->SetActive(false);
+    if (self->finalparticles) self->finalparticles->Play();
+    self->StartCoroutine(self->delay2());
+  };
+  auto scaleOut = [self, ending] {
+    if (!self) return;
+    GameObject* title = self->Title.get();
+    GameObject* fl = self->flag.get();
+    auto flagOut = [fl = Ref<GameObject>(fl), ending] {
+      if (fl)
+        tween::ScaleTo(fl.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack).OnComplete(ending);
+      else
+        ending();
+    };
+    if (title)
+      tween::ScaleTo(title, {0, 0, 0}, 0.1f).SetEase(Ease::OutBack).OnComplete(flagOut);
+    else
+      flagOut();
+  };
+  if (boxes.size() < 4) {
+    scaleOut();
+    co_return;
+  }
+  tween::AnchorPosTo(boxes[0].get(), {-940.0001f, 0}, 0.2f).SetEase(Ease::Linear);
+  tween::AnchorPosTo(boxes[2].get(), {828, 70}, 0.2f).SetEase(Ease::Linear);
+  tween::AnchorPosTo(boxes[3].get(), {828.0001f, -61}, 0.2f).SetEase(Ease::Linear);
+  tween::AnchorPosTo(boxes[1].get(), {-940, -131}, 0.2f).SetEase(Ease::Linear).OnComplete(scaleOut);
+}
+
+void GamePlayHandler::RackMoves() { StartCoroutine(delay2()); }
+
+Routine GamePlayHandler::delay2() {
+  co_await Wait(0.5);
+  if (AudioSource* loop = WinLoop()) {
+    loop->loop = true;
+    loop->Play();
+  }
+  if (Animator* a = AnimatorOf(RackParent.get())) {
+    a->SetEnabled(true);
+    a->SetBool("Second", true);
+  }
+}
+
+void GamePlayHandler::ShowStorePopup() {
+  if (StorePopup) StorePopup->SetActive(true);
+}
+
+void GamePlayHandler::GetTime() {
+  int stars = 0;
+  if (!StarsText || !ParseDecimal(StarsText->text, stars)) {
+    Log::Debug("StarsText does not contain a valid integer.");
+    return;
+  }
+  if (stars < 800) {
+    ShowStorePopup();
+    return;
+  }
+  stars -= 800;
+  if (TimeText) TimeText->totalTime = 60;
+  StarsText->text = std::to_string(stars);
+  // The price is paid from the player's stored stars as well as from the offer's label, so
+  // the time is never free.
+  GlobalValues::SetTotalStars(stars);
+  engine::Prefs::Save();
+  if (BarStarsText) BarStarsText->text = std::to_string(stars);
+  if (timepopup2) tween::RestartById(timepopup2.get(), "Out");
+  Invoke("ResumeGame", 1);
+}
+
+void GamePlayHandler::timeIncreaseByBar() {
+  int n = 0;
+  if (!timecounterText || !ParseDecimal(timecounterText->text, n)) return;
+  if (n != 0) {
+    if (TimeText) TimeText->totalTime += 60;
+    n -= 1;
+    timecounterText->text = std::to_string(n);
+    Prefs::SetInt(keys::Timebottom, n);
+    Prefs::Save();
+    if (n == 0) {
+      timecounterText->gameObject()->SetActive(false);
+      if (PlusBT) PlusBT->SetActive(true);
+    }
+  } else {
+    ShowStorePopup();
+    if (TimeText) TimeText->TimeUp = false;
+  }
+}
+
+void GamePlayHandler::ResumeGame() {
+  if (TimeText) TimeText->TimeUp = true;
+}
+void GamePlayHandler::timeRUn() {
+  if (TimeText) TimeText->TimeUp = true;
+}
+void GamePlayHandler::ShowInters() { CallShowAd("showInt"); }
+
+void GamePlayHandler::StopArrow() {
+  CoinsRewarded* arrow = CoinsRewarded::instance.get();
+  if (arrow) arrow->StopSwing();
+  int base = 0;
+  if (!arrow || !arrow->rewardedText || !ParseDecimal(arrow->rewardedText->text, base)) return;
+  const std::string name = WinPanel::instance ? WinPanel::instance->Name : std::string();
+  if (name == "2X") StarsReward = base * 2;
+  else if (name == "3X") StarsReward = base * 3;
+  else if (name == "4X") StarsReward = base * 4;
+  else if (name == "5X") StarsReward = base * 5;
+  if (AdsHandler* ads = AdsHandler::Find()) {
+    Ref<GamePlayHandler> self(this);
+    ads->ShowRewardedAdsBoth([self] {
+      if (self) self->GiveStars();
+    });
+  }
+}
+
+void GamePlayHandler::GiveStars() {
+  GlobalValues::SetTotalStars(GlobalValues::TotalStars() + StarsReward);
+  if (BarStarsText) BarStarsText->text = std::to_string(GlobalValues::TotalStars());
+}
+
+}  // namespace game

@@ -1,0 +1,196 @@
+#include "game/racks/RackCore.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/tween/Tween.h"
+#include "game/audio/GameManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/racks/DraggedBottles.h"
+#include "game/racks/GamePlayHandler.h"
+#include "game/racks/RackLayers.h"
+
+namespace game {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(RackCore, Component)
+void RackCore::Reflect(TypeBuilder<RackCore>& t) {
+  t.Field("emptySlots", &RackCore::emptySlots)
+      .Field("isSorted", &RackCore::isSorted)
+      .Field("stop_Dragging", &RackCore::stop_Dragging)
+      .Field("SpecificNameToMatch", &RackCore::SpecificNameToMatch)
+      .Field("NameToMatch", &RackCore::NameToMatch)
+      .Field("isSpareRow", &RackCore::isSpareRow)
+      .Field("parent", &RackCore::parent)
+      .Field("onetime", &RackCore::onetime)
+      .Field("soundFirst", &RackCore::soundFirst);
+  t.Op("FindEmptySlot", &RackCore::FindEmptySlot)
+      .Op("CheckSlotsFilled", &RackCore::CheckSlotsFilled)
+      .Op("DestroyMatchingObjects", &RackCore::DestroyMatchingObjects)
+      .Op("callfunction", &RackCore::callfunction)
+      .Op("Sorted_Text", &RackCore::Sorted_Text)
+      .Op0("Bolactive", [](RackCore& r) { r.StartCoroutine(r.Bolactive()); });
+}
+
+void RackCore::Start() {
+  parent = gameObject();
+  StartCoroutine(Bolactive());
+}
+
+Routine RackCore::Bolactive() {
+  co_await Wait(1);
+  soundFirst = true;
+}
+
+bool RackCore::RestsInSlot(const GameObject* bottle) {
+  const GameObject* slot = bottle ? bottle->parent() : nullptr;
+  if (!slot) return false;
+  Vec3 lp = bottle->transform().localPosition();
+  if (std::abs(lp.x) > 0.5f || std::abs(lp.y) > 0.5f) return false;
+  for (RackCore* r : FindObjectsOfType<RackCore>()) {
+    for (auto& s : r->emptySlots)
+      if (s.get() == slot) return true;
+    if (auto* other = r->OtherSlots())
+      for (auto& s : *other)
+        if (s.get() == slot) return true;
+  }
+  return false;
+}
+
+GameObject* RackCore::FindEmptySlot(Vec3 currentPosition) {
+  GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (auto& s : emptySlots) {
+    GameObject* slot = s.get();
+    if (!slot || slot->childCount() > 0) continue;
+    Vec3 d = slot->transform().position() - currentPosition;
+    float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (dist < bestDistance) {
+      bestDistance = dist;
+      best = slot;
+    }
+  }
+  return best;
+}
+
+bool RackCore::CheckSlotsFilled() {
+  for (auto& s : emptySlots)
+    if (!s || s->childCount() == 0) return false;
+  if (DraggedBottles::instance) DraggedBottles::instance->empty_Slot_Found = false;
+  return true;
+}
+
+void RackCore::OnTriggerEnter2D(Collider2D* other) {
+  GameObject* bottle = other ? other->gameObject() : nullptr;
+  if (!bottle || bottle->tag != kDraggableTag) return;
+  if (RestsInSlot(bottle)) return;
+  GameObject* slot = FindEmptySlot(bottle->transform().position());
+  if (!slot) return;
+  Land(bottle, slot);
+}
+
+void RackCore::Land(GameObject* bottle, GameObject* slot) {
+  if (DraggedBottles* d = DraggedBottles::instance.get()) {
+    d->objectToDrag = nullptr;
+    d->collided = true;
+  }
+  if (soundFirst && SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
+  bottle->transform().SetPosition(slot->transform().position());
+  bottle->SetParent(slot, true);
+  if (NewerLanding()) SetDrawOrder(bottle, DrawOrderOf(bottle) + 10);
+  Ref<RackCore> self(this);
+  bool testAfter = NewerLanding();
+  tween::ScaleTo(bottle, {1, 1.2f, 1}, 0.1f).SetEase(Ease::Linear).OnComplete([self, bottle = Ref<GameObject>(bottle), testAfter] {
+    if (!bottle) return;
+    tween::ScaleTo(bottle.get(), {1, 1, 1}, 0.06f).SetEase(Ease::Linear).OnComplete([self, testAfter] {
+      if (self && testAfter) self->FullTest();
+    });
+  });
+  if (!testAfter) FullTest();
+}
+
+void RackCore::FullTest() {
+  if (!CheckSlotsFilled()) return;
+  if (!isSpareRow) DestroyMatchingObjects();
+  isSorted = true;
+  stop_Dragging = true;
+  if (DraggedBottles::instance) DraggedBottles::instance->isDragging = false;
+}
+
+void RackCore::DestroyMatchingObjects() {
+  bool older = !NewerLanding();
+  bool haveName = SpecificNameToMatch;
+  std::string name = SpecificNameToMatch ? NameToMatch : std::string();
+  for (auto& s : emptySlots) {
+    GameObject* child = s ? s->GetChild(0) : nullptr;
+    std::string n = child ? child->name : std::string();
+    if (!haveName) {
+      haveName = true;
+      name = n;
+      if (older) Log::Debug("The Name To Match is:" + name);
+    }
+    if (n != name) {
+      if (older) Log::Debug("Child do not have the same name");
+      return;
+    }
+  }
+  Ref<RackCore> self(this);
+  for (auto& s : emptySlots) {
+    GameObject* bottle = s ? s->GetChild(0) : nullptr;
+    if (!bottle) continue;
+    Ref<GameObject> slot = s;
+    tween::ScaleTo(bottle, {1, 0.6f, 1}, 0.2f)
+        .SetDelay(0.2f)
+        .SetEase(Ease::Linear)
+        .OnComplete([self, slot, b = Ref<GameObject>(bottle)] {
+          if (!b) return;
+          tween::ScaleTo(b.get(), {1, 1, 1}, 0.07f).SetEase(Ease::OutBack).OnComplete([self, slot] {
+            if (self) self->StartCoroutine(self->delaytime(slot));
+          });
+        });
+  }
+}
+
+void RackCore::PlaySlotParticles(GameObject* slot) {
+  GameObject* holder = slot ? slot->parent() : nullptr;
+  if (!holder) return;
+  for (int i = 0; i < 3 && i < holder->childCount(); ++i)
+    if (auto* p = holder->GetChild(i)->GetComponent<ParticleSystem>()) p->Play();
+}
+
+Routine RackCore::delaytime(Ref<GameObject> slot) {
+  // The older rack's removal: sooner, no unlock, and it stays open for bottles afterwards.
+  co_await Wait(0.1);
+  if (slot && slot->childCount() > 0) Destroy(slot->GetChild(0));
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(14);
+  PlaySlotParticles(slot.get());
+  stop_Dragging = true;
+  co_await Wait(0.3);
+  if (onetime) {
+    onetime = false;
+    callfunction();
+  }
+  co_await Wait(0.1);
+  SetEnabled(false);
+}
+
+void RackCore::callfunction() {
+  if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
+  GamePlayHandler* h = GamePlayHandler::Instance.get();
+  if (!h) return;
+  h->parent = parent;
+  h->prefabInstantiate();
+}
+
+void RackCore::Sorted_Text() {
+  // The scene must hold the reporting controller; without one there is nothing to count.
+  if (DraggedBottles::instance) DraggedBottles::instance->SortedItems += 1;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "game/racks/WinPopUp.h"
+
+#include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Image.h"
+#include "game/audio/SoundManager.h"
+#include "game/racks/PrefabStars.h"
+
+namespace game {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(WinPopUp, Component)
+void WinPopUp::Reflect(TypeBuilder<WinPopUp>& t) {
+  t.Field("prefab", &WinPopUp::prefab)
+      .Field("Target", &WinPopUp::Target)
+      .Field("parent", &WinPopUp::parent)
+      .Field("innerbar", &WinPopUp::innerbar)
+      .Field("Popup", &WinPopUp::Popup)
+      .Field("shinepic", &WinPopUp::shinepic);
+  t.Op0("delaytime", [](WinPopUp& w) { w.StartCoroutine(w.delaytime()); });
+}
+
+void WinPopUp::Start() { StartCoroutine(delaytime()); }
+
+Routine WinPopUp::delaytime() {
+  for (int i = 0; i < 10; ++i) {
+    if (prefab && parent) {
+      GameObject* star = Instantiate(prefab.get(), parent->transform().position());
+      if (auto* ps = star->GetComponent<PrefabStars>()) ps->target = Target;
+      star->SetParent(parent.get(), true);
+      star->transform().SetLocalScale({1.2f, 1.2f, 1.2f});
+      star->SetActive(true);
+      if (auto* img = star->GetComponent<Image>()) img->SetNativeSize();
+    }
+    if (innerbar) innerbar->fillAmount += 0.1f;
+    co_await Wait(0.2);
+  }
+  if (SoundManager::Instance)
+    if (AudioSource* loop = SoundManager::Instance->Child(4)) loop->loop = false;
+  co_await Wait(0.5);
+  if (Popup) tween::RestartById(Popup.get(), "MoveUpper");
+  if (shinepic) shinepic->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/racks/WinningPanle.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/progress/GlobalValues.h"
+
+namespace game {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(WinningPanle, Component)
+void WinningPanle::Reflect(TypeBuilder<WinningPanle>& t) { t.Field("_text", &WinningPanle::_text); }
+
+void WinningPanle::Start() {
+  GameObject* first = gameObject()->GetChild(0);
+  _text = first ? first->GetComponent<Text>() : nullptr;
+  if (_text) _text->text = std::to_string(GlobalValues::TotalStars());
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/Component.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// The win panel's star total: the label of its first child shows the stored total.
+class WinningPanle : public engine::Component {
+  SP_COMPONENT(WinningPanle)
+ public:
+  void Start() override;
+
+ private:
+  engine::Ref<engine::Text> _text;
+};
+
+}  // namespace game
