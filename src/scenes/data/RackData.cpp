@@ -1,0 +1,219 @@
+#include "scenes/data/RackData.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "scenes/GameData.h"
+#include "scenes/art/ArtKit.h"
+
+namespace scenes {
+using Json = nlohmann::json;
+
+int RackLevel::ClearableRacks() const {
+  int n = 0;
+  for (auto& r : racks) n += r.spare ? 0 : 1;
+  return n;
+}
+
+namespace {
+struct Bad {
+  std::string what;
+};
+
+const Json& Need(const Json& o, const char* key, const std::string& at) {
+  if (!o.is_object() || !o.contains(key)) throw Bad{at + key + ": missing"};
+  return o.at(key);
+}
+int Int(const Json& v, const std::string& field, int lo, int hi) {
+  if (!v.is_number_integer()) throw Bad{field + ": must be a whole number"};
+  long long x = v.get<long long>();
+  if (x < lo || x > hi)
+    throw Bad{field + ": " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+  return int(x);
+}
+bool Bool(const Json& v, const std::string& field) {
+  if (!v.is_boolean()) throw Bad{field + ": must be true or false"};
+  return v.get<bool>();
+}
+std::string Text(const Json& v, const std::string& field) {
+  if (!v.is_string()) throw Bad{field + ": must be a text"};
+  return v.get<std::string>();
+}
+// Kinds are written without the "bottle_" of their picture names.
+std::string Kind(const Json& v, const std::string& field, bool allowEmpty) {
+  std::string k = Text(v, field);
+  if (k.empty()) {
+    if (allowEmpty) return k;
+    throw Bad{field + ": must name a bottle kind"};
+  }
+  std::string full = "bottle_" + k;
+  auto& kinds = ArtKit::BottleKinds();
+  if (std::find(kinds.begin(), kinds.end(), full) == kinds.end()) throw Bad{field + ": \"" + k + "\" is no bottle kind"};
+  return full;
+}
+
+RackLevel ParseLevel(const Json& l, const std::string& at) {
+  RackLevel lv;
+  lv.name = Text(Need(l, "name", at), at + "name");
+  if (lv.name.rfind("RackLevel", 0) != 0) throw Bad{at + "name: must be RackLevel followed by its number"};
+  try {
+    size_t used = 0;
+    lv.number = std::stoi(lv.name.substr(9), &used);
+    if (used != lv.name.size() - 9 || lv.number < 1) throw Bad{};
+  } catch (...) {
+    throw Bad{at + "name: must be RackLevel followed by its number"};
+  }
+  const Json& t = Need(l, "time", at);
+  if (!t.is_number() || t.get<double>() < 10 || t.get<double>() > 600) throw Bad{at + "time: must be 10 to 600 seconds"};
+  lv.time = t.get<float>();
+  if (l.contains("dragging")) {
+    std::string d = Text(l["dragging"], at + "dragging");
+    if (d != "DraggedBottles" && d != "DraggedBottles2")
+      throw Bad{at + "dragging: must be \"DraggedBottles\" or \"DraggedBottles2\""};
+    lv.newerDragging = d == "DraggedBottles2";
+  }
+  if (l.contains("rackVersion")) {
+    std::string d = Text(l["rackVersion"], at + "rackVersion");
+    if (d != "RackManager" && d != "RackManager2") throw Bad{at + "rackVersion: must be \"RackManager\" or \"RackManager2\""};
+    lv.newerRacks = d == "RackManager2";
+  }
+  if (l.contains("emptySlotFound")) lv.emptySlotFound = Bool(l["emptySlotFound"], at + "emptySlotFound");
+  if (l.contains("toy")) lv.toy = Bool(l["toy"], at + "toy");
+  if (l.contains("background")) {
+    lv.background = Text(l["background"], at + "background");
+    if (lv.background.rfind("background", 0) != 0 || !ArtKit::Known(lv.background))
+      throw Bad{at + "background: \"" + lv.background + "\" is no background picture"};
+  }
+
+  const Json& racks = Need(l, "racks", at);
+  if (!racks.is_array() || racks.size() < 2 || racks.size() > 8) throw Bad{at + "racks: must be a list of 2 to 8 racks"};
+  std::map<std::string, int> counts;
+  for (size_t i = 0; i < racks.size(); ++i) {
+    std::string ra = at + "racks[" + std::to_string(i) + "].";
+    const Json& r = racks[i];
+    RackSpec spec;
+    const Json& slots = Need(r, "slots", ra);
+    if (!slots.is_array() || slots.size() != kSlotsPerRack)
+      throw Bad{ra + "slots: must list " + std::to_string(kSlotsPerRack) + " slots"};
+    for (size_t k = 0; k < slots.size(); ++k) {
+      spec.slots.push_back(Kind(slots[k], ra + "slots[" + std::to_string(k) + "]", true));
+      if (!spec.slots.back().empty()) ++counts[spec.slots.back()];
+    }
+    if (r.contains("spare")) spec.spare = Bool(r["spare"], ra + "spare");
+    if (r.contains("match")) {
+      spec.match = Kind(r["match"], ra + "match", false);
+      if (spec.spare) throw Bad{ra + "match: a spare rack never clears, so it cannot ask for a kind"};
+    }
+    if (r.contains("locked")) {
+      const Json& lk = r["locked"];
+      if (!lk.is_array() || lk.empty()) throw Bad{ra + "locked: must be a non-empty list of slot numbers"};
+      for (size_t k = 0; k < lk.size(); ++k) {
+        std::string f = ra + "locked[" + std::to_string(k) + "]";
+        int s = Int(lk[k], f, 0, kSlotsPerRack - 1);
+        if (spec.slots[size_t(s)].empty()) throw Bad{f + ": slot " + std::to_string(s) + " holds no bottle to lock"};
+        if (std::count(spec.locked.begin(), spec.locked.end(), s)) throw Bad{f + ": slot " + std::to_string(s) + " is listed twice"};
+        spec.locked.push_back(s);
+      }
+      spec.unlockBy = Int(Need(r, "unlockBy", ra), ra + "unlockBy", 0, int(racks.size()) - 1);
+      if (spec.unlockBy == int(i)) throw Bad{ra + "unlockBy: a rack cannot wait for its own slots"};
+    }
+    lv.racks.push_back(std::move(spec));
+  }
+  for (auto& [kind, n] : counts)
+    if (n % kSlotsPerRack != 0)
+      throw Bad{at + "racks: " + std::to_string(n) + " bottles of " + kind.substr(7) + " do not fill whole racks"};
+  for (size_t i = 0; i < lv.racks.size(); ++i)
+    if (auto& m = lv.racks[i].match; !m.empty() && counts[m] < kSlotsPerRack)
+      throw Bad{at + "racks[" + std::to_string(i) + "].match: too few " + m.substr(7) + " bottles to fill the rack"};
+
+  if (l.contains("shuffle")) {
+    const Json& sh = l["shuffle"];
+    lv.shuffleRack = Int(Need(sh, "rack", at + "shuffle."), at + "shuffle.rack", 0, int(racks.size()) - 1);
+    const Json& w = Need(sh, "with", at + "shuffle.");
+    if (!w.is_array() || w.size() != 2) throw Bad{at + "shuffle.with: must list the two other racks of the rotation"};
+    for (size_t k = 0; k < 2; ++k) {
+      std::string f = at + "shuffle.with[" + std::to_string(k) + "]";
+      int r = Int(w[k], f, 0, int(racks.size()) - 1);
+      // The partners re-centre the bottles they receive in the same frame, after the rotation.
+      if (r <= lv.shuffleRack) throw Bad{f + ": the rotated racks must come after shuffle.rack"};
+      if (k == 1 && r == lv.shuffleWith[0]) throw Bad{f + ": the same rack twice"};
+      lv.shuffleWith.push_back(r);
+    }
+    for (int r : {lv.shuffleRack, lv.shuffleWith[0], lv.shuffleWith[1]})
+      if (!lv.racks[size_t(r)].locked.empty())
+        throw Bad{at + "shuffle: rack " + std::to_string(r) + " holds locked bottles, which must not move"};
+  }
+  bool anyLocks = std::any_of(lv.racks.begin(), lv.racks.end(), [](auto& r) { return !r.locked.empty(); });
+  if (!lv.newerRacks && (anyLocks || lv.shuffleRack >= 0))
+    throw Bad{at + "rackVersion: locked bottles and the shuffle need RackManager2"};
+
+  lv.wincount = Int(Need(l, "wincount", at), at + "wincount", 1, 8);
+  int triples = 0;
+  for (auto& [kind, n] : counts) triples += n / kSlotsPerRack;
+  // Newer racks clear once; older ones can clear again, but never more than the triples allow.
+  int clearable = lv.newerRacks ? std::min(lv.ClearableRacks(), triples) : triples;
+  if (lv.ClearableRacks() == 0 || lv.wincount > clearable)
+    throw Bad{at + "wincount: " + std::to_string(lv.wincount) + " clears asked, but only " + std::to_string(clearable) +
+              " racks can clear"};
+  return lv;
+}
+}  // namespace
+
+std::optional<std::vector<RackLevel>> ParseRackLevels(const std::string& text, const std::string& name,
+                                                      std::string& error) {
+  try {
+    Json root;
+    try {
+      root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+      throw Bad{std::string("not valid JSON (") + e.what() + ")"};
+    }
+    const Json& levels = Need(root, "levels", "");
+    if (!levels.is_array() || levels.empty()) throw Bad{"levels: must be a non-empty list"};
+    std::vector<RackLevel> out;
+    std::set<std::string> names;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      std::string at = "levels[" + std::to_string(i) + "].";
+      RackLevel lv = ParseLevel(levels[i], at);
+      if (!names.insert(lv.name).second) throw Bad{at + "name: \"" + lv.name + "\" is used twice"};
+      out.push_back(std::move(lv));
+    }
+    return out;
+  } catch (const Bad& b) {
+    error = name + ": " + b.what;
+    return std::nullopt;
+  } catch (const Json::exception& e) {
+    error = name + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<std::vector<RackLevel>> LoadRackLevels(const std::string& path, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ParseRackLevels(ss.str(), path, error);
+}
+
+const std::vector<RackLevel>* GetRackLevels(std::string& error) {
+  static std::unique_ptr<std::vector<RackLevel>> cached;
+  static std::string cachedError;
+  if (cached) return cached.get();
+  if (cachedError.empty()) {
+    if (auto l = LoadRackLevels(DataPath("rack-levels.json"), cachedError)) cached = std::make_unique<std::vector<RackLevel>>(std::move(*l));
+  }
+  if (cached) return cached.get();
+  error = cachedError;
+  return nullptr;
+}
+
+}  // namespace scenes
