@@ -66,7 +66,6 @@ TEST(RackData, BadFilesNameTheFieldAndWhatIsWrong) {
   const Case cases[] = {
       {"{", "f.json: not valid JSON"},
       {R"({"levels":[]})", "f.json: levels: must be a non-empty list"},
-      {level(two, R"("name":"Level1",)"), ""},  // duplicate key: json keeps the last, fine
       {R"({"levels":[{"name":"Rack1","time":60,"wincount":1,"racks":[]}]})", "levels[0].name: must be RackLevel followed by its number"},
       {level(R"({"slots":["tall_red","tall_red"]},{"slots":["tall_red","",""]})"), "levels[0].racks[0].slots: must list 3 slots"},
       {level(R"({"slots":["tall_red","tall_red","gold_bar"]},{"slots":["tall_red","",""]})"), "levels[0].racks[0].slots[2]: \"gold_bar\" is no bottle kind"},
@@ -84,13 +83,11 @@ TEST(RackData, BadFilesNameTheFieldAndWhatIsWrong) {
        "levels[0].shuffle.with[0]: the rotated racks must come after shuffle.rack"},
       {level(two, R"("rackVersion":"RackManager","shuffle":{"rack":0,"with":[1,1]},)"),
        "levels[0].shuffle.with[1]: the same rack twice"},
-      {level(two, R"("time":5,)"), ""},  // the later "time" wins in the parser; covered below
       {R"({"levels":[{"name":"RackLevel1","time":5,"wincount":1,"racks":[]}]})", "levels[0].time: must be 10 to 600 seconds"},
   };
   for (auto& c : cases) {
     std::string err;
     auto r = ParseRackLevels(c.text, "f.json", err);
-    if (c.expect.empty()) continue;
     SCOPED_TRACE(c.text);
     EXPECT_FALSE(r);
     EXPECT_NE(err.find(c.expect), std::string::npos) << err;

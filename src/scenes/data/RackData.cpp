@@ -204,6 +204,31 @@ std::optional<std::vector<RackLevel>> LoadRackLevels(const std::string& path, st
   return ParseRackLevels(ss.str(), path, error);
 }
 
+std::vector<std::string> RackLevelNames(const std::string& path, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = path + ": cannot be read";
+    return {};
+  }
+  std::vector<std::string> names;
+  try {
+    Json root = Json::parse(f);
+    const Json& levels = Need(root, "levels", "");
+    if (!levels.is_array()) throw Bad{"levels: must be a non-empty list"};
+    for (size_t i = 0; i < levels.size(); ++i) {
+      std::string at = "levels[" + std::to_string(i) + "].";
+      names.push_back(Text(Need(levels[i], "name", at), at + "name"));
+    }
+  } catch (const Bad& b) {
+    error = path + ": " + b.what;
+    return {};
+  } catch (const Json::exception& e) {
+    error = path + ": " + e.what();
+    return {};
+  }
+  return names;
+}
+
 const std::vector<RackLevel>* GetRackLevels(std::string& error) {
   static std::unique_ptr<std::vector<RackLevel>> cached;
   static std::string cachedError;

@@ -39,6 +39,9 @@ static constexpr int kSlotsPerRack = 3;
 std::optional<std::vector<RackLevel>> ParseRackLevels(const std::string& text, const std::string& name,
                                                       std::string& error);
 std::optional<std::vector<RackLevel>> LoadRackLevels(const std::string& path, std::string& error);
+// The level names of a rack level file, in order, read without the full checks (for
+// registering the scenes at start-up); empty with `error` set when they cannot be read.
+std::vector<std::string> RackLevelNames(const std::string& path, std::string& error);
 // The levels of data/rack-levels.json, read once per process (null when the file is bad).
 const std::vector<RackLevel>* GetRackLevels(std::string& error);
 

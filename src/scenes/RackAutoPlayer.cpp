@@ -1,0 +1,132 @@
+#include "scenes/RackAutoPlayer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/physics2d/Collider2D.h"
+#include "game/racks/BottleDragging.h"
+#include "game/racks/GamePlayHandler.h"
+#include "game/racks/RackManager2.h"
+
+namespace scenes {
+using namespace engine;
+using game::RackCore;
+
+SP_DEFINE_COMPONENT(RackAutoPlayer, Component)
+void RackAutoPlayer::Reflect(TypeBuilder<RackAutoPlayer>& t) {
+  t.Field("playing", &RackAutoPlayer::playing)
+      .Field("dragSeconds", &RackAutoPlayer::dragSeconds)
+      .Field("pauseSeconds", &RackAutoPlayer::pauseSeconds)
+      .Field("movesMade", &RackAutoPlayer::movesMade)
+      .Field("idleFrames", &RackAutoPlayer::idleFrames);
+}
+
+namespace {
+std::vector<RackCore*> Racks() {
+  std::vector<RackCore*> out;
+  auto* d = FindObjectOfType<game::BottleDragging>();
+  if (!d) return out;
+  for (auto& r : d->Rows)
+    if (auto* rc = r ? r->GetComponent<RackCore>() : nullptr) out.push_back(rc);
+  return out;
+}
+GameObject* BottleIn(GameObject* slot) {
+  if (!slot) return nullptr;
+  for (auto& c : slot->children())
+    if (!c->isDestroyed()) return c.get();
+  return nullptr;
+}
+}  // namespace
+
+std::optional<RackPuzzle> RackAutoPlayer::ReadScene() {
+  auto racks = Racks();
+  auto* h = game::GamePlayHandler::Instance.get();
+  if (racks.empty() || !h) return std::nullopt;
+  RackPuzzle p;
+  std::map<std::string, int> kinds;
+  auto kindOf = [&](const std::string& n) { return kinds.emplace(n, int(kinds.size())).first->second; };
+  std::map<const GameObject*, int> rackOfSlot;
+  for (size_t i = 0; i < racks.size(); ++i)
+    for (auto& s : racks[i]->emptySlots) rackOfSlot[s.get()] = int(i);
+  for (RackCore* rc : racks) {
+    RackPuzzle::Rack r;
+    bool full = true;
+    for (auto& s : rc->emptySlots) {
+      GameObject* b = BottleIn(s.get());
+      r.slots.push_back(b ? kindOf(b->name) : -1);
+      auto* col = b ? b->GetComponent<Collider2D>() : nullptr;
+      r.locked.push_back(b && (!col || !col->enabled()));
+      full = full && b;
+    }
+    r.spare = rc->isSpareRow;
+    if (rc->SpecificNameToMatch) r.match = kindOf(rc->NameToMatch);
+    auto* r2 = dynamic_cast<game::RackManager2*>(rc);
+    r.closed = r2 && !r2->enabled();
+    if (r2 && !r2->placedBottles.empty() && !r2->EmptSlots.empty() && r2->EmptSlots[0])
+      if (auto it = rackOfSlot.find(r2->EmptSlots[0].get()); it != rackOfSlot.end()) r.unlockBy = it->second;
+    // A full row of one kind is clearing: wait for it rather than plan around it.
+    if (full && !r.spare && !r.closed) {
+      int k = r.match >= 0 ? r.match : r.slots[0];
+      if (std::all_of(r.slots.begin(), r.slots.end(), [k](int x) { return x == k; })) return std::nullopt;
+    }
+    p.racks.push_back(std::move(r));
+  }
+  p.racksCloseWhenCleared = racks[0]->GetType().IsA("RackManager2");
+  p.clearsNeeded = h->wincount;
+  return p;
+}
+
+bool RackAutoPlayer::MovePoints(const RackPuzzle::Move& m, Vec2& from, Vec2& to) {
+  auto racks = Racks();
+  if (m.fromRack >= int(racks.size()) || m.toRack >= int(racks.size())) return false;
+  GameObject* fromSlot = racks[size_t(m.fromRack)]->emptySlots[size_t(m.fromSlot)].get();
+  GameObject* toSlot = racks[size_t(m.toRack)]->emptySlots[size_t(m.toSlot)].get();
+  GameObject* bottle = BottleIn(fromSlot);
+  if (!bottle || !toSlot) return false;
+  from = Camera::WorldToScreen(bottle->transform().position());
+  to = Camera::WorldToScreen(toSlot->transform().position());
+  return true;
+}
+
+void RackAutoPlayer::Update() {
+  if (!playing) return;
+  if (_wait > 0) {
+    _wait -= Time::deltaTime;
+    return;
+  }
+  switch (_phase) {
+    case 0: {
+      auto* h = game::GamePlayHandler::Instance.get();
+      std::optional<RackPuzzle> p = (h && h->wincount > 0) ? ReadScene() : std::nullopt;
+      std::optional<std::vector<RackPuzzle::Move>> plan = p ? SolveRacks(*p, 20000) : std::nullopt;
+      if (!plan || plan->empty() || !MovePoints(plan->front(), _from, _to)) {
+        ++idleFrames;
+        return;
+      }
+      Input::Queue(Input::Kind::Press, _from);
+      _steps = std::max(2, int(dragSeconds / std::max(Time::deltaTime, 1e-3f)));
+      _step = 0;
+      _phase = 1;
+      break;
+    }
+    case 1:
+    case 2:
+      ++_step;
+      Input::Queue(Input::Kind::Move, Lerp(_from, _to, float(_step) / float(_steps)));
+      _phase = _step >= _steps ? 3 : 2;
+      break;
+    case 3:
+      Input::Queue(Input::Kind::Release, _to);
+      ++movesMade;
+      _phase = 0;
+      _wait = pauseSeconds;
+      break;
+  }
+}
+
+}  // namespace scenes

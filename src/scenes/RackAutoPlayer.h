@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "scenes/RackSolver.h"
+
+namespace scenes {
+
+// Plays a rack level by itself through real pointer input, for the headless demo, soak runs
+// and scenario tests: `set PATH RackAutoPlayer.playing true` starts it. It reads the racks
+// as they are, plans with the rack planner, then presses on a bottle, drags it over
+// `dragSeconds` and releases it over the target slot, one pointer event per frame.
+class RackAutoPlayer : public engine::Component {
+  SP_COMPONENT(RackAutoPlayer)
+ public:
+  bool playing = false;
+  float dragSeconds = 0.3f;
+  float pauseSeconds = 0.35f;  // after a drop, so that landings and clears can start
+  int movesMade = 0;
+  int idleFrames = 0;  // frames in which there was nothing to do
+
+  void Update() override;
+
+  // The racks as the planner sees them now; none while a clear is under way.
+  static std::optional<RackPuzzle> ReadScene();
+  // The screen points of a planned move: the bottle's centre and the target slot's.
+  static bool MovePoints(const RackPuzzle::Move& m, engine::Vec2& from, engine::Vec2& to);
+
+ private:
+  int _phase = 0;  // 0 idle, 1 pressed, 2 moving, 3 released
+  int _step = 0, _steps = 0;
+  float _wait = 0;
+  engine::Vec2 _from, _to;
+};
+
+}  // namespace scenes

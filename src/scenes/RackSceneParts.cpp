@@ -1,0 +1,91 @@
+#include "scenes/RackSceneParts.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menus/Loading_New.h"
+#include "game/progress/GlobalValues.h"
+#include "game/racks/GamePlayHandler.h"
+#include "game/racks/TimmerScript.h"
+
+namespace scenes {
+using namespace engine;
+
+SP_DEFINE_COMPONENT(ShowStoredStars, Component)
+void ShowStoredStars::Reflect(TypeBuilder<ShowStoredStars>&) {}
+void ShowStoredStars::OnEnable() {
+  if (auto* t = GetComponent<Text>()) t->text = std::to_string(game::GlobalValues::TotalStars());
+}
+
+SP_DEFINE_COMPONENT(LockBadge, Component)
+void LockBadge::Reflect(TypeBuilder<LockBadge>&) {}
+void LockBadge::Update() {
+  GameObject* bottle = gameObject()->parent();
+  auto* img = bottle ? bottle->GetComponent<Image>() : nullptr;
+  if (img && img->color.r >= 1 && img->color.g >= 1 && img->color.b >= 1) gameObject()->SetActive(false);
+}
+
+SP_DEFINE_COMPONENT(RackLevelMenu, Component)
+void RackLevelMenu::Reflect(TypeBuilder<RackLevelMenu>& t) {
+  t.Field("thisScene", &RackLevelMenu::thisScene)
+      .Field("nextScene", &RackLevelMenu::nextScene)
+      .Field("timeOffer", &RackLevelMenu::timeOffer)
+      .Field("offerPanel", &RackLevelMenu::offerPanel)
+      .Field("store", &RackLevelMenu::store)
+      .Field("stopButton", &RackLevelMenu::stopButton);
+  t.Op("NextLevel", &RackLevelMenu::NextLevel)
+      .Op("LevelSelection", &RackLevelMenu::LevelSelection)
+      .Op("MainMenu", &RackLevelMenu::MainMenu)
+      .Op("Retry", &RackLevelMenu::Retry)
+      .Op("UseStock", &RackLevelMenu::UseStock)
+      .Op("CloseStore", &RackLevelMenu::CloseStore)
+      .Op("ArrowStopped", &RackLevelMenu::ArrowStopped)
+      .Op("HideTimeOffer", &RackLevelMenu::HideTimeOffer);
+}
+
+void RackLevelMenu::NextLevel() {
+  if (nextScene.empty() || !World::SceneExists(nextScene))
+    LevelSelection();
+  else
+    game::Loading_New::RequestScene(nextScene);
+}
+
+void RackLevelMenu::LevelSelection() {
+  // The level selection lists the rack levels; before it exists the menu stands in.
+  game::Loading_New::RequestScene(World::SceneExists("Levels") ? "Levels" : "Scenes/MainMenu");
+}
+
+void RackLevelMenu::MainMenu() { game::Loading_New::RequestScene("Scenes/MainMenu"); }
+void RackLevelMenu::Retry() { game::Loading_New::RequestScene(thisScene); }
+
+void RackLevelMenu::UseStock() {
+  auto* h = game::GamePlayHandler::Instance.get();
+  if (!h || !h->TimeText) return;
+  h->timeIncreaseByBar();
+  // With stock left the time grew: close the offer and play on; with none the store shows.
+  if (h->TimeText->totalTime > 0) {
+    if (offerPanel) tween::RestartById(offerPanel.get(), "Out");
+    h->Invoke("timeRUn", 0.3f);
+  }
+}
+
+void RackLevelMenu::CloseStore() {
+  if (store) store->SetActive(false);
+  auto* h = game::GamePlayHandler::Instance.get();
+  bool offerOpen = timeOffer && timeOffer->activeSelf();
+  // The store may have stopped a running countdown; without the time-up offer it goes on.
+  if (h && h->TimeText && !offerOpen && h->TimeText->totalTime > 0) h->timeRUn();
+}
+
+void RackLevelMenu::ArrowStopped() {
+  if (stopButton) stopButton->interactable = false;
+}
+
+void RackLevelMenu::HideTimeOffer() {
+  if (timeOffer) timeOffer->SetActive(false);
+}
+
+}  // namespace scenes
