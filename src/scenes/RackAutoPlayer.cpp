@@ -106,6 +106,9 @@ void RackAutoPlayer::Update() {
       std::optional<std::vector<RackPuzzle::Move>> plan = p ? SolveRacks(*p, 20000) : std::nullopt;
       if (!plan || plan->empty() || !MovePoints(plan->front(), _from, _to)) {
         ++idleFrames;
+        // Clears and landings settle within a second; planning every frame would only
+        // repeat a search that found nothing.
+        if (p) _wait = 0.5f;
         return;
       }
       Input::Queue(Input::Kind::Press, _from);

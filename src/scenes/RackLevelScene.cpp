@@ -231,7 +231,7 @@ std::shared_ptr<AnimatorController> RackParentAnimation(Vec3 home) {
                            AnimKey::At(0.7f, Vec3{home.x, home.y - 1700, home.z})}});
   exit->tracks.push_back({"", AnimProperty::LocalScale,
                           {AnimKey::At(0, Vec3{1, 1, 1}), AnimKey::At(0.7f, Vec3{0.7f, 0.7f, 1})}});
-  exit->events = {{0.05f, "particlesplay", {}}, {0.6f, "winningBox", {}}, {1.1f, "afterBoxes", {}}};
+  exit->events = {{0.05f, "particlesplay", {}}, {0.35f, "winningBox", {}}, {0.7f, "afterBoxes", {}}};
   ctl->AddState("Cheer", cheer).transitions.push_back({"Exit", {{"Second", AnimCondition::Mode::IfTrue}}});
   ctl->AddState("Exit", exit);
   return ctl;
@@ -286,16 +286,18 @@ GameObject* MakeWinPanel(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu
   Image* dim = Img(root, "Dim", nullptr, {1080, 1920});
   dim->gameObject()->transform().Stretch();
   dim->color = Color(0.16f, 0.12f, 0.3f, 0.55f);
-  GameObject* panel = Img(root, "Panel", ArtKit::Panel(940, 1260), {940, 1260}, {0, -60})->gameObject();
+  GameObject* panel = Img(root, "Panel", ArtKit::Panel(1010, 1260), {1010, 1260}, {0, -60})->gameObject();
   Anim(panel, "In", int(TweenAnimationType::Scale), {0.6f, 0.6f, 1}, 0.35f, int(Ease::OutBack), true, true);
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {640, 150}, {0, 560});
-  Label(plate->gameObject(), "Text", "Level Complete!", 56, kWhite, {580, 90}, {0, 6});
+  Text* heading = Label(plate->gameObject(), "Text", "Level Complete!", 56, kCoral, {580, 90}, {0, 6});
+  heading->outlineColor = kWhite;
+  heading->outlineWidth = 5;
 
   // The stored total, shown when the panel opens.
   GameObject* total = Rect(panel, "Total", {600, 90}, {0, 430});
-  Label(total, "Stars", "0", 64, kInk, {260, 90}, {60, 0})->alignH = TextAlignH::Left;
-  Img(total, "StarIcon", ArtKit::Get("star"), {84, 84}, {-40, 0})->raycastTarget = false;
-  Label(total, "Caption", "Stars", 40, Color::RGB8(120, 120, 160), {200, 60}, {-200, 0});
+  Label(total, "Stars", "0", 64, kInk, {240, 90}, {150, 0})->alignH = TextAlignH::Left;
+  Img(total, "StarIcon", ArtKit::Get("star"), {84, 84}, {-20, 0})->raycastTarget = false;
+  Label(total, "Caption", "Stars", 40, Color::RGB8(120, 120, 160), {200, 60}, {-170, 0})->alignH = TextAlignH::Right;
   total->AddComponent<WinningPanle>();
 
   // The popup: ten stars leave the chest for the star counter while the bar fills.
@@ -322,13 +324,13 @@ GameObject* MakeWinPanel(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu
   wp->shinepic = shine->gameObject();
 
   // The multiplier meter: the arrow swings over four segments until it is stopped.
-  GameObject* meter = Rect(panel, "Meter", {940, 300}, {0, -160});
+  GameObject* meter = Rect(panel, "Meter", {940, 300}, {0, -120});
   Label(meter, "Caption", "Stop the arrow for a bonus!", 40, kInk, {800, 60}, {0, 110});
   const char* names[] = {"2X", "3X", "4X", "5X"};
   const Color colors[] = {Color::RGB8(92, 196, 255), Color::RGB8(124, 214, 96), Color::RGB8(255, 190, 60),
                           Color::RGB8(255, 104, 120)};
   for (int i = 0; i < 4; ++i) {
-    Image* seg = Img(meter, names[i], ArtKit::Get("pill", 226, 90), {226, 90}, {(i - 1.5f) * 234.5f, -130});
+    Image* seg = Img(meter, names[i], ArtKit::Get("pill", 222, 90), {222, 90}, {(i - 1.5f) * 234.5f, -130});
     seg->color = colors[i];
     seg->raycastTarget = false;
     Text* t = Label(seg->gameObject(), "Text", names[i], 44, kWhite, {180, 70});
@@ -351,23 +353,23 @@ GameObject* MakeWinPanel(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu
   coins->gamOBj = arrow->gameObject();
   arrow->gameObject()->AddComponent<WinPanel>();
 
-  Button* stop = TextButton(panel, "StopButton", ArtKit::ButtonColor::Green, {440, 140}, {0, -360}, "Claim", gph,
+  Button* stop = TextButton(panel, "StopButton", ArtKit::ButtonColor::Green, {440, 140}, {0, -405}, "Claim", gph,
                             "StopArrow");
   stop->onClick.AddBinding(menu, "ArrowStopped");
   Img(stop->gameObject(), "Ad", ArtKit::Icon("ad", 56), {56, 56}, {150, 6})->raycastTarget = false;
   menu->stopButton = stop;
 
-  Btn(panel, "MenuButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-340, -530}, menu,
+  Btn(panel, "MenuButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-360, -548}, menu,
       "MainMenu");
   Img(panel->Find("MenuButton"), "Icon", ArtKit::Icon("home", 70), {70, 70})->raycastTarget = false;
-  TextButton(panel, "LevelsButton", ArtKit::ButtonColor::Blue, {260, 130}, {-90, -530}, "Levels", menu, "LevelSelection");
-  TextButton(panel, "NextButton", ArtKit::ButtonColor::Orange, {300, 130}, {230, -530}, "Next", menu, "NextLevel");
+  TextButton(panel, "LevelsButton", ArtKit::ButtonColor::Blue, {260, 130}, {-100, -548}, "Levels", menu, "LevelSelection");
+  TextButton(panel, "NextButton", ArtKit::ButtonColor::Orange, {300, 130}, {230, -548}, "Next", menu, "NextLevel");
   root->SetActive(false);
   return root;
 }
 
 GameObject* MakeStarPrefabs(GameObject* canvas) {
-  GameObject* g = Rect(canvas, "WinStars", {600, 200}, {0, 760});
+  GameObject* g = Rect(canvas, "WinStars", {600, 200}, {0, 655});
   Layer(g, kWinPanelOrder + 500);
   for (int i = 0; i < 3; ++i) {
     float s = i == 1 ? 190.f : 150.f;

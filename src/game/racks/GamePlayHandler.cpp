@@ -114,7 +114,9 @@ Routine GamePlayHandler::delay() {
   Ref<GameObject> rack = parent;
   for (int i = 0; i < 3; ++i) {
     if (prefab && rack) {
-      GameObject* star = Instantiate(prefab.get(), rack->transform().position());
+      // Made under the rack straight away: a copy at the root would lay its own canvas out as
+      // a full-screen one.
+      GameObject* star = Instantiate(prefab.get(), rack->transform().position(), rack.get());
       if (auto* ps = star->GetComponent<PrefabStars>()) ps->target = Target;
       star->SetParent(rack.get(), true);
       star->transform().SetLocalScale({1, 1, 1});
@@ -144,7 +146,7 @@ Routine GamePlayHandler::TextSelay() {
   Ref<GameObject> rack = parent;
   co_await Wait(0.1);
   if (!TextPrefabs || !rack) co_return;
-  Ref<GameObject> praise = Instantiate(TextPrefabs.get(), rack->transform().position());
+  Ref<GameObject> praise = Instantiate(TextPrefabs.get(), rack->transform().position(), rack.get());
   if (auto* img = praise->GetComponent<Image>(); img && !TextImages.empty()) {
     img->sprite = TextImages[size_t(Random::Range(0, int(TextImages.size())))];
     img->SetNativeSize();

@@ -26,7 +26,8 @@ void WinPopUp::Start() { StartCoroutine(delaytime()); }
 Routine WinPopUp::delaytime() {
   for (int i = 0; i < 10; ++i) {
     if (prefab && parent) {
-      GameObject* star = Instantiate(prefab.get(), parent->transform().position());
+      // Made under its parent at once, so its own canvas never lays itself out at the root.
+      GameObject* star = Instantiate(prefab.get(), parent->transform().position(), parent.get());
       if (auto* ps = star->GetComponent<PrefabStars>()) ps->target = Target;
       star->SetParent(parent.get(), true);
       star->transform().SetLocalScale({1.2f, 1.2f, 1.2f});
