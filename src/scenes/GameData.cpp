@@ -36,6 +36,12 @@ const GameData* GetGameData(std::string& error) {
     return nullptr;
   }
   d->gameplay = std::move(*g);
+  auto racks = LoadRackLevels(DataPath("rack-levels.json"), cachedError);
+  if (!racks) {
+    error = cachedError;
+    return nullptr;
+  }
+  d->rackLevels = std::move(*racks);
   cached = std::move(d);
   return cached.get();
 }

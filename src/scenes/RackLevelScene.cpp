@@ -569,9 +569,10 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
 const bool kRegistered = [] {
   // Only the names are read here: pictures and checks wait until a level is built, so start-up
   // does not depend on the order in which the game's parts initialise.
+  // A file that cannot be read registers no level here; the start-up check of the data
+  // files reports it and stops the game.
   std::string err;
   std::vector<std::string> names = RackLevelNames(DataPath("rack-levels.json"), err);
-  if (!err.empty()) Log::Error(err);
   for (size_t i = 0; i < names.size(); ++i) {
     std::string next = i + 1 < names.size() ? names[i + 1] : std::string();
     World::RegisterScene(names[i], [i, next] {

@@ -230,15 +230,8 @@ std::vector<std::string> RackLevelNames(const std::string& path, std::string& er
 }
 
 const std::vector<RackLevel>* GetRackLevels(std::string& error) {
-  static std::unique_ptr<std::vector<RackLevel>> cached;
-  static std::string cachedError;
-  if (cached) return cached.get();
-  if (cachedError.empty()) {
-    if (auto l = LoadRackLevels(DataPath("rack-levels.json"), cachedError)) cached = std::make_unique<std::vector<RackLevel>>(std::move(*l));
-  }
-  if (cached) return cached.get();
-  error = cachedError;
-  return nullptr;
+  const GameData* d = GetGameData(error);
+  return d ? &d->rackLevels : nullptr;
 }
 
 }  // namespace scenes

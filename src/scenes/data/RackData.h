@@ -42,7 +42,8 @@ std::optional<std::vector<RackLevel>> LoadRackLevels(const std::string& path, st
 // The level names of a rack level file, in order, read without the full checks (for
 // registering the scenes at start-up); empty with `error` set when they cannot be read.
 std::vector<std::string> RackLevelNames(const std::string& path, std::string& error);
-// The levels of data/rack-levels.json, read once per process (null when the file is bad).
+// The levels of data/rack-levels.json, read once per process with the other data files
+// (null when a file is bad; a bad file also stops the game at start-up).
 const std::vector<RackLevel>* GetRackLevels(std::string& error);
 
 }  // namespace scenes
