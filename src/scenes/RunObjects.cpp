@@ -16,6 +16,7 @@
 #include "game/menus/LoadingScene.h"
 #include "game/menus/ParticlesPlay.h"
 #include "platform/sdl/Emoji.h"
+#include "scenes/AdObjects.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
@@ -152,6 +153,7 @@ void CreateRunObjects() {
   }
   if (!LoadingScene::instance) CreateLoadingOverlay();
   if (!ParticlesPlay::Instance) CreateTapEffect();
+  CreateAdObjects();
 }
 
 GameObject* CreateLoadingOverlay() {

@@ -2,8 +2,10 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/ads/LoadingAds.h"
 
 namespace game {
+using engine::GameObject;
 
 SP_DEFINE_COMPONENT(AdsHandler, engine::Component)
 void AdsHandler::Reflect(engine::TypeBuilder<AdsHandler>& t) {
@@ -21,6 +23,16 @@ void AdsHandler::Reflect(engine::TypeBuilder<AdsHandler>& t) {
 }
 
 AdsHandler* AdsHandler::Find() { return engine::FindObjectOfType<AdsHandler>(); }
+
+void AdsHandler::ShowInt(AfterLoading afterLoading, bool IsTimeScaled) {
+  GameObject* overlay = Loading.get();
+  if (!overlay) return;
+  auto* la = overlay->GetComponent<LoadingAds>();
+  if (!la) return;
+  la->IsTimeScaled = IsTimeScaled;
+  LoadingAds::Notify = std::move(afterLoading);
+  overlay->SetActive(true);
+}
 
 void AdsHandler::ShowRewardedAdsBoth(RewardUserDelegate d) {
   if (_a == 0) {

@@ -51,6 +51,9 @@ class AdsHandler : public engine::Component {
   virtual void ShowRewardedInterstitialAd(RewardUserDelegate _delegate) = 0;
   virtual bool IsRewardedInterstitialAdReady() = 0;
 
+  // Shows an interstitial behind the Loading overlay; its LoadingAds calls afterLoading once
+  // the show was asked for.
+  void ShowInt(AfterLoading afterLoading, bool IsTimeScaled);
   // Alternates the two rewarded formats, whether or not the chosen one had an ad.
   void ShowRewardedAdsBoth(RewardUserDelegate _delegate);
   void ShowRewardVideo();

@@ -1,0 +1,44 @@
+#include "game/ads/showAD.h"
+
+#include "engine/GameObject.h"
+#include "game/ads/AdsHandler.h"
+
+namespace game {
+
+SP_DEFINE_COMPONENT(showAD, engine::Component)
+void showAD::Reflect(engine::TypeBuilder<showAD>& t) {
+  t.Static("instance", &showAD::instance);
+  t.Op("showBanner", &showAD::showBanner)
+      .Op("loadInter", &showAD::loadInter)
+      .Op("showInt", &showAD::showInt)
+      .Op("showReward", &showAD::showReward)
+      .Op("bigBanner", &showAD::bigBanner);
+}
+
+void showAD::Start() {
+  instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+  showBanner();
+}
+
+void showAD::showBanner() {
+  if (AdsHandler* ads = AdsHandler::Find()) ads->Show_SmallBanner1();
+}
+void showAD::loadInter() {
+  if (AdsHandler* ads = AdsHandler::Find()) ads->LoadInterstitialAd();
+}
+void showAD::showInt() {
+  if (AdsHandler* ads = AdsHandler::Find()) ads->ShowInterstitialAd();
+}
+void showAD::showReward() {
+  engine::Ref<showAD> self(this);
+  if (AdsHandler* ads = AdsHandler::Find()) ads->ShowRewardedAdsBoth([self] {
+      if (self) self->rewardDone();
+    });
+}
+void showAD::bigBanner() {
+  if (AdsHandler* ads = AdsHandler::Find()) ads->ShowMediumBanner(AdsHandler::AdPosition::Center);
+}
+void showAD::rewardDone() {}
+
+}  // namespace game

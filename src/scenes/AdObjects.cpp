@@ -1,0 +1,61 @@
+#include "scenes/AdObjects.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/GDPR_ZephManager.h"
+#include "game/ads/LoadingAds.h"
+#include "game/ads/ZephAdmobAdsManager.h"
+#include "game/ads/appOpenManager.h"
+#include "game/ads/showAD.h"
+#include "scenes/SceneKit.h"
+#include "scenes/art/ArtKit.h"
+#include "scenes/data/AdIdsData.h"
+
+namespace scenes {
+using namespace engine;
+using namespace game;
+
+void CreateAdObjects() {
+  if (FindObjectOfType<ZephAdmobAdsManager>()) return;
+  AdIdsData ids;
+  std::string err;
+  if (!LoadAdIds(AdIdsPath(), ids, err)) {
+    Log::Error(err + "; ads are off for this run");
+    return;
+  }
+  GameObject* g = GameObject::Create("AdsManager");
+  auto* m = g->AddComponent<ZephAdmobAdsManager>();
+  m->EnableTestModeAds = ids.EnableTestModeAds;
+  m->DisableDebugLogs = ids.DisableDebugLogs;
+  m->banner1 = ids.banner1;
+  m->banner2 = ids.banner2;
+  m->AndroidAdmob_Ads_ID = ids.AndroidAdmob_Ads_ID;
+  m->IosAndroid_Ads_ID = ids.IosAndroid_Ads_ID;
+  m->TestAdmob_Ads_ID = ids.TestAdmob_Ads_ID;
+  g->AddComponent<GDPR_ZephManager>();
+
+  // The short overlay behind which ShowInt asks for an interstitial.
+  GameObject* canvas = kit::RootCanvas("AdsLoadingCanvas", 0.5f, 20000);
+  DontDestroyOnLoad(canvas);
+  GameObject* overlay = kit::Stretched(canvas, "Loading");
+  overlay->AddComponent<Image>()->color = kit::kShade;
+  kit::Label(overlay, "Text", "Loading…", 84, kit::kWhite, {800, 160});
+  auto* la = overlay->AddComponent<LoadingAds>();
+  la->handler = m;
+  overlay->SetActive(false);
+  m->Loading = overlay;
+
+  if (!showAD::instance) GameObject::Create("showAD")->AddComponent<showAD>();
+  if (!appOpenManager::instance) {
+    auto* ao = GameObject::Create("AppOpenManager")->AddComponent<appOpenManager>();
+    ao->TestAds = ids.appOpenTestAds;
+    ao->Admob_App_Open = ids.Admob_App_Open;
+    ao->TestUnitId = ids.appOpenTestUnitId;
+  }
+}
+
+}  // namespace scenes
