@@ -214,11 +214,11 @@ class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullSc
     }
     const AdUnitSim& u = core->cfg.Unit(this->_unit);
     auto outcome = u.OutcomeFor(core->NextIndex(core->unitShows, this->_unit));
+    _shown = true;  // shown or failed, an ad is used up
     if (outcome == AdUnitSim::Outcome::Failed) {
       core->worker.Post(0, [self] { self->OnAdFullScreenContentFailed.Raise(AdError{2, "The ad could not be shown."}); });
       return;
     }
-    _shown = true;
     AdValue paid{u.paidValue, u.currency};
     core->worker.Post(0, [self, paid] {
       self->OnAdFullScreenContentOpened.Raise();
@@ -286,10 +286,7 @@ class SimBanner : public BannerView, public std::enable_shared_from_this<SimBann
       }
     });
   }
-  void Hide() override {
-    Check();
-    visible = false;
-  }
+  void Hide() override { visible = false; }
   void Show() override {
     Check();
     visible = true;
