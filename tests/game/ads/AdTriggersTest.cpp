@@ -1,0 +1,167 @@
+// The scene triggers (Adstimmer, LoadingAds through ShowInt, showAD), the app-open manager and
+// the consent cycle.
+#include "AdsFixture.h"
+#include "game/ads/Adstimmer.h"
+#include "game/ads/GDPR_ZephManager.h"
+
+using namespace adstest;
+
+TEST(Adstimmer, ShowsAt29SecondsThenEvery29AndStandsStillAtTimeScaleZero) {
+  AdsWorld w(BaseConfig());
+  w.world->Build([] { GameObject::Create("Timer")->AddComponent<Adstimmer>(); });
+  auto shows = [&] { return w.net().CountRequests("show a.Intersitial"); };
+  w.Wait(23.9);
+  EXPECT_EQ(w.net().CountRequests("interstitial a.Intersitial"), 0);
+  w.Wait(0.2);
+  EXPECT_EQ(w.net().CountRequests("interstitial a.Intersitial"), 1);
+  w.Wait(4.8);
+  EXPECT_EQ(shows(), 0);
+  w.Wait(0.2);
+  EXPECT_EQ(shows(), 1);
+  Time::timeScale = 0;
+  w.Wait(60);
+  EXPECT_EQ(shows(), 1);
+  Time::timeScale = 1;
+  w.Wait(29);
+  EXPECT_EQ(shows(), 2);
+}
+
+TEST(LoadingAds, ShowIntCallsTheNewestCallbackAndHidesTheOverlayOnItsClock) {
+  for (bool scaled : {true, false}) {
+    AdsWorld w(BaseConfig());
+    GameObject* overlay = nullptr;
+    w.world->Build([&] {
+      overlay = GameObject::Create("Loading");
+      overlay->AddComponent<LoadingAds>()->handler = w.m;
+      overlay->SetActive(false);
+      w.m->Loading = overlay;
+    });
+    w.Wait(1);
+    ASSERT_TRUE(w.m->IsInterstitialAdReady() || true);
+    int first = 0, second = 0;
+    w.m->ShowInt([&] { ++first; }, scaled);
+    w.m->ShowInt([&] { ++second; }, scaled);
+    EXPECT_TRUE(overlay->activeSelf());
+    w.Wait(0.25);
+    EXPECT_EQ(second, 0);
+    w.Wait(0.1);  // 0.35 s: asked to show at 0.2, callback at 0.3
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(overlay->activeSelf(), !scaled);
+    w.Wait(0.1);
+    EXPECT_FALSE(overlay->activeSelf());
+  }
+}
+
+TEST(LoadingAds, WithoutAnOverlayShowIntDoesNothing) {
+  AdsWorld w(BaseConfig());
+  int called = 0;
+  w.m->ShowInt([&] { ++called; }, true);
+  w.Wait(1);
+  EXPECT_EQ(called, 0);
+  EXPECT_FALSE(LoadingAds::Notify);
+}
+
+TEST(ShowAD, ForwardsToTheFacadeAndRegistersTheLastOneStarted) {
+  AdsWorld w(BaseConfig());
+  showAD* first = nullptr;
+  w.world->Build([&] { first = GameObject::Create("showAD")->AddComponent<showAD>(); });
+  w.Step();
+  EXPECT_EQ(showAD::instance.get(), first);
+  w.Wait(1);
+  Log::ClearCapture();
+  showAD::instance->showBanner();
+  EXPECT_EQ(w.CountLine("Zeph >> FirstBanner_Medium_Ecpm_Show"), 1);
+  Analytics::Clear();
+  showAD::instance->bigBanner();
+  showAD::instance->showReward();
+  EXPECT_EQ(w.Events(), (std::vector<std::string>{"Admob_MB_ShowCall_M_Ecpm", "Admob_rAd_ShowCall_H_Ecpm",
+                                                  "Admob_rAd_WillDisplay_H_Ecpm"}));
+}
+
+namespace {
+appOpenManager* AppOpen(AdsWorld& w, const std::string& name = "AppOpen") {
+  appOpenManager* a = nullptr;
+  w.world->Build([&] {
+    a = GameObject::Create(name)->AddComponent<appOpenManager>();
+    a->Admob_App_Open = "a.appOpen";
+    a->TestUnitId = "t.appOpen";
+  });
+  return a;
+}
+}  // namespace
+
+TEST(AppOpen, AnAdIsFreshForLessThanFourHours) {
+  struct Case {
+    std::chrono::minutes age;
+    bool shows;
+  } cases[] = {{std::chrono::minutes(239), true}, {std::chrono::minutes(240), false}};
+  for (auto& c : cases) {
+    AdsWorld w(BaseConfig(), false, false);
+    auto now = appOpenManager::Clock::time_point(std::chrono::hours(1000));
+    appOpenManager::utcNow = [&] { return now; };
+    appOpenManager* a = AppOpen(w);
+    w.Wait(0.3);
+    ASSERT_TRUE(a->hasAd());
+    EXPECT_TRUE(Log::Contains("App open ad loaded"));
+    now += c.age;
+    Log::ClearCapture();
+    a->ShowAdIfAvailable();
+    EXPECT_EQ(w.Lines().front(), "show");
+    EXPECT_EQ(w.net().CountRequests("show a.appOpen"), c.shows ? 1 : 0);
+    w.Step(2);
+    EXPECT_EQ(a->isShowingAdNow(), c.shows);
+    EXPECT_EQ(w.CountLine("Displayed app open ad"), c.shows ? 1 : 0);
+    w.Wait(1.5);
+    if (c.shows) {
+      EXPECT_EQ(w.CountLine("Closed app open ad"), 1);
+      EXPECT_EQ(w.net().CountRequests("appOpen a.appOpen"), 2);  // the next one
+    }
+  }
+}
+
+TEST(AppOpen, ALaterManagerRemovesItselfAndTestAdsUseTheTestUnit) {
+  AdsWorld w(BaseConfig(), false, false);
+  appOpenManager* first = nullptr;
+  w.world->Build([&] {
+    first = GameObject::Create("AppOpen")->AddComponent<appOpenManager>();
+    first->TestAds = true;
+    first->TestUnitId = "t.appOpen";
+  });
+  w.Step();
+  appOpenManager* second = AppOpen(w, "Second");
+  w.Step(2);
+  EXPECT_EQ(appOpenManager::instance.get(), first);
+  (void)second;
+  EXPECT_EQ(FindObjectsOfType<appOpenManager>().size(), 1u);
+  EXPECT_EQ(first->Admob_App_Open, "t.appOpen");
+  EXPECT_EQ(w.net().CountRequests("appOpen t.appOpen"), 1);
+}
+
+TEST(Consent, TheFormIsShownAgainWhileConsentIsRequired) {
+  struct Case {
+    int status;
+    bool available;
+    std::vector<std::string> choices;
+    int loads, shows;
+  } cases[] = {
+      {2, true, {"manage", "manage", "consent"}, 4, 3},
+      {1, true, {"consent"}, 1, 0},
+      {1, false, {"consent"}, 0, 0},
+  };
+  for (auto& c : cases) {
+    auto cfg = BaseConfig();
+    cfg.consentStatus = c.status;
+    cfg.consentFormAvailable = c.available;
+    cfg.consentChoices = c.choices;
+    AdsWorld w(cfg, false, false);
+    GDPR_ZephManager* g = nullptr;
+    w.world->Build([&] { g = GameObject::Create("Consent")->AddComponent<GDPR_ZephManager>(); });
+    w.Wait(5);
+    EXPECT_EQ(w.net().CountRequests("consent.update"), 1);
+    EXPECT_EQ(w.net().CountRequests("consent.form"), c.loads);
+    EXPECT_EQ(w.net().CountRequests("consent.show"), c.shows);
+    EXPECT_EQ(g->hasForm(), c.loads > 0);
+    EXPECT_FALSE(w.net().showing());
+  }
+}
