@@ -27,6 +27,7 @@
 #include "platform/script/Demo.h"
 #include "platform/script/Runner.h"
 #include "platform/sdl/SdlAudioOutput.h"
+#include "services/ads/AdsSimConfig.h"
 #include "services/analytics/FileSink.h"
 
 namespace platform {
@@ -106,6 +107,14 @@ int RunApp(const LaunchOptions& o) {
   }
   App::headless = o.headless;
   App::adsConfigPath = o.adsConfig;
+  if (!o.adsConfig.empty()) {
+    services::AdsSimConfig check;
+    std::string why;
+    if (!services::AdsSimConfig::Load(o.adsConfig, check, why)) {
+      std::cerr << "shelfpop: --ads-config: " << why << '\n';
+      return 2;
+    }
+  }
   App::muted = o.mute;
   InstallAppFacts(o.headless);
 

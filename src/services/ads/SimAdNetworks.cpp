@@ -757,7 +757,8 @@ void SimAdNetworks::AfterFrame() {
     Vec2 a = AnchorOf(b->pos);
     auto& t = g->transform();
     t.anchorMin = t.anchorMax = t.pivot = a;
-    t.anchoredPosition = {0, 0};
+    // A small margin keeps a strip off the very edge, as phones' safe areas do.
+    t.anchoredPosition = {0, a.y == 0 ? 12.f : a.y == 1 ? -12.f : 0.f};
     if (b->label) b->label->text = b->loaded ? "Test banner · " + b->unit : "Test banner · loading";
     if (b->loaded && !b->impressed) {
       b->impressed = true;
