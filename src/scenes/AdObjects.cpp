@@ -20,7 +20,8 @@ using namespace engine;
 using namespace game;
 
 void CreateAdObjects() {
-  if (FindObjectOfType<ZephAdmobAdsManager>()) return;
+  // Exactly one facade serves the run: a scene (or a test) that brings its own keeps it.
+  if (AdsHandler::Find()) return;
   AdIdsData ids;
   std::string err;
   if (!LoadAdIds(AdIdsPath(), ids, err)) {
