@@ -24,7 +24,7 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
   p.kind = kind;
   p.suspendFrame = Time::frameCount;
-  p.pred = pred;
+  p.pred.reset(pred);
   if (kind == Routine::WaitKind::GameTime) p.until = Time::time + seconds;
   if (kind == Routine::WaitKind::RealTime) p.until = Time::unscaledTime + seconds;
 }
@@ -133,7 +133,7 @@ void RoutineScheduler::Tick() {
       case Routine::WaitKind::NextFrame: ready = Time::frameCount > p.suspendFrame; break;
       case Routine::WaitKind::GameTime: ready = Time::frameCount > p.suspendFrame && Time::time >= p.until - 1e-7; break;
       case Routine::WaitKind::RealTime: ready = Time::frameCount > p.suspendFrame && Time::unscaledTime >= p.until - 1e-7; break;
-      case Routine::WaitKind::Until: ready = Time::frameCount > p.suspendFrame && (!p.pred || p.pred()); break;
+      case Routine::WaitKind::Until: ready = Time::frameCount > p.suspendFrame && (!p.pred || (*p.pred)()); break;
       case Routine::WaitKind::Child: ready = !IsRunning(p.child); break;
     }
     if (ready) Resume(e);

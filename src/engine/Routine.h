@@ -21,7 +21,7 @@ class Routine {
     WaitKind kind = WaitKind::None;
     double until = 0;
     int64_t suspendFrame = 0;
-    std::function<bool()> pred;
+    std::unique_ptr<std::function<bool()>> pred;
     uint64_t child = 0;  // id of a nested routine being awaited
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -60,21 +60,28 @@ class Routine {
   Handle _h;
 };
 
+// Kept trivially destructible: g++ 12 may destroy the temporary of a co_await expression
+// twice, so the predicate travels as a raw pointer that the routine's promise takes over.
 struct WaitAwaiter {
   Routine::WaitKind kind;
   double seconds = 0;
-  std::function<bool()> pred;
+  std::function<bool()>* pred = nullptr;  // owned by the promise once suspended
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
 
 // Waits in game time (follows timeScale; never resumes in the frame it began waiting).
-inline WaitAwaiter Wait(double seconds) { return {Routine::WaitKind::GameTime, seconds, {}}; }
+inline WaitAwaiter Wait(double seconds) { return {Routine::WaitKind::GameTime, seconds, nullptr}; }
 // Waits in real time, whatever the time scale.
-inline WaitAwaiter WaitRealtime(double seconds) { return {Routine::WaitKind::RealTime, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {Routine::WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter WaitUntil(std::function<bool()> pred) { return {Routine::WaitKind::Until, 0, std::move(pred)}; }
+inline WaitAwaiter WaitRealtime(double seconds) { return {Routine::WaitKind::RealTime, seconds, nullptr}; }
+inline WaitAwaiter NextFrame() { return {Routine::WaitKind::NextFrame, 0, nullptr}; }
+// Give it a named predicate (`auto ready = [..] {..}; co_await WaitUntil(ready);`): g++ 12
+// destroys temporaries of a co_await expression twice, a capturing lambda written inline
+// among them.
+inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
+  return {Routine::WaitKind::Until, 0, new std::function<bool()>(std::move(pred))};
+}
 
 using RoutineId = uint64_t;
 

@@ -163,3 +163,32 @@ TEST_F(CoreTest, SceneLoadsRequestedInAFrameHappenAtItsEndAndKeepPersistentObjec
   EXPECT_EQ(world.FindPath("Kept"), kept);
   EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "a.OnDestroy"), g_calls.end());
 }
+
+namespace {
+class Waiter : public Component {
+  SP_COMPONENT(Waiter)
+ public:
+  int reached = 0;
+  Routine Until(std::shared_ptr<int> flag) {
+    // A capturing predicate: its captures must live exactly as long as the wait.
+    auto ready = [flag] { return *flag > 0; };
+    co_await WaitUntil(ready);
+    ++reached;
+  }
+};
+SP_DEFINE_COMPONENT(Waiter, Component)
+void Waiter::Reflect(TypeBuilder<Waiter>&) {}
+}  // namespace
+
+TEST_F(CoreTest, WaitUntilWithACapturingPredicateResumesOnceItHolds) {
+  auto* w = GameObject::Create("W")->AddComponent<Waiter>();
+  auto flag = std::make_shared<int>(0);
+  w->StartCoroutine(w->Until(flag));
+  for (int i = 0; i < 5; ++i) world.Step(1.f / 60);
+  EXPECT_EQ(w->reached, 0);
+  *flag = 1;
+  world.Step(1.f / 60);
+  EXPECT_EQ(w->reached, 1);
+  for (int i = 0; i < 2; ++i) world.Step(1.f / 60);
+  EXPECT_EQ(flag.use_count(), 1) << "the routine and its predicate's copy are gone";
+}
