@@ -22,6 +22,8 @@ const std::vector<DemoScene>& DemoTable() {
       {"Splash", {"wait 0.5"}},
       {"LoadingScene", {"wait 1.5"}},
       {"Scenes/MainMenu", {"wait 1.5", "click MenuCanvas/Home/PlayButton", "wait 0.5"}},
+      // A rack level plays itself through real drags to its win panel and multiplier arrow.
+      {"RackLevel2", {"wait 1", "set RackCanvas/LevelController RackAutoPlayer.playing true", "wait 25"}},
   };
   return table;
 }
