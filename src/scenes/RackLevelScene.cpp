@@ -393,7 +393,9 @@ void MakeTimeUp(GameObject* canvas, GamePlayHandler* gph, TimmerScript* timer, R
   TweenAnimation* outAnim = Anim(panel, "Out", int(TweenAnimationType::Scale), {0, 0, 1}, 0.25f, int(Ease::InBack));
   outAnim->onComplete.push_back(OpCall::Operation(menu, "HideTimeOffer"));
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {600, 140}, {0, 420});
-  Label(plate->gameObject(), "Text", "Time's up!", 58, kWhite, {540, 90}, {0, 6});
+  Text* heading = Label(plate->gameObject(), "Text", "Time's up!", 58, kCoral, {540, 90}, {0, 6});
+  heading->outlineColor = kWhite;
+  heading->outlineWidth = 5;
   Img(panel, "Clock", ArtKit::Icon("clock", 170), {170, 170}, {0, 230})->raycastTarget = false;
   Label(panel, "Question", "Need more time?", 46, kInk, {700, 70}, {0, 100});
   GameObject* wallet = Img(panel, "Wallet", ArtKit::Get("pill"), {300, 90}, {0, 10})->gameObject();
@@ -426,7 +428,9 @@ void MakeStore(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu) {
   dim->color = Color(0.16f, 0.12f, 0.3f, 0.5f);
   GameObject* panel = Img(store, "Panel", ArtKit::Get("panel_cream", 760, 560), {760, 560})->gameObject();
   Anim(panel, "In", int(TweenAnimationType::Scale), {0.5f, 0.5f, 1}, 0.3f, int(Ease::OutBack), true, true);
-  Img(panel, "Icon", ArtKit::Icon("cart", 130), {130, 130}, {0, 170})->raycastTarget = false;
+  Image* badge = Img(panel, "Badge", ArtKit::RoundButton(ArtKit::ButtonColor::Pink, 150), {150, 150}, {0, 170});
+  badge->raycastTarget = false;
+  Img(badge->gameObject(), "Icon", ArtKit::Icon("cart", 86), {86, 86})->raycastTarget = false;
   Label(panel, "Title", "Not enough!", 58, kCoral, {640, 80}, {0, 50});
   Label(panel, "Text", "Clear racks to earn stars and extra time.", 34, kInk, {640, 100}, {0, -40});
   TextButton(panel, "OkButton", ArtKit::ButtonColor::Green, {320, 120}, {0, -185}, "OK", menu, "CloseStore");
@@ -548,10 +552,11 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   drag->empty_Slot_Found = lv.emptySlotFound;
 
   if (lv.toy) {
-    Image* toy = Img(canvas, "Mascot", ArtKit::Get("mascot", 170, 170), {170, 170}, {-400, 240}, {0.5f, 0});
+    // Above the racks, beside the bonus bar: nothing to drop bottles on there.
+    Image* toy = Img(canvas, "Mascot", ArtKit::Get("mascot", 150, 150), {150, 150}, {-410, 600});
     toy->raycastTarget = false;
     Layer(toy->gameObject(), 5);
-    toy->gameObject()->AddComponent<CircleCollider2D>()->radius = 80;
+    toy->gameObject()->AddComponent<CircleCollider2D>()->radius = 70;
     toy->gameObject()->AddComponent<TestingDragging>();
   }
 
