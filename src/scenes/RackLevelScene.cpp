@@ -109,12 +109,12 @@ struct RackObjects {
 };
 
 RackObjects MakeRack(GameObject* parent, const RackLevel& lv, size_t i, const Geometry& g) {
-  const RackSpec& spec = lv.racks[i];
+  const RackSetup& setup = lv.racks[i];
   RackObjects r;
   Vec2 pos = RackPosition(i, lv.racks.size(), g);
   Image* art = Img(parent, "Rack" + std::to_string(i), ArtKit::Get("rack", int(g.rack.x), int(g.rack.y)), g.rack, pos);
   art->raycastTarget = false;
-  if (spec.spare) art->color = Color::RGB8(214, 226, 255);
+  if (setup.spare) art->color = Color::RGB8(214, 226, 255);
   r.rack = art->gameObject();
   auto* trigger = r.rack->AddComponent<BoxCollider2D>();
   trigger->isTrigger = true;
@@ -123,10 +123,10 @@ RackObjects MakeRack(GameObject* parent, const RackLevel& lv, size_t i, const Ge
     r.core = r.rack->AddComponent<RackManager2>();
   else
     r.core = r.rack->AddComponent<RackManager>();
-  r.core->isSpareRow = spec.spare;
-  if (!spec.match.empty()) {
+  r.core->isSpareRow = setup.spare;
+  if (!setup.match.empty()) {
     r.core->SpecificNameToMatch = true;
-    r.core->NameToMatch = spec.match;
+    r.core->NameToMatch = setup.match;
   }
   GameObject* holder = Rect(r.rack, "Slots", {g.rack.x, g.bottle.y}, {0, 4});
   for (int s = 0; s < kSlotsPerRack; ++s) {
@@ -136,15 +136,15 @@ RackObjects MakeRack(GameObject* parent, const RackLevel& lv, size_t i, const Ge
     r.core->emptySlots.push_back(slot);
   }
   // Tags that tell the player what a rack is for.
-  if (spec.spare) {
+  if (setup.spare) {
     Image* tag = Img(r.rack, "SpareTag", ArtKit::Get("pill_blue"), {150, 50}, {-g.rack.x / 2 + 100, g.rack.y / 2 - 26});
     tag->raycastTarget = false;
     Label(tag->gameObject(), "Text", "Spare", 30, kWhite, {130, 40});
   }
-  if (!spec.match.empty()) {
+  if (!setup.match.empty()) {
     Image* tag = Img(r.rack, "MatchTag", ArtKit::Get("badge_purple"), {86, 86}, {-g.rack.x / 2 + 44, g.rack.y / 2 - 40});
     tag->raycastTarget = false;
-    Image* icon = Img(tag->gameObject(), "Kind", ArtKit::Bottle(spec.match, 30, 60), {30, 60});
+    Image* icon = Img(tag->gameObject(), "Kind", ArtKit::Bottle(setup.match, 30, 60), {30, 60});
     icon->raycastTarget = false;
   }
   return r;
@@ -523,19 +523,19 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   std::vector<RackObjects> racks;
   for (size_t i = 0; i < lv.racks.size(); ++i) racks.push_back(MakeRack(rackParent, lv, i, g));
   for (size_t i = 0; i < lv.racks.size(); ++i) {
-    const RackSpec& spec = lv.racks[i];
+    const RackSetup& setup = lv.racks[i];
     auto* r2 = dynamic_cast<RackManager2*>(racks[i].core);
     for (int s = 0; s < kSlotsPerRack; ++s) {
-      const std::string& kind = spec.slots[size_t(s)];
+      const std::string& kind = setup.slots[size_t(s)];
       if (kind.empty()) continue;
-      bool locked = std::count(spec.locked.begin(), spec.locked.end(), s) > 0;
+      bool locked = std::count(setup.locked.begin(), setup.locked.end(), s) > 0;
       GameObject* b = MakeBottle(racks[i].slots[size_t(s)], kind, g, locked);
       if (locked && r2) r2->placedBottles.push_back(b);
     }
     if (!r2) continue;
     // Watched slots: a locked rack waits for the rack it names; a plain rack watches its own
     // slots, so only a rack standing empty reopens itself during a drag.
-    const RackObjects& watched = spec.unlockBy >= 0 ? racks[size_t(spec.unlockBy)] : racks[i];
+    const RackObjects& watched = setup.unlockBy >= 0 ? racks[size_t(setup.unlockBy)] : racks[i];
     for (GameObject* s : watched.slots) r2->EmptSlots.push_back(s);
   }
   if (lv.shuffleRack >= 0) {

@@ -66,14 +66,14 @@ RackPuzzle PuzzleOf(const RackLevel& level) {
     kinds[k] = id;
     return id;
   };
-  for (auto& spec : level.racks) {
+  for (auto& setup : level.racks) {
     RackPuzzle::Rack r;
-    for (auto& s : spec.slots) r.slots.push_back(s.empty() ? -1 : kindOf(s));
+    for (auto& s : setup.slots) r.slots.push_back(s.empty() ? -1 : kindOf(s));
     r.locked.assign(r.slots.size(), false);
-    for (int s : spec.locked) r.locked[size_t(s)] = true;
-    r.spare = spec.spare;
-    r.match = spec.match.empty() ? -1 : kindOf(spec.match);
-    r.unlockBy = spec.unlockBy;
+    for (int s : setup.locked) r.locked[size_t(s)] = true;
+    r.spare = setup.spare;
+    r.match = setup.match.empty() ? -1 : kindOf(setup.match);
+    r.unlockBy = setup.unlockBy;
     p.racks.push_back(std::move(r));
   }
   p.racksCloseWhenCleared = level.newerRacks;

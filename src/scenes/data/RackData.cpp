@@ -96,18 +96,18 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
   for (size_t i = 0; i < racks.size(); ++i) {
     std::string ra = at + "racks[" + std::to_string(i) + "].";
     const Json& r = racks[i];
-    RackSpec spec;
+    RackSetup setup;
     const Json& slots = Need(r, "slots", ra);
     if (!slots.is_array() || slots.size() != kSlotsPerRack)
       throw Bad{ra + "slots: must list " + std::to_string(kSlotsPerRack) + " slots"};
     for (size_t k = 0; k < slots.size(); ++k) {
-      spec.slots.push_back(Kind(slots[k], ra + "slots[" + std::to_string(k) + "]", true));
-      if (!spec.slots.back().empty()) ++counts[spec.slots.back()];
+      setup.slots.push_back(Kind(slots[k], ra + "slots[" + std::to_string(k) + "]", true));
+      if (!setup.slots.back().empty()) ++counts[setup.slots.back()];
     }
-    if (r.contains("spare")) spec.spare = Bool(r["spare"], ra + "spare");
+    if (r.contains("spare")) setup.spare = Bool(r["spare"], ra + "spare");
     if (r.contains("match")) {
-      spec.match = Kind(r["match"], ra + "match", false);
-      if (spec.spare) throw Bad{ra + "match: a spare rack never clears, so it cannot ask for a kind"};
+      setup.match = Kind(r["match"], ra + "match", false);
+      if (setup.spare) throw Bad{ra + "match: a spare rack never clears, so it cannot ask for a kind"};
     }
     if (r.contains("locked")) {
       const Json& lk = r["locked"];
@@ -115,14 +115,14 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
       for (size_t k = 0; k < lk.size(); ++k) {
         std::string f = ra + "locked[" + std::to_string(k) + "]";
         int s = Int(lk[k], f, 0, kSlotsPerRack - 1);
-        if (spec.slots[size_t(s)].empty()) throw Bad{f + ": slot " + std::to_string(s) + " holds no bottle to lock"};
-        if (std::count(spec.locked.begin(), spec.locked.end(), s)) throw Bad{f + ": slot " + std::to_string(s) + " is listed twice"};
-        spec.locked.push_back(s);
+        if (setup.slots[size_t(s)].empty()) throw Bad{f + ": slot " + std::to_string(s) + " holds no bottle to lock"};
+        if (std::count(setup.locked.begin(), setup.locked.end(), s)) throw Bad{f + ": slot " + std::to_string(s) + " is listed twice"};
+        setup.locked.push_back(s);
       }
-      spec.unlockBy = Int(Need(r, "unlockBy", ra), ra + "unlockBy", 0, int(racks.size()) - 1);
-      if (spec.unlockBy == int(i)) throw Bad{ra + "unlockBy: a rack cannot wait for its own slots"};
+      setup.unlockBy = Int(Need(r, "unlockBy", ra), ra + "unlockBy", 0, int(racks.size()) - 1);
+      if (setup.unlockBy == int(i)) throw Bad{ra + "unlockBy: a rack cannot wait for its own slots"};
     }
-    lv.racks.push_back(std::move(spec));
+    lv.racks.push_back(std::move(setup));
   }
   for (auto& [kind, n] : counts)
     if (n % kSlotsPerRack != 0)

@@ -6,7 +6,7 @@
 namespace scenes {
 
 // One rack of a hand-made rack level: three slots, each a bottle kind ("" for empty).
-struct RackSpec {
+struct RackSetup {
   std::vector<std::string> slots;  // full kind names ("bottle_tall_red")
   bool spare = false;              // fills but never clears
   std::string match;               // when set, only this kind clears the rack
@@ -22,7 +22,7 @@ struct RackLevel {
   bool newerRacks = true;      // RackManager2 instead of RackManager
   int wincount = 1;
   bool emptySlotFound = false;
-  std::vector<RackSpec> racks;
+  std::vector<RackSetup> racks;
   // The shuffle button: rotates the first slots of `shuffleRack` and the two `shuffleWith`
   // racks. -1 when the level has none.
   int shuffleRack = -1;
