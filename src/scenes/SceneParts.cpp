@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
+#include "game/menus/StorePurchasing.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
@@ -173,6 +174,61 @@ Button* WideButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
 }
 }  // namespace
 
+void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* topBar) {
+  // The in-game store: the countdown stops while it is open; the stock labels of the bottom
+  // bar refresh with every bundle.
+  GameObject* popup = Stretched(canvas, "StorePopup");
+  Layer(popup, 75);
+  Dim(popup);
+  auto* store = popup->AddComponent<game::StorePurchasing>();
+  Image* panel = Img(popup, "Panel", ArtKit::Panel(900, 1240), {900, 1240}, {0, 20});
+  GameObject* p = panel->gameObject();
+  Anim(p, "In", int(TweenAnimationType::Scale), {0.4f, 0.4f, 1}, 0.3f, int(Ease::OutBack), true, true);
+  Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {800, 190}, {0, 560});
+  Label(p, "Title", "Shop", 66, kWhite, {500, 90}, {0, 572});
+  struct Offer {
+    const char* name;
+    const char* op;
+    int stars, each;
+    ArtKit::ButtonColor color;
+  };
+  const Offer offers[] = {{"Basic bundle", "BasicBudle", 10, 2, ArtKit::ButtonColor::Blue},
+                          {"Limited package", "LimitedPackageBundle", 20, 3, ArtKit::ButtonColor::Green},
+                          {"Premium bundle", "PremiumBundle", 100, 8, ArtKit::ButtonColor::Orange},
+                          {"Premium premium", "Premium_PremiumBundle", 200, 8, ArtKit::ButtonColor::Purple}};
+  GameObject* content = Rect(p, "Content", {840, 960}, {0, -20});
+  store->content = content;
+  for (int i = 0; i < 4; ++i) {
+    const Offer& o = offers[i];
+    GameObject* card = Img(content, "Bundle" + std::to_string(i), ArtKit::Get("tile"), {820, 210},
+                           {0, 345 - i * 230.f})->gameObject();
+    Text* n = Label(card, "Name", o.name, 42, kInk, {460, 60}, {-150, 50});
+    n->alignH = TextAlignH::Left;
+    Img(card, "Star", ArtKit::Get("star"), {60, 60}, {-340, -35})->raycastTarget = false;
+    Label(card, "Stars", "+" + std::to_string(o.stars) + "   boosters x" + std::to_string(o.each), 34, kInk,
+          {420, 50}, {-80, -35})->alignH = TextAlignH::Left;
+    Button* buy = Btn(card, "Buy", ArtKit::Button(o.color, 200, 110), {200, 110}, {280, 0}, store, o.op);
+    Label(buy->gameObject(), "Label", "Get", 46, kWhite, {160, 70}, {0, 6});
+  }
+  // The bottom bar's stock labels are the ones the store refreshes.
+  store->HammerText = gm->totalHammersText;
+  store->ShuffleText = gm->totalRocketsText;
+  store->TimeFreezText = gm->totalTimeFreezeText;
+  store->ClockText = gm->totalTimerText;
+  Button* close = Btn(p, "CloseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 110), {110, 110}, {390, 560},
+                      gm, "StoreBackBT");
+  Img(close->gameObject(), "Icon", ArtKit::Icon("close", 60), {60, 60})->raycastTarget = false;
+  popup->SetActive(false);
+  gm->StorePopup = popup;
+  // The cart on the top bar opens it and stops the countdown meanwhile.
+  Button* cart = Btn(topBar, "StoreButton", ArtKit::RoundButton(ArtKit::ButtonColor::Green, 96), {96, 96}, {150, 0});
+  Img(cart->gameObject(), "Icon", ArtKit::Icon("cart", 56), {56, 56})->raycastTarget = false;
+  cart->onClick.AddBinding(gm, "timeStop");
+  cart->onClick.AddListener([popup = Ref<GameObject>(popup)] {
+    if (popup) popup->SetActive(true);
+  });
+}
+
 void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLabel) {
   (void)starsLabel;
   // Level won.
@@ -190,7 +246,8 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
         ->raycastTarget = false;
   Label(p, "Well", "Shelves sorted!", 46, kInk, {700, 70}, {0, -60});
   WideButton(p, "NextButton", ArtKit::ButtonColor::Green, "Next level", {0, -200}, gm, "CollectLevelCompleteReward");
-  WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Menu", {0, -340}, gm, "MainMenu", {360, 110});
+  WideButton(p, "RetryButton", ArtKit::ButtonColor::Orange, "Replay", {-190, -340}, gm, "Retry", {340, 110});
+  WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Menu", {190, -340}, gm, "MainMenu", {340, 110});
   won->SetActive(false);
   gm->levelComplete = won;
 

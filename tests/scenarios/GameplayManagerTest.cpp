@@ -235,3 +235,56 @@ TEST(SoundSettings, TheTwoManagersReadSoundAndMusicInOppositeSenses) {
   New_SoundManager::Instance->PlayOneShotTool(New_SoundManager::ToolsSound::ComboFinish);
   EXPECT_TRUE(Log::Contains("The ComboFinish is not present in Dictionary. Add from Inspector "));
 }
+
+TEST(LevelLost, TimeUpThenContinueThenRetryReplaysTheSameBoard) {
+  std::vector<std::string> first;
+  {
+    GameplayScene sc(11, 2);
+    for (auto& s : sc.Board()->_itemSlots) first.push_back(GameplayScene::NameIn(s.get()));
+    Timer* t = sc.Manager()->CurrentTimer();
+    t->totalTime = 0.5f;
+    sc.Wait(0.6f);
+    ASSERT_TRUE(t->timesUp);
+    ASSERT_TRUE(sc.Manager()->levelFail->activeSelf());
+    // Continue: 60 s more and the countdown runs again.
+    sc.Manager()->AddTimer();
+    sc.Wait(1);
+    EXPECT_FALSE(t->timesUp);
+    EXPECT_NEAR(t->totalTime, 59, 0.1f);
+    // Out of time again, then the player retries from the pop-up.
+    t->totalTime = 0.2f;
+    sc.Wait(0.3f);
+    ASSERT_TRUE(sc.Manager()->levelFail->activeSelf());
+    GameObject* retry = sc.world.FindPath("GamePlayCanvas/LevelFail/TimeUpPopup/Row/RetryButton");
+    ASSERT_TRUE(retry);
+    retry->GetComponent<Button>()->Click();
+    EXPECT_TRUE(NewGameManager::levelRetry);
+    sc.Wait(2.5f);  // through the loading screen and back
+    EXPECT_EQ(sc.world.SceneName(), "Scenes/GamPlayNew");
+    std::vector<std::string> again;
+    for (auto& s : sc.Board()->_itemSlots) again.push_back(GameplayScene::NameIn(s.get()));
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(GlobalValues::CurrentLevel(), 2);
+  }
+  NewGameManager::levelRetry = false;
+}
+
+TEST(WinGuards, AFreezeEndingAfterTheWinAndBoostersDuringItChangeNothing) {
+  GameplayScene sc(GameplayScene::SeedFor(false));
+  NewGameManager* gm = sc.Manager();
+  gm->TimeFreeze();
+  double frozenAt = Time::time;
+  sc.PlayToEmpty();
+  ASSERT_LT(Time::time - frozenAt, 8) << "the win must come while the freeze still runs";
+  Timer* t = gm->CurrentTimer();
+  ASSERT_TRUE(t->timesUp) << "the win stops the countdown";
+  int shuffles = GlobalValues::TotalShuffles();
+  gm->ShuffleItems();
+  EXPECT_EQ(GlobalValues::TotalShuffles(), shuffles);
+  float left = t->totalTime;
+  sc.Wait(9);  // the freeze has ended meanwhile
+  EXPECT_TRUE(t->timesUp);
+  EXPECT_FLOAT_EQ(t->totalTime, left);
+  EXPECT_FALSE(gm->levelFail->activeSelf());
+  EXPECT_TRUE(gm->levelComplete->activeSelf());
+}

@@ -197,6 +197,11 @@ void NewGameManager::ActivateLevelOfType(LevelType levelType) {
     }
 }
 
+bool NewGameManager::WinUnderway() const {
+  LevelHolder* b = LevelHolder::Instance.get();
+  return levelCompleted || (b && !b->onetime);
+}
+
 Timer* NewGameManager::CurrentTimer() const { return _currentLevel ? _currentLevel->GetComponent<Timer>() : nullptr; }
 
 // ------------------------------------------------------------------ countdown and extra time
@@ -223,6 +228,7 @@ void NewGameManager::SetTouchable(GameObject* button, bool on) {
 }
 
 void NewGameManager::timeIncreaseByBar() {
+  if (WinUnderway()) return;  // the board is won: a booster now would only spend its stock
   if (GlobalValues::TotalTime() <= 0) {
     Log::Debug("timeIncreaseByBar");
     Ref<NewGameManager> self = this;
@@ -334,6 +340,7 @@ void NewGameManager::ButtonsEnabels() {
 }
 
 void NewGameManager::TimeFreeze() {
+  if (WinUnderway()) return;  // the board is won: a booster now would only spend its stock
   if (GlobalValues::TotalTimeFreezes() <= 0) {
     Log::Debug("TimeFreeze");
     Ref<NewGameManager> self = this;
@@ -357,12 +364,14 @@ Routine NewGameManager::DisableTimeFreeze(float delay) {
   if (timeFreezePanel2) timeFreezePanel2->SetActive(false);
   SetTouchable(timeFreezeBtn.get(), true);
   if (Timer* t = CurrentTimer()) {
-    t->timesUp = false;
+    // A freeze that ends after the win must not restart the countdown the win stopped.
+    if (!WinUnderway()) t->timesUp = false;
     t->_isPaused = false;
   }
 }
 
 void NewGameManager::ShuffleItems() {
+  if (WinUnderway()) return;  // the board is won: a booster now would only spend its stock
   if (GlobalValues::TotalShuffles() <= 0) {
     Log::Debug("ShuffleItems");
     Ref<NewGameManager> self = this;
@@ -402,6 +411,7 @@ Routine NewGameManager::StartShuffling() {
 }
 
 void NewGameManager::HammerItem() {
+  if (WinUnderway()) return;  // the board is won: a booster now would only spend its stock
   if (GlobalValues::TotalHammers() <= 0) {
     Log::Debug("HammerAddd");
     Ref<NewGameManager> self = this;

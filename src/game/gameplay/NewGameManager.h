@@ -92,6 +92,8 @@ class NewGameManager : public engine::Component {
   void SelectingItemsRack();
   void ActivateLevelOfType(LevelType levelType);
   Timer* CurrentTimer() const;
+  // True from the moment the board is found empty: boosters and the countdown stay still.
+  bool WinUnderway() const;
 
   // countdown and extra time
   void timeStop();
