@@ -1,5 +1,6 @@
 // "Scenes/GamPlayNew": the goods-sort level. Boards come from data/gameplay.json; the rest
 // of the layout is built here for the 1080x1920 reference screen.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -224,7 +225,9 @@ LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud&
     }
   }
   // Small boards stand larger, so their goods read well on a phone.
-  if (shelves <= 2) board->transform().SetLocalScale({1.22f, 1.22f, 1});
+  int widest = 0;
+  for (int n : layout.shelves) widest = std::max(widest, n);
+  if (shelves <= 2 && widest <= 2) board->transform().SetLocalScale({1.22f, 1.22f, 1});
   board->SetActive(false);
   return holder;
 }
@@ -239,7 +242,9 @@ void MakeWinBanner(GameObject* canvas, NewGameManager* gm) {
   Image* flag = Img(group, "Flag", ArtKit::Get("banner_ribbon"), {760, 200}, {-83, 230});
   flag->gameObject()->transform().SetLocalScale({0, 0, 0});
   Image* title = Img(group, "Title", ArtKit::Get("title_plate"), {600, 150}, {-83, 110});
-  Label(title->gameObject(), "Text", "Level Complete!", 62, kWhite, {540, 100});
+  Text* titleText = Label(title->gameObject(), "Text", "Level Complete!", 62, kWhite, {540, 100});
+  titleText->outlineColor = kCoral;
+  titleText->outlineWidth = 6;
   title->gameObject()->transform().SetLocalScale({0, 0, 0});
   gm->flag = flag->gameObject();
   gm->Title = title->gameObject();
