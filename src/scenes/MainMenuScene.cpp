@@ -13,6 +13,7 @@
 #include "game/menus/MainMenuControl.h"
 #include "game/menus/PlayButtonNIM.h"
 #include "game/menus/Selected_VIPItems.h"
+#include "game/ads/Adstimmer.h"
 #include "game/menus/StorePurchasing.h"
 #include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
@@ -348,6 +349,8 @@ void BuildMainMenuScene() {
   if (gm && gm->BGID >= 0 && gm->BGID < int(gm->BGSprites.size())) bg->sprite = gm->BGSprites[size_t(gm->BGID)];
 
   GameObject* managers = GameObject::Create("MainMenu");
+  // The fixed-cycle interstitial runs on the menu, where it interrupts no level in play.
+  GameObject::Create("AdTimer", managers)->AddComponent<game::Adstimmer>();
   auto* menu = managers->AddComponent<MainMenuControl>();
   menu->mainmenuBG = bg;
   menu->SeletedPanel_Sprite = ArtKit::Get("tab_highlight");
