@@ -236,6 +236,60 @@ TEST_F(RendererTest, SendsConsecutiveTrianglesOfOneTextureInOneCall) {
   EXPECT_EQ(calls() - before, 3u);
 }
 
+// The software renderer makes a stretched, tinted or flipped copy once and blits it as it
+// is afterwards: it must look as the quad says, be made again only when the picture or the
+// copy changes, and go once unused or once its texture is gone.
+TEST_F(RendererTest, StretchedTintedAndFlippedCopiesAreMadeOnceAndFollowTheirTexture) {
+  auto tex = Quadrants();
+  auto& copies = surface.renderer().copies();
+  Quad(list, tex.get(), {10, 10, 100, 100}, Color(1, 1, 1, 0.5f));  // stretched, half transparent
+  Vec2 mirrored[4] = {{130, 110}, {230, 110}, {230, 10}, {130, 10}};
+  list.AddQuad(tex.get(), mirrored, {1, 0, -1, 1}, Color::RGB8(0, 0, 255));
+  Quad(list, nullptr, {0, 120, kW, 120}, Color{0, 0, 0, 0.5f});  // a screen-wide dim
+  surface.Draw(list);
+  surface.Draw(list);
+  EXPECT_EQ(copies.bakes(), 3u);
+  struct Probe {
+    int x, y;
+    Color want;
+  } probes[] = {
+      {30, 30, Color::RGB8(252, 125, 125)},  {90, 30, Color::RGB8(125, 252, 125)},
+      {30, 90, Color::RGB8(125, 125, 252)},  {90, 90, Color::RGB8(252, 252, 252)},
+      {150, 30, Color::RGB8(0, 0, 0)},       {210, 30, Color::RGB8(0, 0, 0)},
+      {150, 90, Color::RGB8(0, 0, 255)},     {210, 90, Color::RGB8(0, 0, 255)},
+      {120, 200, Color::RGB8(125, 125, 125)}, {5, 5, kClear},
+  };
+  auto check = [&](const char* when) {
+    for (const Probe& p : probes) {
+      Color got = surface.PixelAt(p.x, p.y);
+      EXPECT_TRUE(Near(got, p.want)) << when << " " << p.x << "," << p.y << " got " << got.r << " " << got.g << " "
+                                     << got.b;
+    }
+  };
+  check("steady");
+
+  // New pixels make new copies; the old ones are not drawn again.
+  for (uint32_t& px : tex->pixels) px = px == 0xFF0000FFu ? 0xFFFFFFFFu : px;
+  ++tex->version;
+  surface.Draw(list);
+  EXPECT_EQ(copies.bakes(), 5u);
+  probes[0].want = Color::RGB8(252, 252, 252);
+  probes[5].want = Color::RGB8(0, 0, 255);
+  check("after a new version");
+
+  list.Clear();
+  for (int i = 0; i < 40; ++i) surface.Draw(list);
+  EXPECT_EQ(copies.size(), 0u) << "unused copies go";
+  EXPECT_EQ(copies.bytes(), 0u);
+
+  list.Clear();
+  Quad(list, tex.get(), {10, 10, 100, 100}, Color(1, 1, 1, 0.5f));
+  surface.Draw(list);
+  EXPECT_EQ(copies.size(), 1u);
+  tex.reset();
+  EXPECT_EQ(copies.size(), 0u) << "a texture's copies go with it";
+}
+
 TEST_F(RendererTest, LabelsSitInTheirBoxAsAligned) {
   const Rect box{20, 20, 200, 120};
   struct Case {

@@ -26,9 +26,13 @@ uint64_t g_serial = 0;
 
 uint8_t To8(float v) { return uint8_t(std::lround(engine::Clamp01(v) * 255.f)); }
 SDL_Color ToSDL(engine::Color c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}; }
+// Software: solid rectangles from this many pixels (a screen dimmed under a popup) are
+// blitted from a ready copy; smaller ones, often changing size every frame (particles),
+// are cheaper to fill.
+constexpr float kCachedFillArea = 64 * 64;
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* r) : _r(r), _text(r, _fonts) {
+Renderer::Renderer(SDL_Renderer* r) : _r(r), _text(r, _fonts), _copies(r) {
   // The software renderer blends fastest between textures and targets of one format, so it
   // gets its textures in ARGB8888; GPU renderers take the engine's byte order as it is.
   SDL_RendererInfo info;
@@ -41,6 +45,7 @@ Renderer::Renderer(SDL_Renderer* r) : _r(r), _text(r, _fonts) {
 
 Renderer::~Renderer() {
   _text.Clear();
+  _copies.Clear();
   ForgetTextures();
 }
 
@@ -56,6 +61,7 @@ void Renderer::ForgetTextures() {
 }
 
 void Renderer::Destroy(Backend* b) {
+  _copies.Forget(b->serial);
   if (b->tex) SDL_DestroyTexture(b->tex);
   _backends.erase(b);
   g_live->erase(b);
@@ -125,6 +131,9 @@ void Renderer::Draw(const engine::DrawList& list) {
   SDL_RenderClear(_r);
   // Untextured triangles blend with the draw blend mode, which starts as "none".
   SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(_r, &sx, &sy);
+  _unitScale = sx == 1 && sy == 1;
 
   // SDL rejects a whole call when one texture coordinate is outside 0..1, which rounding in
   // the engine's uv maths can produce, so they are clamped on the way.
@@ -150,9 +159,12 @@ void Renderer::Draw(const engine::DrawList& list) {
     if (cmd.texture && !(tex = Prepare(*cmd.texture))) continue;
     if (tex != _batchTex) Flush(list);
     _batchTex = tex;
+    _batchSource = tex ? cmd.texture : nullptr;
+    _batchSerial = tex ? static_cast<Backend*>(cmd.texture->backend)->serial : 0;
     Append(list, cmd.firstIndex, cmd.indexCount);
   }
   Flush(list);
+  if (_software) _copies.EndFrame();
 }
 
 void Renderer::Append(const engine::DrawList& list, int first, int count) {
@@ -245,6 +257,7 @@ void Renderer::Flush(const engine::DrawList& list) {
       Geometry(idx, _batchCount);
   }
   _batchTex = nullptr;
+  _batchSource = nullptr;
   _batchFirst = -1;
   _batchCount = 0;
   _batch.clear();
@@ -261,7 +274,9 @@ void Renderer::Geometry(const int* idx, int count) {
 }
 
 // Software: quads that are plain rectangle copies (put in corner order by Append) go out as
-// copies, which SDL blits directly; everything else as triangles, in the same order.
+// copies, which SDL blits directly; everything else as triangles, in the same order. A copy
+// that is stretched, tinted or flipped goes out as a ready copy of its own (CopyCache):
+// SDL would otherwise stretch and tint it again on every frame.
 void Renderer::FlushSoftware(const int* idx, int count) {
   int tw = 0, th = 0;
   if (_batchTex) SDL_QueryTexture(_batchTex, nullptr, nullptr, &tw, &th);
@@ -280,10 +295,24 @@ void Renderer::FlushSoftware(const int* idx, int count) {
     }
     if (pending) Geometry(idx + start, pending);
     pending = 0;
+    if (col.a == 0) continue;  // nothing to see
+    if (_batchTex && _unitScale && _batchSource &&
+        (src.w != int(dst.w) || src.h != int(dst.h) || flip != SDL_FLIP_NONE ||
+         (col.r & col.g & col.b & col.a) != 255)) {
+      if (SDL_Texture* ready = _copies.Get(*_batchSource, _batchSerial, src, int(dst.w), int(dst.h), col, flip)) {
+        SDL_RenderCopyF(_r, ready, nullptr, &dst);
+        ++_stats.sdlCalls;
+        continue;
+      }
+    }
     if (_batchTex) {
       SDL_SetTextureColorMod(_batchTex, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(_batchTex, col.a);
       SDL_RenderCopyExF(_r, _batchTex, &src, &dst, 0, nullptr, flip);
+    } else if (SDL_Texture* ready = _unitScale && dst.w * dst.h >= kCachedFillArea
+                                        ? _copies.GetSolid(int(dst.w), int(dst.h), col)
+                                        : nullptr) {
+      SDL_RenderCopyF(_r, ready, nullptr, &dst);
     } else {
       SDL_SetRenderDrawColor(_r, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(_r, &dst);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "platform/sdl/CopyCache.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/TextCache.h"
 
@@ -35,6 +36,7 @@ class Renderer {
   const Stats& stats() const { return _stats; }
   FontRegistry& fonts() { return _fonts; }
   TextCache& text() { return _text; }
+  CopyCache& copies() { return _copies; }  // software only: stretched and tinted copies made once
   SDL_Renderer* sdl() const { return _r; }
 
   // The texture of an engine texture on this renderer, uploading it when needed; null when
@@ -59,6 +61,7 @@ class Renderer {
   SDL_Renderer* _r;
   FontRegistry _fonts;
   TextCache _text;
+  CopyCache _copies;
   Stats _stats;
   std::unordered_set<Backend*> _backends;
   uint32_t _format = SDL_PIXELFORMAT_RGBA32;  // of uploaded engine textures
@@ -68,6 +71,9 @@ class Renderer {
   std::vector<SDL_Vertex> _verts;
   std::vector<int> _batch;
   SDL_Texture* _batchTex = nullptr;
+  const engine::Texture* _batchSource = nullptr;  // the engine texture of _batchTex, and its upload
+  uint64_t _batchSerial = 0;
+  bool _unitScale = true;  // output pixels are list pixels (no renderer scale)
   int _batchFirst = -1, _batchCount = 0;  // a run of the list's own indices, while contiguous
 };
 

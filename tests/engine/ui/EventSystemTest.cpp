@@ -164,6 +164,7 @@ TEST_F(EventSystemTest, RaycastsSkipWhatCannotBeHit) {
       {"group lets rays through", [&](bool on) { group->blocksRaycasts = !on; }, "Back"},
       {"group disabled", [&](bool on) { group->SetEnabled(!on); }, "Front"},
       {"not a raycast target", [&](bool on) { image->raycastTarget = !on; }, "Back"},
+      {"invisible but still a target", [&](bool on) { image->color.a = on ? 0.f : 1.f; }, "Front"},
       {"graphic disabled", [&](bool on) { image->SetEnabled(!on); }, "Back"},
       {"front inactive", [&](bool on) { front->SetActive(!on); }, "Back"},
       {"handler disabled: its parent takes it", [&](bool on) { handler->SetEnabled(!on); }, "Panel"},

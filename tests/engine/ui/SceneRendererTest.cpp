@@ -92,6 +92,7 @@ TEST_F(SceneRendererTest, GroupsMultiplyAlphaAndHiddenThingsDrawNothing) {
     label->fontSize = 40;
     GameObject* faded = Box("Faded", p, {0, 0}, {10, 10});
     faded->AddComponent<CanvasGroup>()->alpha = 0;
+    Box("Clear", p, {0, 0}, {10, 10})->GetComponent<Image>()->color = Color(1, 1, 1, 0);  // a pure hit area
     Box("Off", p, {0, 0}, {10, 10})->SetActive(false);
     Box("Disabled", p, {0, 0}, {10, 10})->GetComponent<Image>()->SetEnabled(false);
   });
