@@ -23,6 +23,10 @@ struct App {
   // Replaces the wall clock's millisecond, so that seeded runs repeat.
   static inline std::function<int()> millisecondSource;
 
+  // Counts the times the app came back to the foreground (the platform raises it when its
+  // window regains focus); components that react to a return compare it with what they saw.
+  static inline int resumeCount = 0;
+
   static void Vibrate();
   static bool OpenURL(const std::string& url);
   static void Quit();

@@ -52,6 +52,10 @@ void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
   // The window check takes a picture of the first frame (path in SHELFPOP_FIRST_FRAME_SHOT).
   const bool exitAfterFirstFrame = std::getenv("SHELFPOP_EXIT_AFTER_FIRST_FRAME") != nullptr;
   const char* firstShot = std::getenv("SHELFPOP_FIRST_FRAME_SHOT");
+  // SHELFPOP_SHOT_DELAY puts the picture (and the exit) that many seconds into the run.
+  const char* delayText = std::getenv("SHELFPOP_SHOT_DELAY");
+  const double shotDelay = delayText ? std::max(0.0, std::atof(delayText)) : 0.0;
+  const auto started = Clock::now();
   bool first = true;
   while (!quit && fe.PollEvents()) {
     auto now = Clock::now();
@@ -59,6 +63,7 @@ void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
     last = now;
     world.Step(float(std::min(dt, 0.1)));
     fe.Present(world);
+    if (std::chrono::duration<double>(Clock::now() - started).count() < shotDelay) continue;
     if (first && firstShot) {
       std::string err;
       if (!fe.Screenshot(world, firstShot, err)) engine::Log::Error(err);

@@ -110,7 +110,7 @@ GameObject* MakeHome(GameObject* canvas, MainMenuControl* menu, PageSwitch* sett
 // One background choice of the skins page: child 0 its picture, child 1 the lock, child 2
 // the coin price (reward items look for them there).
 GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 pos, bool reward, bool coins) {
-  auto* gm = game::GameManager::Instance.get();
+  auto* gm = RunSettings();
   Button* b = Btn(grid, "Background" + std::to_string(i), ArtKit::Get("pill"), {300, 420}, pos);
   GameObject* card = b->gameObject();
   Image* pic = Img(card, "Picture", gm && i < int(gm->BGSprites.size()) ? gm->BGSprites[size_t(i)] : nullptr,
@@ -345,7 +345,7 @@ void BuildMainMenuScene() {
   Image* bg = Img(canvas, "Background", nullptr, {1080, 1920});
   bg->gameObject()->transform().Stretch();
   bg->raycastTarget = false;
-  auto* gm = game::GameManager::Instance.get();
+  auto* gm = RunSettings();
   if (gm && gm->BGID >= 0 && gm->BGID < int(gm->BGSprites.size())) bg->sprite = gm->BGSprites[size_t(gm->BGID)];
 
   GameObject* managers = GameObject::Create("MainMenu");

@@ -85,9 +85,13 @@ void LoadGameAssets() {
 
 const std::vector<std::shared_ptr<Sprite>>& GoodsPictures() { return g_goods; }
 
-void FillMenuBackgrounds() {
+game::GameManager* RunSettings() {
   // During the first scene's build the holder has not woken yet, so it is not Instance yet.
-  auto* gm = game::GameManager::Instance ? game::GameManager::Instance.get() : FindObjectOfType<game::GameManager>();
+  return game::GameManager::Instance ? game::GameManager::Instance.get() : FindObjectOfType<game::GameManager>();
+}
+
+void FillMenuBackgrounds() {
+  auto* gm = RunSettings();
   if (!gm || !gm->BGSprites.empty()) return;
   for (const char* bg : {"background", "background_mint", "background_peach", "background_berry"})
     gm->BGSprites.push_back(ArtKit::Get(bg));

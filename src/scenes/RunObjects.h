@@ -6,6 +6,10 @@
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 
+namespace game {
+class GameManager;
+}
+
 namespace scenes {
 
 // What the first frames need: the sounds start synthesising in the background; pictures are
@@ -23,6 +27,8 @@ void CreateRunObjects();
 // The settings holder's menu backgrounds, drawn when a menu first needs them rather than at
 // start-up.
 void FillMenuBackgrounds();
+// The run's settings holder, also while the first scene is still being built.
+game::GameManager* RunSettings();
 engine::GameObject* CreateLoadingOverlay();
 engine::GameObject* CreateTapEffect();
 

@@ -1,5 +1,7 @@
 #include "game/ads/appOpenManager.h"
 
+#include "engine/App.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -28,6 +30,7 @@ void appOpenManager::Start() {
     return;
   }
   instance = this;
+  _resumesSeen = engine::App::resumeCount;
   engine::DontDestroyOnLoad(gameObject());
   if (TestAds) Admob_App_Open = TestUnitId;
   LoadAd();
@@ -82,4 +85,12 @@ void appOpenManager::RegisterEventHandlers(const std::shared_ptr<adnet::AppOpenA
   };
 }
 
+}  // namespace game
+
+namespace game {
+void appOpenManager::Update() {
+  if (engine::App::resumeCount == _resumesSeen) return;
+  _resumesSeen = engine::App::resumeCount;
+  ShowAdIfAvailable();
+}
 }  // namespace game

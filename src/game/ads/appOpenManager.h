@@ -30,8 +30,11 @@ class appOpenManager : public engine::Component {
   bool hasAd() const { return bool(ad); }
 
   void Start() override;
+  // Shows the app-open ad when the player comes back to the game.
+  void Update() override;
 
  private:
+  int _resumesSeen = 0;
   void RegisterEventHandlers(const std::shared_ptr<adnet::AppOpenAd>& ad);
   static Clock::time_point Now();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -111,6 +112,11 @@ bool Window::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _sdl)
         SDL_RenderSetLogicalSize(_sdl, _opts.surfaceWidth, _opts.surfaceHeight);
+      // Coming back from another app: what a phone calls returning to the foreground.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        if (_hadFocus) ++engine::App::resumeCount;
+        _hadFocus = true;
+      }
       // A press that loses the window (switching away mid-drag) would otherwise stay held.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (_mouseHeld || _fingerHeld)) {
         _mouseHeld = _fingerHeld = false;

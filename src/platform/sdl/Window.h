@@ -60,6 +60,7 @@ class Window : public FrontEnd {
   std::unique_ptr<Renderer> _renderer;
   engine::DrawList _list;
   bool _quit = false;
+  bool _hadFocus = false;  // the first focus is the start, not a return
   bool _mouseHeld = false;
   bool _fingerHeld = false;
   SDL_FingerID _finger = 0;

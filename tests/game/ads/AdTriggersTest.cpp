@@ -165,3 +165,15 @@ TEST(Consent, TheFormIsShownAgainWhileConsentIsRequired) {
     EXPECT_FALSE(w.net().showing());
   }
 }
+
+TEST(AppOpen, ComingBackToTheGameShowsTheLoadedAd) {
+  AdsWorld w(BaseConfig(), false, false);
+  appOpenManager* a = AppOpen(w);
+  w.Wait(0.3);
+  ASSERT_TRUE(a->hasAd());
+  w.Step(2);
+  EXPECT_EQ(w.net().CountRequests("show a.appOpen"), 0) << "nothing shows while the player stays";
+  ++App::resumeCount;
+  w.Step(2);
+  EXPECT_EQ(w.net().CountRequests("show a.appOpen"), 1);
+}
