@@ -14,6 +14,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "game/board/LevelHolder.h"
 #include "game/gameplay/NewGameManager.h"
+#include "game/gameplay/Timer.h"
 #include "game/progress/GlobalValues.h"
 #include "platform/headless/HeadlessSurface.h"
 
@@ -47,6 +48,10 @@ struct Scene {
       auto* b = game::LevelHolder::Instance.get();
       if (b && b->gameObject()->name == "Board_Hypermarket") break;
     }
+    // The countdown must not run out during the thousands of measured steps, or the board
+    // would be measured under the time-up pop-up.
+    if (auto* gm = game::NewGameManager::Instance.get())
+      if (auto* t = gm->CurrentTimer()) t->totalTime = 1e9f;
     for (int i = 0; i < 120; ++i) world->Step(1.f / 60);  // intro animations done
     BuildDrawList(*world, list);
     auto& r = surface->renderer();
