@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "scenes/data/JsonFields.h"
 #include <set>
 #include <sstream>
 
@@ -16,34 +18,15 @@ int BoardLayout::BoxCount() const {
 }
 
 namespace {
-struct Bad {
-  std::string what;
-};
-
-const Json& Need(const Json& o, const char* key, const std::string& at) {
-  if (!o.is_object() || !o.contains(key)) throw Bad{at + key + ": missing"};
-  return o.at(key);
-}
-int Int(const Json& v, const std::string& field, int lo, int hi) {
-  if (!v.is_number_integer()) throw Bad{field + ": must be a whole number"};
-  long long x = v.get<long long>();
-  if (x < lo || x > hi) throw Bad{field + ": " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
-  return int(x);
-}
-float Num(const Json& v, const std::string& field, float lo, float hi) {
-  if (!v.is_number()) throw Bad{field + ": must be a number"};
-  double x = v.get<double>();
-  if (!(x >= lo && x <= hi)) throw Bad{field + ": " + v.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
-  return float(x);
-}
-bool Bool(const Json& v, const std::string& field) {
-  if (!v.is_boolean()) throw Bad{field + ": must be true or false"};
-  return v.get<bool>();
-}
+using fields::BadField;
+using fields::Need;
+using fields::Int;
+using fields::Bool;
+using fields::Num;
 LevelType Type(const Json& v, const std::string& field) {
   LevelType t;
   if (!v.is_string() || !game::ParseLevelType(v.get<std::string>(), t))
-    throw Bad{field + ": must be one of EasyC1, EasyC2, MediumC1, MediumC2, HardC1, HardC2"};
+    throw BadField{field + ": must be one of EasyC1, EasyC2, MediumC1, MediumC2, HardC1, HardC2"};
   return t;
 }
 }  // namespace
@@ -54,14 +37,14 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
     try {
       root = Json::parse(text);
     } catch (const Json::parse_error& e) {
-      throw Bad{std::string("not valid JSON (") + e.what() + ")"};
+      throw BadField{std::string("not valid JSON (") + e.what() + ")"};
     }
-    if (!root.is_object()) throw Bad{"the top level must be an object"};
+    if (!root.is_object()) throw BadField{"the top level must be an object"};
     GameplayData d;
     if (root.contains("comboDuration")) d.comboDuration = Num(root["comboDuration"], "comboDuration", 0.5f, 60);
 
     const Json& rows = Need(root, "levelMatrix", "");
-    if (!rows.is_array() || rows.empty()) throw Bad{"levelMatrix: must be a non-empty list"};
+    if (!rows.is_array() || rows.empty()) throw BadField{"levelMatrix: must be a non-empty list"};
     std::set<int> seenTypes;
     for (size_t i = 0; i < rows.size(); ++i) {
       std::string at = "levelMatrix[" + std::to_string(i) + "].";
@@ -69,15 +52,15 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
       m.levelType = Type(Need(rows[i], "levelType", at), at + "levelType");
       m.numberOfBoxes = Int(Need(rows[i], "numberOfBoxes", at), at + "numberOfBoxes", 1, 40);
       const Json& u = Need(rows[i], "uniqueItems", at);
-      if (!u.is_array() || u.empty()) throw Bad{at + "uniqueItems: must be a non-empty list"};
+      if (!u.is_array() || u.empty()) throw BadField{at + "uniqueItems: must be a non-empty list"};
       for (size_t k = 0; k < u.size(); ++k) {
         std::string f = at + "uniqueItems[" + std::to_string(k) + "]";
         // A layer needs a free box to move into, and ids come from 1 to 49.
         int v = Int(u[k], f, 1, 49);
-        if (v >= m.numberOfBoxes) throw Bad{f + ": " + std::to_string(v) + " kinds leave no free box among " + std::to_string(m.numberOfBoxes)};
+        if (v >= m.numberOfBoxes) throw BadField{f + ": " + std::to_string(v) + " kinds leave no free box among " + std::to_string(m.numberOfBoxes)};
         m.uniqueItems.push_back(v);
       }
-      if (!seenTypes.insert(int(m.levelType)).second) throw Bad{at + "levelType: a second row for the same type"};
+      if (!seenTypes.insert(int(m.levelType)).second) throw BadField{at + "levelType: a second row for the same type"};
       d.levelMatrix.push_back(std::move(m));
     }
     auto rowOf = [&](LevelType t) -> const game::LevelGenerator::LevelMatrix* {
@@ -87,32 +70,32 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
     };
 
     const Json& boards = Need(root, "boards", "");
-    if (!boards.is_array() || boards.empty()) throw Bad{"boards: must be a non-empty list"};
+    if (!boards.is_array() || boards.empty()) throw BadField{"boards: must be a non-empty list"};
     std::set<std::string> names;
     for (size_t i = 0; i < boards.size(); ++i) {
       std::string at = "boards[" + std::to_string(i) + "].";
       const Json& b = boards[i];
       BoardLayout l;
       const Json& n = Need(b, "name", at);
-      if (!n.is_string() || n.get<std::string>().empty()) throw Bad{at + "name: must be a non-empty text"};
+      if (!n.is_string() || n.get<std::string>().empty()) throw BadField{at + "name: must be a non-empty text"};
       l.name = n.get<std::string>();
-      if (!names.insert(l.name).second) throw Bad{at + "name: \"" + l.name + "\" is used twice"};
+      if (!names.insert(l.name).second) throw BadField{at + "name: \"" + l.name + "\" is used twice"};
       const Json& pool = Need(b, "pool", at);
-      if (pool != "easy" && pool != "main") throw Bad{at + "pool: must be \"easy\" or \"main\""};
+      if (pool != "easy" && pool != "main") throw BadField{at + "pool: must be \"easy\" or \"main\""};
       l.easyPool = pool == "easy";
       l.levelDifficulty = Type(Need(b, "levelDifficulty", at), at + "levelDifficulty");
       if (b.contains("useSecondLayer")) l.useSecondLayer = Bool(b["useSecondLayer"], at + "useSecondLayer");
       if (l.useSecondLayer)
         l.secondLayerDifficulty = Type(Need(b, "secondLayerDifficulty", at), at + "secondLayerDifficulty");
       const Json& sh = Need(b, "shelves", at);
-      if (!sh.is_array() || sh.empty() || sh.size() > 6) throw Bad{at + "shelves: must be a list of 1 to 6 shelves"};
+      if (!sh.is_array() || sh.empty() || sh.size() > 6) throw BadField{at + "shelves: must be a list of 1 to 6 shelves"};
       for (size_t k = 0; k < sh.size(); ++k) l.shelves.push_back(Int(sh[k], at + "shelves[" + std::to_string(k) + "]", 1, 3));
       if (b.contains("time")) l.time = Num(b["time"], at + "time", 10, 3600);
       auto check = [&](LevelType t, const char* field) {
         auto* m = rowOf(t);
-        if (!m) throw Bad{at + field + ": no levelMatrix row for " + game::LevelTypeName(t)};
+        if (!m) throw BadField{at + field + ": no levelMatrix row for " + game::LevelTypeName(t)};
         if (m->numberOfBoxes > l.BoxCount())
-          throw Bad{at + "shelves: " + std::to_string(l.BoxCount()) + " boxes cannot hold the " +
+          throw BadField{at + "shelves: " + std::to_string(l.BoxCount()) + " boxes cannot hold the " +
                     std::to_string(m->numberOfBoxes) + " rows of " + game::LevelTypeName(t)};
       };
       check(l.levelDifficulty, "levelDifficulty");
@@ -121,7 +104,7 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
     }
     bool anyEasy = false, anyMain = false;
     for (auto& l : d.boards) (l.easyPool ? anyEasy : anyMain) = true;
-    if (!anyEasy || !anyMain) throw Bad{"boards: both the easy and the main pool need at least one board"};
+    if (!anyEasy || !anyMain) throw BadField{"boards: both the easy and the main pool need at least one board"};
     // A retry replays the kept grids on the first main-pool board of the same type, so that
     // board must exist and be laid out like every board of that type.
     for (size_t i = 0; i < d.boards.size(); ++i) {
@@ -133,12 +116,12 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
           break;
         }
       std::string at = "boards[" + std::to_string(i) + "]";
-      if (!replay) throw Bad{at + ".levelDifficulty: no main-pool board of type " + std::string(game::LevelTypeName(l.levelDifficulty)) + " to replay a retry on"};
+      if (!replay) throw BadField{at + ".levelDifficulty: no main-pool board of type " + std::string(game::LevelTypeName(l.levelDifficulty)) + " to replay a retry on"};
       if (replay->shelves != l.shelves || replay->useSecondLayer != l.useSecondLayer)
-        throw Bad{at + ".shelves: a retry replays on \"" + replay->name + "\", which is laid out differently"};
+        throw BadField{at + ".shelves: a retry replays on \"" + replay->name + "\", which is laid out differently"};
     }
     return d;
-  } catch (const Bad& b) {
+  } catch (const BadField& b) {
     error = name + ": " + b.what;
     return std::nullopt;
   } catch (const Json::exception& e) {

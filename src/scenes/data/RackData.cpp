@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+
+#include "scenes/data/JsonFields.h"
 #include <set>
 #include <sstream>
 
@@ -21,65 +23,47 @@ int RackLevel::ClearableRacks() const {
 }
 
 namespace {
-struct Bad {
-  std::string what;
-};
-
-const Json& Need(const Json& o, const char* key, const std::string& at) {
-  if (!o.is_object() || !o.contains(key)) throw Bad{at + key + ": missing"};
-  return o.at(key);
-}
-int Int(const Json& v, const std::string& field, int lo, int hi) {
-  if (!v.is_number_integer()) throw Bad{field + ": must be a whole number"};
-  long long x = v.get<long long>();
-  if (x < lo || x > hi)
-    throw Bad{field + ": " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
-  return int(x);
-}
-bool Bool(const Json& v, const std::string& field) {
-  if (!v.is_boolean()) throw Bad{field + ": must be true or false"};
-  return v.get<bool>();
-}
-std::string Text(const Json& v, const std::string& field) {
-  if (!v.is_string()) throw Bad{field + ": must be a text"};
-  return v.get<std::string>();
-}
+using fields::BadField;
+using fields::Need;
+using fields::Int;
+using fields::Bool;
+using fields::Text;
 // Kinds are written without the "bottle_" of their picture names.
 std::string Kind(const Json& v, const std::string& field, bool allowEmpty) {
   std::string k = Text(v, field);
   if (k.empty()) {
     if (allowEmpty) return k;
-    throw Bad{field + ": must name a bottle kind"};
+    throw BadField{field + ": must name a bottle kind"};
   }
   std::string full = "bottle_" + k;
   auto& kinds = ArtKit::BottleKinds();
-  if (std::find(kinds.begin(), kinds.end(), full) == kinds.end()) throw Bad{field + ": \"" + k + "\" is no bottle kind"};
+  if (std::find(kinds.begin(), kinds.end(), full) == kinds.end()) throw BadField{field + ": \"" + k + "\" is no bottle kind"};
   return full;
 }
 
 RackLevel ParseLevel(const Json& l, const std::string& at) {
   RackLevel lv;
   lv.name = Text(Need(l, "name", at), at + "name");
-  if (lv.name.rfind("RackLevel", 0) != 0) throw Bad{at + "name: must be RackLevel followed by its number"};
+  if (lv.name.rfind("RackLevel", 0) != 0) throw BadField{at + "name: must be RackLevel followed by its number"};
   try {
     size_t used = 0;
     lv.number = std::stoi(lv.name.substr(9), &used);
-    if (used != lv.name.size() - 9 || lv.number < 1) throw Bad{};
+    if (used != lv.name.size() - 9 || lv.number < 1) throw BadField{};
   } catch (...) {
-    throw Bad{at + "name: must be RackLevel followed by its number"};
+    throw BadField{at + "name: must be RackLevel followed by its number"};
   }
   const Json& t = Need(l, "time", at);
-  if (!t.is_number() || t.get<double>() < 10 || t.get<double>() > 600) throw Bad{at + "time: must be 10 to 600 seconds"};
+  if (!t.is_number() || t.get<double>() < 10 || t.get<double>() > 600) throw BadField{at + "time: must be 10 to 600 seconds"};
   lv.time = t.get<float>();
   if (l.contains("dragging")) {
     std::string d = Text(l["dragging"], at + "dragging");
     if (d != "DraggedBottles" && d != "DraggedBottles2")
-      throw Bad{at + "dragging: must be \"DraggedBottles\" or \"DraggedBottles2\""};
+      throw BadField{at + "dragging: must be \"DraggedBottles\" or \"DraggedBottles2\""};
     lv.newerDragging = d == "DraggedBottles2";
   }
   if (l.contains("rackVersion")) {
     std::string d = Text(l["rackVersion"], at + "rackVersion");
-    if (d != "RackManager" && d != "RackManager2") throw Bad{at + "rackVersion: must be \"RackManager\" or \"RackManager2\""};
+    if (d != "RackManager" && d != "RackManager2") throw BadField{at + "rackVersion: must be \"RackManager\" or \"RackManager2\""};
     lv.newerRacks = d == "RackManager2";
   }
   if (l.contains("emptySlotFound")) lv.emptySlotFound = Bool(l["emptySlotFound"], at + "emptySlotFound");
@@ -87,11 +71,11 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
   if (l.contains("background")) {
     lv.background = Text(l["background"], at + "background");
     if (lv.background.rfind("background", 0) != 0 || !ArtKit::Known(lv.background))
-      throw Bad{at + "background: \"" + lv.background + "\" is no background picture"};
+      throw BadField{at + "background: \"" + lv.background + "\" is no background picture"};
   }
 
   const Json& racks = Need(l, "racks", at);
-  if (!racks.is_array() || racks.size() < 2 || racks.size() > 8) throw Bad{at + "racks: must be a list of 2 to 8 racks"};
+  if (!racks.is_array() || racks.size() < 2 || racks.size() > 8) throw BadField{at + "racks: must be a list of 2 to 8 racks"};
   std::map<std::string, int> counts;
   for (size_t i = 0; i < racks.size(); ++i) {
     std::string ra = at + "racks[" + std::to_string(i) + "].";
@@ -99,7 +83,7 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
     RackSetup setup;
     const Json& slots = Need(r, "slots", ra);
     if (!slots.is_array() || slots.size() != kSlotsPerRack)
-      throw Bad{ra + "slots: must list " + std::to_string(kSlotsPerRack) + " slots"};
+      throw BadField{ra + "slots: must list " + std::to_string(kSlotsPerRack) + " slots"};
     for (size_t k = 0; k < slots.size(); ++k) {
       setup.slots.push_back(Kind(slots[k], ra + "slots[" + std::to_string(k) + "]", true));
       if (!setup.slots.back().empty()) ++counts[setup.slots.back()];
@@ -107,50 +91,50 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
     if (r.contains("spare")) setup.spare = Bool(r["spare"], ra + "spare");
     if (r.contains("match")) {
       setup.match = Kind(r["match"], ra + "match", false);
-      if (setup.spare) throw Bad{ra + "match: a spare rack never clears, so it cannot ask for a kind"};
+      if (setup.spare) throw BadField{ra + "match: a spare rack never clears, so it cannot ask for a kind"};
     }
     if (r.contains("locked")) {
       const Json& lk = r["locked"];
-      if (!lk.is_array() || lk.empty()) throw Bad{ra + "locked: must be a non-empty list of slot numbers"};
+      if (!lk.is_array() || lk.empty()) throw BadField{ra + "locked: must be a non-empty list of slot numbers"};
       for (size_t k = 0; k < lk.size(); ++k) {
         std::string f = ra + "locked[" + std::to_string(k) + "]";
         int s = Int(lk[k], f, 0, kSlotsPerRack - 1);
-        if (setup.slots[size_t(s)].empty()) throw Bad{f + ": slot " + std::to_string(s) + " holds no bottle to lock"};
-        if (std::count(setup.locked.begin(), setup.locked.end(), s)) throw Bad{f + ": slot " + std::to_string(s) + " is listed twice"};
+        if (setup.slots[size_t(s)].empty()) throw BadField{f + ": slot " + std::to_string(s) + " holds no bottle to lock"};
+        if (std::count(setup.locked.begin(), setup.locked.end(), s)) throw BadField{f + ": slot " + std::to_string(s) + " is listed twice"};
         setup.locked.push_back(s);
       }
       setup.unlockBy = Int(Need(r, "unlockBy", ra), ra + "unlockBy", 0, int(racks.size()) - 1);
-      if (setup.unlockBy == int(i)) throw Bad{ra + "unlockBy: a rack cannot wait for its own slots"};
+      if (setup.unlockBy == int(i)) throw BadField{ra + "unlockBy: a rack cannot wait for its own slots"};
     }
     lv.racks.push_back(std::move(setup));
   }
   for (auto& [kind, n] : counts)
     if (n % kSlotsPerRack != 0)
-      throw Bad{at + "racks: " + std::to_string(n) + " bottles of " + kind.substr(7) + " do not fill whole racks"};
+      throw BadField{at + "racks: " + std::to_string(n) + " bottles of " + kind.substr(7) + " do not fill whole racks"};
   for (size_t i = 0; i < lv.racks.size(); ++i)
     if (auto& m = lv.racks[i].match; !m.empty() && counts[m] < kSlotsPerRack)
-      throw Bad{at + "racks[" + std::to_string(i) + "].match: too few " + m.substr(7) + " bottles to fill the rack"};
+      throw BadField{at + "racks[" + std::to_string(i) + "].match: too few " + m.substr(7) + " bottles to fill the rack"};
 
   if (l.contains("shuffle")) {
     const Json& sh = l["shuffle"];
     lv.shuffleRack = Int(Need(sh, "rack", at + "shuffle."), at + "shuffle.rack", 0, int(racks.size()) - 1);
     const Json& w = Need(sh, "with", at + "shuffle.");
-    if (!w.is_array() || w.size() != 2) throw Bad{at + "shuffle.with: must list the two other racks of the rotation"};
+    if (!w.is_array() || w.size() != 2) throw BadField{at + "shuffle.with: must list the two other racks of the rotation"};
     for (size_t k = 0; k < 2; ++k) {
       std::string f = at + "shuffle.with[" + std::to_string(k) + "]";
       int r = Int(w[k], f, 0, int(racks.size()) - 1);
       // The partners re-centre the bottles they receive in the same frame, after the rotation.
-      if (r <= lv.shuffleRack) throw Bad{f + ": the rotated racks must come after shuffle.rack"};
-      if (k == 1 && r == lv.shuffleWith[0]) throw Bad{f + ": the same rack twice"};
+      if (r <= lv.shuffleRack) throw BadField{f + ": the rotated racks must come after shuffle.rack"};
+      if (k == 1 && r == lv.shuffleWith[0]) throw BadField{f + ": the same rack twice"};
       lv.shuffleWith.push_back(r);
     }
     for (int r : {lv.shuffleRack, lv.shuffleWith[0], lv.shuffleWith[1]})
       if (!lv.racks[size_t(r)].locked.empty())
-        throw Bad{at + "shuffle: rack " + std::to_string(r) + " holds locked bottles, which must not move"};
+        throw BadField{at + "shuffle: rack " + std::to_string(r) + " holds locked bottles, which must not move"};
   }
   bool anyLocks = std::any_of(lv.racks.begin(), lv.racks.end(), [](auto& r) { return !r.locked.empty(); });
   if (!lv.newerRacks && (anyLocks || lv.shuffleRack >= 0))
-    throw Bad{at + "rackVersion: locked bottles and the shuffle need RackManager2"};
+    throw BadField{at + "rackVersion: locked bottles and the shuffle need RackManager2"};
 
   lv.wincount = Int(Need(l, "wincount", at), at + "wincount", 1, 8);
   int triples = 0;
@@ -158,7 +142,7 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
   // Newer racks clear once; older ones can clear again, but never more than the triples allow.
   int clearable = lv.newerRacks ? std::min(lv.ClearableRacks(), triples) : triples;
   if (lv.ClearableRacks() == 0 || lv.wincount > clearable)
-    throw Bad{at + "wincount: " + std::to_string(lv.wincount) + " clears asked, but only " + std::to_string(clearable) +
+    throw BadField{at + "wincount: " + std::to_string(lv.wincount) + " clears asked, but only " + std::to_string(clearable) +
               " racks can clear"};
   return lv;
 }
@@ -171,20 +155,20 @@ std::optional<std::vector<RackLevel>> ParseRackLevels(const std::string& text, c
     try {
       root = Json::parse(text);
     } catch (const Json::parse_error& e) {
-      throw Bad{std::string("not valid JSON (") + e.what() + ")"};
+      throw BadField{std::string("not valid JSON (") + e.what() + ")"};
     }
     const Json& levels = Need(root, "levels", "");
-    if (!levels.is_array() || levels.empty()) throw Bad{"levels: must be a non-empty list"};
+    if (!levels.is_array() || levels.empty()) throw BadField{"levels: must be a non-empty list"};
     std::vector<RackLevel> out;
     std::set<std::string> names;
     for (size_t i = 0; i < levels.size(); ++i) {
       std::string at = "levels[" + std::to_string(i) + "].";
       RackLevel lv = ParseLevel(levels[i], at);
-      if (!names.insert(lv.name).second) throw Bad{at + "name: \"" + lv.name + "\" is used twice"};
+      if (!names.insert(lv.name).second) throw BadField{at + "name: \"" + lv.name + "\" is used twice"};
       out.push_back(std::move(lv));
     }
     return out;
-  } catch (const Bad& b) {
+  } catch (const BadField& b) {
     error = name + ": " + b.what;
     return std::nullopt;
   } catch (const Json::exception& e) {
@@ -214,12 +198,12 @@ std::vector<std::string> RackLevelNames(const std::string& path, std::string& er
   try {
     Json root = Json::parse(f);
     const Json& levels = Need(root, "levels", "");
-    if (!levels.is_array()) throw Bad{"levels: must be a non-empty list"};
+    if (!levels.is_array()) throw BadField{"levels: must be a non-empty list"};
     for (size_t i = 0; i < levels.size(); ++i) {
       std::string at = "levels[" + std::to_string(i) + "].";
       names.push_back(Text(Need(levels[i], "name", at), at + "name"));
     }
-  } catch (const Bad& b) {
+  } catch (const BadField& b) {
     error = path + ": " + b.what;
     return {};
   } catch (const Json::exception& e) {
