@@ -522,7 +522,7 @@ class SimAdOverlay : public engine::Component {
     double dt = engine::Time::unscaledDeltaTime;
     elapsed += dt;
     remaining = std::max(0.0, remaining - dt);
-    if (countdown) countdown->text = remaining > 0 ? std::to_string(int(std::ceil(remaining - 1e-9))) : "✕";
+    if (countdown) countdown->text = remaining > 0 ? std::to_string(int(std::ceil(remaining - 1e-9))) : "×";
     if (remaining <= 0 && onCountdownDone) {
       auto f = std::move(onCountdownDone);
       onCountdownDone = nullptr;
