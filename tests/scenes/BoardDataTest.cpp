@@ -31,6 +31,7 @@ TEST(BoardData, BadFilesNameTheFieldAndWhatIsWrong) {
   };
   const Case cases[] = {
       {"{", "not valid JSON"},
+      {R"({"comboDuration": 1e99999})", "not valid JSON"},
       {"[]", "the top level must be an object"},
       {R"({"boards":[]})", "levelMatrix: missing"},
       {file(R"({"levelType":"Easy","numberOfBoxes":4,"uniqueItems":[2]})", easy + "," + main), "levelMatrix[0].levelType: must be one of"},

@@ -23,6 +23,7 @@ TEST(CrossPromoData, BadFilesGiveOneLineNamingTheField) {
       {R"({"entries": [{"name": "A", "ImageUrl": "https://x.example/a.png", "TextUrl": "bundle://cp/a.txt"}]})", ""},
       {R"({"entries": [], "isAdBackendCall": true, "AdsStatusLink": "https://x.example/s", "bannerAdLink": "http://x.example/b"})", ""},
       {"{", "cp.json: not valid JSON"},
+      {R"({"entries": [], "x": 1e99999})", "cp.json: not valid JSON"},  // a number past double
       {"[]", "cp.json: the top level must be an object"},
       {R"({})", "cp.json: entries: missing"},
       {R"({"entries": {}})", "cp.json: entries: must be a list"},

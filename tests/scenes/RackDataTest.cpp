@@ -65,6 +65,7 @@ TEST(RackData, BadFilesNameTheFieldAndWhatIsWrong) {
   };
   const Case cases[] = {
       {"{", "f.json: not valid JSON"},
+      {R"({"levels": 1e99999})", "f.json: not valid JSON"},
       {R"({"levels":[]})", "f.json: levels: must be a non-empty list"},
       {R"({"levels":[{"name":"Rack1","time":60,"wincount":1,"racks":[]}]})", "levels[0].name: must be RackLevel followed by its number"},
       {level(R"({"slots":["tall_red","tall_red"]},{"slots":["tall_red","",""]})"), "levels[0].racks[0].slots: must list 3 slots"},

@@ -87,16 +87,23 @@ int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
 
 // Checks the file before anything writes to it, so a damaged one is moved aside untouched.
 Attempt Check(sqlite3* db) {
+  // These queries are fixed and valid, so a plain SQLITE_ERROR from them comes from the file
+  // itself (an unknown schema format in its header, say): damaged, not merely unavailable.
+  auto FileFail = [](sqlite3* db, int rc) {
+    Attempt a = Fail(db, rc);
+    if ((rc & 0xff) == SQLITE_ERROR) a.outcome = Outcome::Broken;
+    return a;
+  };
   std::vector<std::string> rows;
-  if (int rc = Query(db, "PRAGMA integrity_check", rows)) return Fail(db, rc);
+  if (int rc = Query(db, "PRAGMA integrity_check", rows)) return FileFail(db, rc);
   if (rows.empty() || rows[0] != "ok")
     return {Outcome::Broken, "integrity check: " + (rows.empty() ? std::string("no answer") : rows[0])};
   rows.clear();
-  if (int rc = Query(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs')", rows)) return Fail(db, rc);
+  if (int rc = Query(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs')", rows)) return FileFail(db, rc);
   if (rows == std::vector<std::string>{"key:1", "type:0", "value:0"}) return {};
   if (!rows.empty()) return {Outcome::Broken, "unexpected columns in table prefs"};
   rows.clear();
-  if (int rc = Query(db, "SELECT name FROM sqlite_schema", rows)) return Fail(db, rc);
+  if (int rc = Query(db, "SELECT name FROM sqlite_schema", rows)) return FileFail(db, rc);
   if (!rows.empty()) return {Outcome::Broken, "not a store file (it has no table prefs)"};
   return {};  // empty file: a fresh store
 }
@@ -438,7 +445,10 @@ bool Prefs::Save() {
 
 nlohmann::json Prefs::Entries() {
   nlohmann::json out = nlohmann::json::object();
-  for (auto& [key, v] : g.cache) std::visit([&](auto& x) { out[key] = x; }, v);
+  for (auto& entry : g.cache) {
+    const std::string& key = entry.first;  // named apart: clang 14 cannot capture a structured binding
+    std::visit([&](auto& x) { out[key] = x; }, entry.second);
+  }
   return out;
 }
 

@@ -36,7 +36,7 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
     Json root;
     try {
       root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
       throw BadField{std::string("not valid JSON (") + e.what() + ")"};
     }
     if (!root.is_object()) throw BadField{"the top level must be an object"};

@@ -43,7 +43,7 @@ std::optional<CrossPromoData> ParseCrossPromoData(const std::string& text, const
     Json root;
     try {
       root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
       throw Bad{std::string("not valid JSON (") + e.what() + ")"};
     }
     if (!root.is_object()) throw Bad{"the top level must be an object"};

@@ -154,7 +154,7 @@ std::optional<std::vector<RackLevel>> ParseRackLevels(const std::string& text, c
     Json root;
     try {
       root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
       throw BadField{std::string("not valid JSON (") + e.what() + ")"};
     }
     const Json& levels = Need(root, "levels", "");

@@ -139,6 +139,21 @@ bool ClaimedSize(std::string_view bytes, bool png, uint32_t& w, uint32_t& h) {
   }
   return false;
 }
+
+// Whether every PNG chunk up to IEND lies inside the body. The decoder reads past the end of
+// a body as if more bytes followed, so one chunk claiming half a gigabyte keeps it busy for
+// minutes on the web thread.
+bool PngChunksFit(std::string_view bytes) {
+  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t i = 8;  // after the signature
+  while (bytes.size() - i >= 12) {
+    uint32_t len = Be32(p + i);
+    if (len > bytes.size() - i - 12) return false;
+    if (std::memcmp(p + i + 4, "IEND", 4) == 0) return true;
+    i += 12 + size_t(len);
+  }
+  return false;
+}
 }  // namespace
 
 std::string BundlePath(const std::string& root, std::string_view url) {
@@ -180,6 +195,11 @@ std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std
   if (!ClaimedSize(bytes, png, w, h) || w == 0 || h == 0 || w > uint32_t(maxSide) || h > uint32_t(maxSide)) {
     SDL_RWclose(rw);
     why = "picture size missing or over " + std::to_string(maxSide) + " pixels a side";
+    return nullptr;
+  }
+  if (png && !PngChunksFit(bytes)) {
+    SDL_RWclose(rw);
+    why = "broken picture (a chunk runs past the end of the body)";
     return nullptr;
   }
   SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");

@@ -263,6 +263,14 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
       {"another program's database", [&](const std::string& p) { sqlite(p, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1);"); },
        false},
       {"table with other columns", [&](const std::string& p) { sqlite(p, "CREATE TABLE prefs(k TEXT, v);"); }, false},
+      {"header naming an unknown schema format",
+       [&](const std::string& p) {
+         sqlite(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;");
+         std::string bytes = ReadFile(p);
+         bytes[47] = 99;  // the schema format number, big-endian at offset 44
+         WriteFile(p, bytes);
+       },
+       false},
   };
   for (auto& d : damages) {
     SCOPED_TRACE(d.name);

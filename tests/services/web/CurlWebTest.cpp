@@ -106,6 +106,9 @@ TEST_F(WebTest, PicturesDecodeToRgbaAndAnythingElseLeavesNoTexture) {
   server.Set("/junk.png", {200, png.substr(0, 33) + std::string(200, '\x17'), "", true, false});
   server.Set("/text.png", {200, "<html>not a picture</html>", "", true, false});
   server.Set("/huge.png", {200, huge, "", true, false});
+  // After the header, an ancillary chunk claiming 512 MiB that the body does not hold.
+  std::string endless = png.substr(0, 33) + std::string("\x20\0\0\0cHRM", 8) + png.substr(33);
+  server.Set("/endless.png", {200, endless, "", true, false});
   server.Set("/gone.png", {404, png, "", true, false});
 
   struct Case {
@@ -120,6 +123,7 @@ TEST_F(WebTest, PicturesDecodeToRgbaAndAnythingElseLeavesNoTexture) {
       {"/junk.png", 0, 0, "broken picture"},
       {"/text.png", 0, 0, "not a PNG or JPEG"},
       {"/huge.png", 0, 0, "over 4096 pixels a side"},
+      {"/endless.png", 0, 0, "broken picture"},
   };
   for (auto& c : cases) {
     auto r = Web::GetTexture(server.Url(c.path));
