@@ -1,0 +1,344 @@
+// Long headless play through the real scenes: goods levels one after another through the
+// loading screen (wins, losses with a retry, boosters from stock and through rewarded ads)
+// and rack levels played by their autoplayer. After every level the stars and booster stocks
+// must match what was earned and spent, counted here on our own, and a scene loaded again
+// must hold as many objects and routines as the first time it was loaded.
+//
+// The short run is part of the normal suite; the long one (1000 goods and 200 rack levels)
+// is disabled here and run by scripts/soak.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/ads/ZephAdmobAdsManager.h"
+#include "game/ads/appOpenManager.h"
+#include "game/ads/showAD.h"
+#include "game/board/BoxHolder.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/LevelHolder.h"
+#include "game/board/MoveFinder.h"
+#include "game/gameplay/Collectables.h"
+#include "game/gameplay/NewGameManager.h"
+#include "game/gameplay/Timer.h"
+#include "game/menus/Loading_New.h"
+#include "game/progress/GlobalValues.h"
+#include "game/racks/GamePlayHandler.h"
+#include "scenes/RackAutoPlayer.h"
+#include "services/ads/SimAdNetworks.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+constexpr const char* kGoods = "Scenes/GamPlayNew";
+constexpr int kRackWinStars = 10;  // the rack win popup's reward, on top of three per rack
+
+services::AdsSimConfig ReliableAds() {
+  services::AdsSimConfig c;
+  c.primaryInitLatency = 0.1;
+  c.adapters = {{"SimMobileAdsMediationAdapter", 1}, {"SimPartnerVideoAdapter", 0}};
+  c.primaryDefaults.latency = 0.2;
+  c.primaryDefaults.length = 2;
+  c.primaryDefaults.paidValue = 900;
+  c.secondaryInitLatency = 0.1;
+  return c;
+}
+
+// What the player should own, kept by the test from what it saw happen.
+struct Ledger {
+  int stars = 0, freezes = 0, shuffles = 0, hammers = 0;
+};
+
+class Soak {
+ public:
+  World world;
+  Ledger owed;
+  int goodsWon = 0, goodsLost = 0, racksWon = 0, adsPaid = 0;
+
+  explicit Soak(uint64_t seed) {
+    Time::Reset();
+    Input::Reset();
+    Log::SetEcho(false);
+    Log::ClearCapture();
+    Prefs::DeleteAll();
+    ZephAdmobAdsManager::ResetRunState();
+    appOpenManager::instance = nullptr;
+    showAD::instance = nullptr;
+    _headless = App::headless;
+    App::headless = true;
+    services::SimAdNetworks::UseConfig(ReliableAds());
+    GlobalValues::SetCurrentLevel(1);
+    GlobalValues::ComboCount = 0;
+    GlobalValues::HammerSelected = false;
+    NewGameManager::levelRetry = false;
+    Loading_New::SceneLoadingCompleted = nullptr;
+    Random::InitState(seed);
+    App::millisecondSource = [] { return Random::Range(0, 1000); };
+    owed = {0, 2, 1, 1};
+    GlobalValues::SetTotalTimeFreezes(owed.freezes);
+    GlobalValues::SetTotalShuffles(owed.shuffles);
+    GlobalValues::SetTotalHammers(owed.hammers);
+  }
+  ~Soak() {
+    services::SimAdNetworks::UseConfig(std::nullopt);
+    ZephAdmobAdsManager::ResetRunState();
+    App::millisecondSource = nullptr;
+    App::headless = _headless;
+    Input::Reset();
+    Log::SetEcho(true);
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world.Step(kDt);
+      CountNewPiles();
+    }
+  }
+  void Wait(float s) { Step(int(s / kDt + 0.5f)); }
+  template <class F>
+  bool StepUntil(F done, float seconds) {
+    for (int i = 0; i < int(seconds / kDt); ++i) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+
+  // Right after a scene load: a scene seen before comes up with the same objects and routines,
+  // so nothing of the levels played in between was left behind.
+  void Loaded() {
+    Step(2);
+    const std::string& key = world.SceneName();
+    if (LevelHolder* board = world.SceneName() == kGoods ? LevelHolder::Instance.get() : nullptr) {
+      // Every kind comes in threes, or the board can never be cleared.
+      std::map<std::string, int> kinds;
+      for (ItemSlot* sl : board->gameObject()->GetComponentsInChildren<ItemSlot>(true))
+        if (sl->Item()) ++kinds[BoxHolder::GetItemName(sl)];
+      for (auto& [kind, n] : kinds) EXPECT_EQ(n % 3, 0) << key << ": " << n << " of " << kind;
+    }
+    // The goods scene picks its board and goods at random, so its counts are compared in the
+    // loading screen passed through before it, which holds nothing random.
+    if (world.SceneName() == kGoods) return;
+    size_t objects = world.ObjectCount(), routines = world.Routines().Count();
+    // A service made on first use (the ad networks' canvas, say) adds a root of a new name once;
+    // anything else that grows was left behind.
+    std::set<std::string> roots;
+    for (auto& r : world.Roots()) roots.insert(r->name);
+    bool newService = false;
+    for (auto& r : roots) newService |= _rootsSeen.insert(r).second && !_baseline.empty();
+    auto [it, fresh] = _baseline.try_emplace(key, objects, routines);
+    if (fresh || newService) {
+      it->second = {objects, routines};
+      return;
+    }
+    EXPECT_EQ(objects, it->second.first) << "objects after loading " << key;
+    EXPECT_EQ(routines, it->second.second) << "routines after loading " << key;
+  }
+  bool ThroughLoading() {
+    if (!StepUntil([&] { return world.SceneName() == "LoadingScene"; }, 2)) return false;
+    Loaded();
+    return StepUntil([&] { return world.SceneName() == kGoods; }, 10);
+  }
+
+  void CheckLedger(const std::string& where) {
+    EXPECT_EQ(GlobalValues::TotalStars(), owed.stars) << where;
+    EXPECT_EQ(GlobalValues::TotalTimeFreezes(), owed.freezes) << where;
+    EXPECT_EQ(GlobalValues::TotalShuffles(), owed.shuffles) << where;
+    EXPECT_EQ(GlobalValues::TotalHammers(), owed.hammers) << where;
+  }
+
+  // A booster pressed as the player would: from stock it costs one, with an empty stock a
+  // rewarded ad plays to its end and pays one.
+  void Booster(const char* op, int Ledger::*stock) {
+    NewGameManager* gm = NewGameManager::Instance.get();
+    if (!gm || gm->WinUnderway()) return;
+    bool fromStock = owed.*stock > 0;
+    ASSERT_TRUE(gm->CallOp(op)) << op;
+    if (fromStock) {
+      owed.*stock -= 1;
+      Step(2);
+      if (GlobalValues::HammerSelected) HammerTap();
+      return;
+    }
+    owed.*stock += 1;
+    ++adsPaid;
+    auto& ads = world.Get<services::SimAdNetworks>();
+    EXPECT_TRUE(StepUntil([&] { return ads.showing(); }, 2)) << op << ": no ad came up";
+    EXPECT_TRUE(StepUntil([&] { return !ads.showing(); }, 5)) << op << ": the ad never closed";
+    Step(2);
+  }
+
+  // Plays the goods board, pressing a booster now and then; true when the board was cleared.
+  bool PlayGoods(int level, int maxMoves = 400) {
+    LevelHolder* board = LevelHolder::Instance.get();
+    if (!board) return false;
+    for (int moves = 0; board->ItemsLeft() > 0 && moves < maxMoves; ++moves) {
+      if (moves == 2 && level % 3 == 0) Booster("TimeFreeze", &Ledger::freezes);
+      if (moves == 3 && level % 4 == 1) Booster("ShuffleItems", &Ledger::shuffles);
+      if (moves == 0 && level % 5 == 7) Booster("HammerItem", &Ledger::hammers);
+      auto m = FindBoardMove(*board, unsigned(moves));
+      if (!m) {
+        Wait(0.5f);  // clears and layer changes still running
+        if (!FindBoardMove(*board, unsigned(moves))) break;
+        continue;
+      }
+      Drag(m->fromScreen, m->toScreen);
+      Wait(0.3f);  // settled: quicker drops during a clear can lose goods (reported, not fixed here)
+    }
+    return board->ItemsLeft() == 0;
+  }
+
+  // One goods level; every `loseEvery`-th is lost to a short countdown, then retried and won.
+  void GoodsLevel(int index, int loseEvery) {
+    const int level = GlobalValues::CurrentLevel();
+    const std::string where = "goods level " + std::to_string(level) + " (#" + std::to_string(index) + ")";
+    SCOPED_TRACE(where);
+    NewGameManager* gm = NewGameManager::Instance.get();
+    ASSERT_TRUE(gm && gm->CurrentTimer());
+    if (loseEvery > 0 && index % loseEvery == loseEvery - 1) {
+      gm->CurrentTimer()->totalTime = 1.5f;
+      ASSERT_TRUE(StepUntil([&] { return gm->levelFail && gm->levelFail->activeInHierarchy(); }, 6))
+          << "the short countdown never failed the level";
+      ++goodsLost;
+      Wait(1.5f);
+      CheckLedger(where + " lost");
+      gm->Retry();
+      ASSERT_TRUE(ThroughLoading());
+      Loaded();
+      EXPECT_EQ(GlobalValues::CurrentLevel(), level) << "a retry stays on its level";
+      gm = NewGameManager::Instance.get();
+      ASSERT_TRUE(gm);
+    }
+    ASSERT_TRUE(PlayGoods(level)) << "the autoplay could not clear the board";
+    ASSERT_TRUE(StepUntil([&] { return gm->levelComplete && gm->levelComplete->activeInHierarchy(); }, 12))
+        << "no win panel";
+    Wait(1.5f);  // the last piles pay
+    ++goodsWon;
+    CheckLedger(where + " won");
+    gm->NextLevel();
+    ASSERT_TRUE(ThroughLoading());
+    Loaded();
+    EXPECT_EQ(GlobalValues::CurrentLevel(), level + 1);
+  }
+
+  // One rack level played to its win panel by the rack autoplayer: three stars per cleared
+  // rack and the popup's reward.
+  void RackLevel(int n) {
+    const std::string name = "RackLevel" + std::to_string(n);
+    SCOPED_TRACE(name);
+    Input::Reset();
+    ASSERT_TRUE(world.LoadSceneNow(name));
+    Loaded();
+    GamePlayHandler* h = GamePlayHandler::Instance.get();
+    ASSERT_TRUE(h);
+    const int racks = h->wincount;
+    GameObject* controller = world.FindPath("RackCanvas/LevelController");
+    auto* player = controller ? controller->GetComponent<scenes::RackAutoPlayer>() : nullptr;
+    GameObject* panel = world.FindPath("RackCanvas/WinGame");
+    ASSERT_TRUE(player && panel);
+    player->playing = true;
+    ASSERT_TRUE(StepUntil([&] { return panel->activeInHierarchy(); }, 90)) << "no win panel";
+    Wait(4);  // stars fly to the counter, the popup pays
+    owed.stars += 3 * racks + kRackWinStars;
+    ++racksWon;
+    CheckLedger(name + " won");
+  }
+
+  // Back to the goods scene after rack levels: a fresh load, as the menu would do.
+  void BackToGoods() {
+    Input::Reset();
+    NewGameManager::levelRetry = false;
+    ASSERT_TRUE(world.LoadSceneNow(kGoods));
+    Loaded();
+  }
+
+ private:
+  void Drag(Vec2 a, Vec2 b) {
+    Input::Queue(Input::Kind::Press, a);
+    Step();
+    for (int i = 1; i <= 12; ++i) {
+      Input::Queue(Input::Kind::Move, Lerp(a, b, i / 12.f));
+      Step();
+    }
+    Input::Queue(Input::Kind::Release, b);
+    Step();
+  }
+  // The hammer takes the item tapped next: a press and release on the first item the move
+  // finder would move.
+  void HammerTap() {
+    LevelHolder* board = LevelHolder::Instance.get();
+    auto m = board ? FindBoardMove(*board, 0) : std::nullopt;
+    if (!m) return;
+    Input::Queue(Input::Kind::Press, m->fromScreen);
+    Step();
+    Input::Queue(Input::Kind::Release, m->fromScreen);
+    Step();
+    EXPECT_FALSE(GlobalValues::HammerSelected) << "the tap did not reach an item";
+    Wait(1);
+  }
+  // Every star pile that shows up pays its amount once; seen ones are remembered while alive.
+  void CountNewPiles() {
+    std::erase_if(_piles, [](const Ref<Collectables>& r) { return !r; });
+    for (Collectables* c : FindObjectsOfType<Collectables>()) {
+      if (c->collectableType != Collectables::Type::Stars) continue;
+      if (c->gameObject()->name.find("(Clone)") == std::string::npos) continue;  // the template
+      bool known = false;
+      for (auto& r : _piles) known |= r.get() == c;
+      if (known) continue;
+      _piles.emplace_back(c);
+      owed.stars += c->coinsAmount == 0 ? 1 : c->coinsAmount;
+    }
+  }
+
+  bool _headless = false;
+  std::vector<Ref<Collectables>> _piles;
+  std::map<std::string, std::pair<size_t, size_t>> _baseline;
+  std::set<std::string> _rootsSeen;
+};
+
+void RunSoak(int goodsLevels, int rackLevels, uint64_t seed) {
+  Soak s(seed);
+  ASSERT_TRUE(s.world.LoadSceneNow(kGoods));
+  s.Loaded();
+  const int rackEvery = rackLevels > 0 ? std::max(1, goodsLevels / rackLevels) : 0;
+  int racksPlayed = 0;
+  for (int i = 0; i < goodsLevels; ++i) {
+    s.GoodsLevel(i, 4);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (rackEvery && i % rackEvery == rackEvery - 1 && racksPlayed < rackLevels) {
+      s.RackLevel(1 + racksPlayed % 12);
+      ++racksPlayed;
+      if (::testing::Test::HasFatalFailure()) return;
+      s.BackToGoods();
+    }
+  }
+  for (; racksPlayed < rackLevels; ++racksPlayed) {
+    s.RackLevel(1 + racksPlayed % 12);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_EQ(s.goodsWon, goodsLevels);
+  EXPECT_GT(s.goodsLost, 0);
+  EXPECT_GT(s.adsPaid, 0);
+  EXPECT_EQ(s.racksWon, rackLevels);
+  std::printf("soak: %d goods levels won, %d lost and retried, %d rack levels, %d rewarded ads, %d stars\n",
+              s.goodsWon, s.goodsLost, s.racksWon, s.adsPaid, s.owed.stars);
+}
+
+}  // namespace
+
+TEST(SoakPlay, ShortRunKeepsEveryStarStockAndObjectCount) { RunSoak(6, 2, 2); }
+
+// Run by scripts/soak.
+TEST(SoakPlay, DISABLED_LongRun) { RunSoak(1000, 200, 12); }
