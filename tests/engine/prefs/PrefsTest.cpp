@@ -68,8 +68,6 @@ nlohmann::json ExpectedNth(int i) {
   return "text " + std::to_string(i);
 }
 
-}  // namespace
-
 // Every typed read, in memory and through a real file (before and after reopening).
 TEST_F(PrefsTest, TypedReadsDefaultsAndPersistence) {
   const std::string nul("a\0b", 3);
@@ -187,12 +185,15 @@ TEST_F(PrefsTest, EntriesKeepTheStoredTypes) {
   EXPECT_EQ(e.dump(), R"({"f":2.0,"i":2,"s":"2"})");
 }
 
-// A child sets keys and tells us after each set; we kill it at a different point each round,
-// while it goes on writing. Every acknowledged set must be there, and nothing may be half there.
-TEST_F(PrefsTest, KilledRightAfterASetLosesNothing) {
-  for (int round = 0; round < 20; ++round) {
+// A child sets keys and tells us after each set (and, when `save`, after a Save() of each);
+// we kill it at a different point each round, a random moment later, while it goes on writing.
+// Every acknowledged set must be there, and nothing may be half there.
+void KillRounds(const std::string& path, int rounds, bool save, unsigned seed) {
+  std::mt19937 rng(seed);
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
-    const int killAfter = 1 + round * 5;
+    const int killAfter = 1 + (round * 5) % 100;
+    const int delayUs = std::uniform_int_distribution<int>(0, 3000)(rng);
     const std::string prefix = "r" + std::to_string(round) + ".";
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -205,6 +206,7 @@ TEST_F(PrefsTest, KilledRightAfterASetLosesNothing) {
       // It runs on a little past the kill point, so that the kill can land in the middle of a write.
       for (int i = 0; i < killAfter + 100; ++i) {
         SetNth(prefix + std::to_string(i), i);
+        if (save && !Prefs::Save()) ::_exit(5);
         char b = 1;
         if (::write(fds[1], &b, 1) != 1) ::_exit(4);
       }
@@ -214,12 +216,15 @@ TEST_F(PrefsTest, KilledRightAfterASetLosesNothing) {
     int acked = 0;
     char b;
     while (acked < killAfter && ::read(fds[0], &b, 1) == 1) ++acked;
+    ::usleep(useconds_t(delayUs));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    // Acknowledgements sent before the kill are still in the pipe: those sets must be there too.
+    while (::read(fds[0], &b, 1) == 1) ++acked;
     ::close(fds[0]);
-    ASSERT_EQ(acked, killAfter) << "child exited early with status " << status;
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(acked, killAfter) << "child exited early with status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
 
     ASSERT_TRUE(Prefs::Open(path));
     const auto entries = Prefs::Entries();
@@ -235,6 +240,24 @@ TEST_F(PrefsTest, KilledRightAfterASetLosesNothing) {
     }
     Prefs::Close();
   }
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, KilledRightAfterASetLosesNothing) {
+  KillRounds(path, 20, false, 1);
+  EXPECT_TRUE(BrokenCopies().empty());
+}
+
+TEST_F(PrefsTest, KilledDuringSaveLosesNothing) {
+  KillRounds(path, 10, true, 2);
+  EXPECT_TRUE(BrokenCopies().empty());
+}
+
+// Run by scripts/soak.
+TEST_F(PrefsTest, DISABLED_ManyKillsDuringSetsAndSaves) {
+  KillRounds(path, 200, false, 3);
+  KillRounds(path, 200, true, 4);
   EXPECT_TRUE(BrokenCopies().empty());
 }
 
