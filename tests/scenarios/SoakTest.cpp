@@ -65,7 +65,7 @@ class Soak {
  public:
   World world;
   Ledger owed;
-  int goodsWon = 0, goodsLost = 0, racksWon = 0, adsPaid = 0;
+  int goodsWon = 0, goodsLost = 0, goodsStuck = 0, racksWon = 0, adsPaid = 0;
 
   explicit Soak(uint64_t seed) {
     Time::Reset();
@@ -221,7 +221,19 @@ class Soak {
       gm = NewGameManager::Instance.get();
       ASSERT_TRUE(gm);
     }
-    ASSERT_TRUE(PlayGoods(level)) << "the autoplay could not clear the board";
+    if (!PlayGoods(level)) {
+      // Reported, and the run goes on from a retry, so one stuck board does not hide the rest.
+      ADD_FAILURE() << "the autoplay could not clear the board: "
+                    << (LevelHolder::Instance ? LevelHolder::Instance->gameObject()->name : "?") << ", "
+                    << (LevelHolder::Instance ? LevelHolder::Instance->ItemsLeft() : 0) << " goods left";
+      ++goodsStuck;
+      Wait(1.5f);
+      CheckLedger(where + " stuck");
+      gm->Retry();
+      ASSERT_TRUE(ThroughLoading());
+      Loaded();
+      return;
+    }
     ASSERT_TRUE(StepUntil([&] { return gm->levelComplete && gm->levelComplete->activeInHierarchy(); }, 12))
         << "no win panel";
     Wait(1.5f);  // the last piles pay
@@ -328,12 +340,12 @@ void RunSoak(int goodsLevels, int rackLevels, uint64_t seed) {
     s.RackLevel(1 + racksPlayed % 12);
     if (::testing::Test::HasFatalFailure()) return;
   }
-  EXPECT_EQ(s.goodsWon, goodsLevels);
+  EXPECT_EQ(s.goodsWon, goodsLevels - s.goodsStuck);
   EXPECT_GT(s.goodsLost, 0);
   EXPECT_GT(s.adsPaid, 0);
   EXPECT_EQ(s.racksWon, rackLevels);
-  std::printf("soak: %d goods levels won, %d lost and retried, %d rack levels, %d rewarded ads, %d stars\n",
-              s.goodsWon, s.goodsLost, s.racksWon, s.adsPaid, s.owed.stars);
+  std::printf("soak: %d goods levels won, %d lost and retried, %d stuck, %d rack levels, %d rewarded ads, %d stars\n",
+              s.goodsWon, s.goodsLost, s.goodsStuck, s.racksWon, s.adsPaid, s.owed.stars);
 }
 
 }  // namespace
