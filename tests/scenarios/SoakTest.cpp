@@ -227,6 +227,7 @@ class Soak {
                     << (LevelHolder::Instance ? LevelHolder::Instance->gameObject()->name : "?") << ", "
                     << (LevelHolder::Instance ? LevelHolder::Instance->ItemsLeft() : 0) << " goods left";
       ++goodsStuck;
+      ASSERT_LE(goodsStuck, 20) << "too many stuck boards to go on";
       Wait(1.5f);
       CheckLedger(where + " stuck");
       gm->Retry();
