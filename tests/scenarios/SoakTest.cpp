@@ -65,7 +65,7 @@ class Soak {
  public:
   World world;
   Ledger owed;
-  int goodsWon = 0, goodsLost = 0, goodsStuck = 0, racksWon = 0, adsPaid = 0;
+  int goodsWon = 0, goodsLost = 0, goodsStuck = 0, racksStuck = 0, racksWon = 0, adsPaid = 0;
 
   explicit Soak(uint64_t seed) {
     Time::Reset();
@@ -262,7 +262,13 @@ class Soak {
     GameObject* panel = world.FindPath("RackCanvas/WinGame");
     ASSERT_TRUE(player && panel);
     player->playing = true;
-    ASSERT_TRUE(StepUntil([&] { return panel->activeInHierarchy(); }, 90)) << "no win panel";
+    if (!StepUntil([&] { return panel->activeInHierarchy(); }, 90)) {
+      // Reported; the run goes on with the next level.
+      ADD_FAILURE() << "the rack autoplayer did not win, " << h->wincount << " racks left";
+      ++racksStuck;
+      ASSERT_LE(racksStuck, 10) << "too many stuck rack levels to go on";
+      return;
+    }
     Wait(4);  // stars fly to the counter, the popup pays
     owed.stars += 3 * racks + kRackWinStars;
     ++racksWon;
@@ -344,7 +350,7 @@ void RunSoak(int goodsLevels, int rackLevels, uint64_t seed) {
   EXPECT_EQ(s.goodsWon, goodsLevels - s.goodsStuck);
   EXPECT_GT(s.goodsLost, 0);
   EXPECT_GT(s.adsPaid, 0);
-  EXPECT_EQ(s.racksWon, rackLevels);
+  EXPECT_EQ(s.racksWon, rackLevels - s.racksStuck);
   std::printf("soak: %d goods levels won, %d lost and retried, %d stuck, %d rack levels, %d rewarded ads, %d stars\n",
               s.goodsWon, s.goodsLost, s.goodsStuck, s.racksWon, s.adsPaid, s.owed.stars);
 }
