@@ -266,6 +266,9 @@ class Soak {
       // Reported; the run goes on with the next level.
       ADD_FAILURE() << "the rack autoplayer did not win, " << h->wincount << " racks left";
       ++racksStuck;
+      Wait(4);
+      owed.stars += 3 * (racks - h->wincount);
+      CheckLedger(name + " stuck");
       ASSERT_LE(racksStuck, 10) << "too many stuck rack levels to go on";
       return;
     }
