@@ -186,6 +186,10 @@ Attempt TryOpen(const std::string& path, Cache& cache, int& unknown) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);  // another copy of the game holding the file briefly
     a = Check(db);
+    // A file we may write that SQLite still opens read-only names a newer file format in its
+    // header: damaged for us, not merely locked away by its permissions.
+    if (a.outcome == Outcome::Ok && sqlite3_db_readonly(db, "main") == 1 && ::access(path.c_str(), W_OK) == 0)
+      a = {Outcome::Broken, "the file asks for a newer store writer"};
     if (a.outcome == Outcome::Ok) a = Prepare(db);
     if (a.outcome == Outcome::Ok) a = Load(db, cache, unknown);
   }

@@ -294,6 +294,14 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          WriteFile(p, bytes);
        },
        false},
+      {"header asking for a newer writer",
+       [&](const std::string& p) {
+         sqlite(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;");
+         std::string bytes = ReadFile(p);
+         bytes[18] = 3;  // the file format write version
+         WriteFile(p, bytes);
+       },
+       false},
   };
   for (auto& d : damages) {
     SCOPED_TRACE(d.name);
