@@ -220,3 +220,26 @@ TEST(BoardRules, TwoOfAKindOrAHoleNeverMatch) {
     EXPECT_EQ(b->LayerMatches(0), expected);
   }
 }
+
+TEST(BoardRules, AnItemPutIntoAClearedFrontLayerBeforeItHidesStaysOnTheBoard) {
+  GameplayScene sc(GameplayScene::SeedFor(true));
+  BoxHolder* box = sc.Boxes()[0];
+  ASSERT_EQ(box->layers.size(), 2u);
+  auto front = box->SlotsOf(1);
+  // Clear the front layer of box 0 by hand, as a match would, then refill one slot at once.
+  for (ItemSlot* s : front)
+    if (s->Item()) box->DeactivateItemImage(s);
+  GameObject* mover = nullptr;
+  for (BoxHolder* b : sc.Boxes())
+    if (b != box)
+      for (ItemSlot* s : b->SlotsOf(int(b->layers.size()) - 1))
+        if (!mover && s->Item() && s->Item()->GetComponent<Drag>()->enabled()) mover = s->Item();
+  ASSERT_TRUE(mover);
+  sc.Wait(0.4f);
+  ItemSlot::MoveInto(front[0], mover);
+  int before = sc.Board()->ItemsLeft();
+  sc.Wait(1.5f);
+  EXPECT_TRUE(mover->activeInHierarchy()) << "the refilled layer must not hide with the item in it";
+  EXPECT_TRUE(box->layers[1]->activeSelf());
+  EXPECT_EQ(sc.Board()->ItemsLeft(), before);
+}

@@ -176,7 +176,11 @@ void BoxHolder::DeactivateItemImage(ItemSlot* itemSlot) {
 
 Routine BoxHolder::ChangeItemColors(int siblingIndex) {
   co_await Wait(1.0);
-  if (siblingIndex >= 1 && siblingIndex < int(layers.size())) {
+  // A player may have put an item into the cleared layer during that second; hiding the
+  // layer then would take the item off the board for good, so a layer that holds one stays.
+  bool refilled = false;
+  for (ItemSlot* s : SlotsOf(siblingIndex)) refilled |= s->Item() != nullptr;
+  if (siblingIndex >= 1 && siblingIndex < int(layers.size()) && !refilled) {
     if (layers[size_t(siblingIndex)]) layers[size_t(siblingIndex)]->SetActive(false);
     ChangeSingleLayerProperties(siblingIndex - 1, kFront, true);
   }
