@@ -22,6 +22,44 @@
 
 namespace testsupport {
 
+constexpr float kStepDt = 1.f / 60;
+
+inline void StepFor(engine::World& w, float seconds) {
+  for (int i = 0, n = int(seconds / kStepDt + 0.5f); i < n; ++i) w.Step(kStepDt);
+}
+
+// A finger drag from a to b in screen pixels: press, twelve moves, release, a step each.
+inline void DragScreen(engine::World& w, engine::Vec2 a, engine::Vec2 b) {
+  using engine::Input;
+  Input::Queue(Input::Kind::Press, a);
+  w.Step(kStepDt);
+  for (int i = 1; i <= 12; ++i) {
+    Input::Queue(Input::Kind::Move, engine::Lerp(a, b, i / 12.f));
+    w.Step(kStepDt);
+  }
+  Input::Queue(Input::Kind::Release, b);
+  w.Step(kStepDt);
+}
+
+// Plays the running board with the move finder until it is empty or no move is left;
+// returns the number of moves made.
+inline int PlayBoardToEmpty(engine::World& w, int maxMoves = 400) {
+  game::LevelHolder* board = game::LevelHolder::Instance.get();
+  int moves = 0;
+  while (board && board->ItemsLeft() > 0 && moves < maxMoves) {
+    auto m = game::FindBoardMove(*board, unsigned(moves));
+    if (!m) {
+      StepFor(w, 0.5f);  // clears and layer changes still running
+      if (!game::FindBoardMove(*board, unsigned(moves))) break;
+      continue;
+    }
+    DragScreen(w, m->fromScreen, m->toScreen);
+    StepFor(w, 0.3f);
+    ++moves;
+  }
+  return moves;
+}
+
 struct GameplayScene {
   static constexpr float kDt = 1.f / 60;
   engine::World world;
@@ -51,17 +89,7 @@ struct GameplayScene {
     for (int i = 0; i < frames; ++i) world.Step(kDt);
   }
   void Wait(float s) { Step(int(s / kDt + 0.5f)); }
-  void Drag(engine::Vec2 a, engine::Vec2 b) {
-    using engine::Input;
-    Input::Queue(Input::Kind::Press, a);
-    Step(1);
-    for (int i = 1; i <= 12; ++i) {
-      Input::Queue(Input::Kind::Move, engine::Lerp(a, b, i / 12.f));
-      Step(1);
-    }
-    Input::Queue(Input::Kind::Release, b);
-    Step(1);
-  }
+  void Drag(engine::Vec2 a, engine::Vec2 b) { DragScreen(world, a, b); }
   static engine::Vec2 ScreenOf(engine::GameObject* g) {
     return engine::Camera::WorldToScreen(g->transform().WorldCenter());
   }
@@ -75,18 +103,7 @@ struct GameplayScene {
   static std::string NameIn(game::ItemSlot* s) { return game::BoxHolder::GetItemName(s); }
   // Plays moves until the board is empty; returns the number of moves made.
   int PlayToEmpty(int maxMoves = 400) {
-    int moves = 0;
-    while (Board()->ItemsLeft() > 0 && moves < maxMoves) {
-      auto m = game::FindBoardMove(*Board(), unsigned(moves));
-      if (!m) {
-        Wait(0.5f);  // clears and layer changes still running
-        if (!game::FindBoardMove(*Board(), unsigned(moves))) break;
-        continue;
-      }
-      Drag(m->fromScreen, m->toScreen);
-      Wait(0.3f);
-      ++moves;
-    }
+    int moves = PlayBoardToEmpty(world, maxMoves);
     Wait(1.5f);
     return moves;
   }

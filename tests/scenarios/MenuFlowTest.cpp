@@ -2,6 +2,7 @@
 // drags, the next level, back to the menu, the level selection and a level's intro.
 #include <gtest/gtest.h>
 
+#include "GameplayFixture.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -53,30 +54,10 @@ struct Game {
     ASSERT_TRUE(g && g->GetComponent<Button>()) << path;
     g->GetComponent<Button>()->Click();
   }
-  void Drag(Vec2 a, Vec2 b) {
-    Input::Queue(Input::Kind::Press, a);
-    world.Step(kDt);
-    for (int i = 1; i <= 12; ++i) {
-      Input::Queue(Input::Kind::Move, Lerp(a, b, i / 12.f));
-      world.Step(kDt);
-    }
-    Input::Queue(Input::Kind::Release, b);
-    world.Step(kDt);
-  }
   void PlayBoardToEmpty() {
     LevelHolder* board = LevelHolder::Instance.get();
     ASSERT_TRUE(board);
-    for (unsigned moves = 0; board->ItemsLeft() > 0 && moves < 400;) {
-      auto m = FindBoardMove(*board, moves);
-      if (!m) {
-        Wait(0.5f);
-        if (!FindBoardMove(*board, moves)) break;
-        continue;
-      }
-      Drag(m->fromScreen, m->toScreen);
-      Wait(0.3f);
-      ++moves;
-    }
+    testsupport::PlayBoardToEmpty(world);
     EXPECT_EQ(board->ItemsLeft(), 0);
   }
 };

@@ -195,7 +195,7 @@ class Soak {
         continue;
       }
       Drag(m->fromScreen, m->toScreen);
-      Wait(0.3f);  // settled: quicker drops during a clear can lose goods (reported, not fixed here)
+      Wait(0.3f);  // let the drop settle
     }
     return board->ItemsLeft() == 0;
   }
