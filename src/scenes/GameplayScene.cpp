@@ -115,7 +115,7 @@ Hud MakeTopBar(GameObject* canvas, NewGameManager* gm) {
   Img(top, "LevelPill", ArtKit::Get("pill_coral"), {270, 96}, {-345, 0});
   h.level = Label(top, "LevelText", "Level.1", 46, kWhite, {240, 80}, {-345, 0});
   h.starIcon = Img(top, "StarIcon", ArtKit::Get("star"), {84, 84}, {-90, 2})->gameObject();
-  h.stars = Label(top, "StarsText", "0", 50, kInk, {170, 80}, {0, 0});
+  h.stars = Label(top, "StarsText", "0", 50, kInk, {150, 80}, {25, 0});
   h.stars->alignH = TextAlignH::Left;
   h.timerObject = Img(top, "TimerObject", ArtKit::Get("pill_purple"), {290, 96}, {335, 0})->gameObject();
   Img(h.timerObject, "Clock", ArtKit::Icon("clock", 64), {64, 64}, {-90, 2});
