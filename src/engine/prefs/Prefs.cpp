@@ -45,6 +45,9 @@ struct Store {
   std::set<std::string, std::less<>> dirty;
   bool dirtyAll = false;  // a DeleteAll that has not reached the file yet
   bool failing = false;   // one log line per run of failed writes, not one per set
+  // The file exists but could not be opened for writing (a full disk, say): its values were
+  // read, changes are kept here, and Save/Close try to open it again and write them.
+  bool reopen = false;
 };
 Store g;
 
@@ -201,6 +204,36 @@ Attempt TryOpen(const std::string& path, Cache& cache, int& unknown) {
   return a;
 }
 
+// Reads the values of a file that cannot be opened for writing. Without a writable -shm a WAL
+// file may refuse a plain read-only open; immutable then reads the main file alone.
+bool ReadOnlyLoad(const std::string& path, Cache& cache) {
+  for (const char* flags : {"mode=ro", "immutable=1"}) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+      // Percent-encode what a URI would read as structure, so the path stays a path.
+      if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", c);
+        uri += buf;
+      } else {
+        uri += char(c);
+      }
+    }
+    uri += std::string("?") + flags;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Cache loaded;
+    int unknown = 0;
+    bool ok = rc == SQLITE_OK && Check(db).outcome == Outcome::Ok && Load(db, loaded, unknown).outcome == Outcome::Ok;
+    sqlite3_close_v2(db);
+    if (ok) {
+      cache = std::move(loaded);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Exists(const std::string& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
@@ -323,7 +356,13 @@ std::string Quoted(std::string_view key) {
 
 // key empty with all=true: DeleteAll.
 void Persist(std::string_view key, bool all = false) {
-  if (!g.db) return;
+  if (!g.db) {
+    if (!g.reopen) return;
+    if (all) g.dirty.clear();
+    g.dirtyAll |= all;
+    if (!all) g.dirty.emplace(key);
+    return;
+  }
   if (all) {
     g.dirty.clear();
     g.dirtyAll = true;
@@ -358,6 +397,22 @@ T Get(std::string_view key, T def) {
   return v ? *v : def;
 }
 
+// Opens the file again after a failed open and writes everything changed meanwhile. The
+// values read at the start plus the changes are what the cache holds, so the file's own
+// values only matter for keys nobody touched, which the cache already has.
+bool Reopen() {
+  Cache fromFile;
+  int unknown = 0;
+  if (TryOpen(g.path, fromFile, unknown).outcome != Outcome::Ok) return false;
+  g.reopen = false;
+  // Written as a whole: the file may have missed values it lacked when read.
+  g.dirtyAll = true;
+  for (auto& entry : g.cache) g.dirty.insert(entry.first);
+  if (WriteDirty() != SQLITE_OK) return true;  // open now; Save reports the failed write
+  Log::Debug("Prefs: " + g.path + " is writable again; the held values are stored");
+  return true;
+}
+
 }  // namespace
 
 bool Prefs::Open(const std::string& path) {
@@ -382,6 +437,14 @@ bool Prefs::Open(const std::string& path) {
     a = TryOpen(path, cache, unknown);
   }
   if (a.outcome != Outcome::Ok) {
+    if (existed && ReadOnlyLoad(path, cache)) {
+      Log::Error("Prefs: cannot open " + path + " for writing (" + a.reason + "); read its " +
+                 std::to_string(cache.size()) + " values, keeping changes in memory and trying again with the next save");
+      g.path = path;
+      g.cache = std::move(cache);
+      g.reopen = true;
+      return false;
+    }
     Log::Error("Prefs: cannot open " + path + " (" + a.reason + "); settings are kept in memory only");
     return false;
   }
@@ -394,6 +457,8 @@ bool Prefs::Open(const std::string& path) {
 }
 
 void Prefs::Close() {
+  if (g.reopen && !Reopen() && (!g.dirty.empty() || g.dirtyAll))
+    Log::Error("Prefs: closing with " + std::to_string(g.dirty.size()) + " changes that could not be written to " + g.path);
   if (g.db) {
     if ((!g.dirty.empty() || g.dirtyAll) && WriteDirty() != SQLITE_OK)
       Log::Error("Prefs: closing " + g.path + " with " + std::to_string(g.dirty.size()) +
@@ -433,6 +498,7 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
+  if (g.reopen) Reopen();
   if (!g.db) return false;
   if (!g.dirty.empty() || g.dirtyAll) {
     Report(WriteDirty(), "the held values");

@@ -19,11 +19,13 @@ class Prefs {
 
   // Opens (or creates) the store at path and loads it. A damaged file is moved aside under a
   // dated name and a fresh store is started. Returns false when no file could be used; the
-  // reason was logged and the store keeps working in memory.
+  // reason was logged and the store keeps working in memory. A file that exists but cannot
+  // be opened for writing (a full disk) is still read, and Save and Close try again to open
+  // it and write the changes made since.
   static bool Open(const std::string& path);
   static void Close();  // checkpoints the file; afterwards the store is empty and in memory
   static bool IsOpen();
-  static const std::string& Path();  // empty when in memory
+  static const std::string& Path();  // empty when purely in memory
 
   static int GetInt(std::string_view key, int def = 0);
   static void SetInt(std::string_view key, int value);

@@ -395,3 +395,40 @@ TEST_F(PrefsTest, FailedWritesAreLoggedOnceKeptAndWrittenLater) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// A full disk at start: the saved progress is still read, and what the player does meanwhile
+// reaches the file once there is room again.
+TEST_F(PrefsTest, AFullDiskAtStartStillReadsTheStoreAndWritesLater) {
+  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::SetInt("Level", 7);
+  Prefs::SetString("name", "shelf");
+  Prefs::Close();
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Log::SetEcho(false);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    if (Prefs::Open(path)) ::_exit(10);  // nothing can be written, so it must not claim the file
+    if (Prefs::GetInt("Level") != 7 || Prefs::GetString("name") != "shelf") ::_exit(11);
+    if (Log::Lines().size() != 1 || !Logged("for writing", "trying again")) ::_exit(12);
+    Prefs::SetInt("Level", 8);
+    Prefs::DeleteKey("name");
+    if (Prefs::Save()) ::_exit(13);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    Prefs::SetInt("Stars", 40);
+    if (!Prefs::Save() || !Prefs::IsOpen()) ::_exit(14);
+    Prefs::Close();
+    if (!Prefs::Open(path)) ::_exit(15);
+    if (Prefs::GetInt("Level") != 8 || Prefs::HasKey("name") || Prefs::GetInt("Stars") != 40) ::_exit(16);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
