@@ -1,5 +1,7 @@
 #include "scenes/AdObjects.h"
 
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
@@ -25,7 +27,11 @@ void CreateAdObjects() {
   AdIdsData ids;
   std::string err;
   if (!LoadAdIds(AdIdsPath(), ids, err)) {
-    Log::Error(err + "; ads are off for this run");
+    // Every scene asks again (the file may have been mended meanwhile); the same fault is
+    // told once.
+    static std::string told;
+    if (err != told) Log::Error(err + "; ads are off for this run");
+    told = err;
     return;
   }
   GameObject* g = GameObject::Create("AdsManager");

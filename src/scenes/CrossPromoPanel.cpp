@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/DataFiles.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
@@ -18,7 +19,7 @@ using namespace engine;
 game::cpManager* EnsureCrossPromoManager(const std::string& dataFile) {
   if (game::cpManager* m = game::cpManager::instance.get()) return m;
   std::string error;
-  auto data = LoadCrossPromoData(dataFile.empty() ? DataPath("crosspromo.json") : dataFile, error);
+  auto data = LoadCrossPromoData(dataFile.empty() ? engine::DataFile("crosspromo.json") : dataFile, error);
   if (!data) {
     Log::Error(error);
     return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/DataFiles.h"
 #include "platform/AppMain.h"
 
 namespace scenes {
@@ -15,12 +16,6 @@ const bool kChecked = [] {
 }();
 }  // namespace
 
-std::string DataPath(const std::string& file) {
-  // SHELFPOP_DATA_DIR points a run at other data files (tests, modding); the repo's by default.
-  const char* dir = std::getenv("SHELFPOP_DATA_DIR");
-  return std::string(dir && *dir ? dir : SHELFPOP_SOURCE_DIR "/data") + "/" + file;
-}
-
 const GameData* GetGameData(std::string& error) {
   static std::unique_ptr<GameData> cached;
   static std::string cachedError;
@@ -30,13 +25,13 @@ const GameData* GetGameData(std::string& error) {
     return nullptr;
   }
   auto d = std::make_unique<GameData>();
-  auto g = LoadGameplayData(DataPath("gameplay.json"), cachedError);
+  auto g = LoadGameplayData(engine::DataFile("gameplay.json"), cachedError);
   if (!g) {
     error = cachedError;
     return nullptr;
   }
   d->gameplay = std::move(*g);
-  auto racks = LoadRackLevels(DataPath("rack-levels.json"), cachedError);
+  auto racks = LoadRackLevels(engine::DataFile("rack-levels.json"), cachedError);
   if (!racks) {
     error = cachedError;
     return nullptr;

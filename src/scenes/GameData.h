@@ -14,6 +14,5 @@ struct GameData {
 
 // Null with `error` set (one line: file, field, what is wrong) when a file is bad.
 const GameData* GetGameData(std::string& error);
-std::string DataPath(const std::string& file);
 
 }  // namespace scenes

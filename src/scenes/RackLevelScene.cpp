@@ -3,6 +3,7 @@
 // reference screen.
 #include <algorithm>
 
+#include "engine/DataFiles.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
@@ -577,7 +578,7 @@ const bool kRegistered = [] {
   // A file that cannot be read registers no level here; the start-up check of the data
   // files reports it and stops the game.
   std::string err;
-  std::vector<std::string> names = RackLevelNames(DataPath("rack-levels.json"), err);
+  std::vector<std::string> names = RackLevelNames(engine::DataFile("rack-levels.json"), err);
   for (size_t i = 0; i < names.size(); ++i) {
     std::string next = i + 1 < names.size() ? names[i + 1] : std::string();
     World::RegisterScene(names[i], [i, next] {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/DataFiles.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -30,7 +31,7 @@ std::vector<std::shared_ptr<Sprite>> g_goods;
 
 std::vector<std::string> GoodsNames() {
   std::vector<std::string> names;
-  std::ifstream f(std::string(SHELFPOP_SOURCE_DIR) + "/data/goods-emoji.tsv");
+  std::ifstream f(engine::DataFile("goods-emoji.tsv"));
   std::string line;
   while (std::getline(f, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -65,7 +66,7 @@ void LoadGameAssets() {
   if (done && !g_goods.empty()) return;
   done = true;
   platform::LoadEmojiSprites();
-  platform::LoadEmojiSprites(std::string(SHELFPOP_SOURCE_DIR) + "/data/menu-emoji.tsv");
+  platform::LoadEmojiSprites(engine::DataFile("menu-emoji.tsv"));
   g_goods.assign(1, nullptr);
   for (auto& n : GoodsNames()) {
     if (g_goods.size() >= 50) break;

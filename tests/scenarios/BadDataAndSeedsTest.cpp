@@ -56,3 +56,34 @@ TEST(ManySeeds, EveryBoardOfBothPoolsSetsUpWholeKindsForManySeeds) {
     }
   EXPECT_GE(boardsSeen.size(), 6u);
 }
+
+// Every data file follows SHELFPOP_DATA_DIR, and a broken one is told once, not by every
+// scene that sets up the run objects (splash, loading and the menu each do).
+TEST(BadData, ARedirectedDataFolderServesEveryFileAndABrokenOneIsToldOnce) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* file;
+    const char* told;
+  } cases[] = {
+      {"ad-ids.json", "ad-ids.json: (file): not valid JSON; ads are off for this run"},
+      {"ads-sim.json", "ads-sim.json: not valid JSON"},
+      {"goods-emoji.tsv", "goods-emoji.tsv:1: expected a codepoint"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    fs::copy(std::string(SHELFPOP_SOURCE_DIR) + "/data", dir / "data", fs::copy_options::recursive);
+    std::ofstream(dir / (std::string("data/") + c.file), std::ios::trunc) << "{ not valid\n";
+    std::string save = dir / "save", errFile = dir / "err.txt", script = dir / "s.txt";
+    std::ofstream(script) << "wait 9\nscene\nquit\n";
+    std::string cmd = "SHELFPOP_DATA_DIR='" + (dir / "data") + "' '" + SHELFPOP_BIN + "' --headless --data-dir '" +
+                      save + "' --script '" + script + "' >/dev/null 2>'" + errFile + "' </dev/null";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.file;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.file;
+    std::ifstream e(errFile);
+    std::string line, expected = (dir / "data/") + c.told;
+    int told = 0;
+    while (std::getline(e, line)) told += line.find(expected) != std::string::npos;
+    EXPECT_EQ(told, 1) << expected;
+  }
+}

@@ -439,7 +439,8 @@ bool Prefs::Open(const std::string& path) {
   if (a.outcome != Outcome::Ok) {
     if (existed && ReadOnlyLoad(path, cache)) {
       Log::Error("Prefs: cannot open " + path + " for writing (" + a.reason + "); read its " +
-                 std::to_string(cache.size()) + " values, keeping changes in memory and trying again with the next save");
+                 std::to_string(cache.size()) + (cache.size() == 1 ? " value" : " values") +
+                 ", keeping changes in memory and trying again with the next save");
       g.path = path;
       g.cache = std::move(cache);
       g.reopen = true;

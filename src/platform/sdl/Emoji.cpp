@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/Assets.h"
+#include "engine/DataFiles.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
-std::string DefaultGoodsTable() { return std::string(SHELFPOP_SOURCE_DIR) + "/data/goods-emoji.tsv"; }
+std::string DefaultGoodsTable() { return engine::DataFile("goods-emoji.tsv"); }
 
 bool ReadGoodsTable(const std::string& path, std::vector<EmojiGood>& out, std::string& err) {
   std::ifstream in(path);

@@ -1,5 +1,7 @@
 #include "scenes/data/AdIdsData.h"
 
+#include "engine/DataFiles.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -76,6 +78,6 @@ bool LoadAdIds(const std::string& path, AdIdsData& out, std::string& error) {
   return ParseAdIds(ss.str(), path, out, error);
 }
 
-std::string AdIdsPath() { return std::string(SHELFPOP_SOURCE_DIR) + "/data/ad-ids.json"; }
+std::string AdIdsPath() { return engine::DataFile("ad-ids.json"); }
 
 }  // namespace scenes

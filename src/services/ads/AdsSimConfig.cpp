@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/App.h"
+#include "engine/DataFiles.h"
 
 namespace services {
 using nlohmann::json;
@@ -191,7 +192,7 @@ bool AdsSimConfig::Load(const std::string& path, AdsSimConfig& out, std::string&
 
 std::string AdsSimConfig::DefaultPath() {
   if (!engine::App::adsConfigPath.empty()) return engine::App::adsConfigPath;
-  return std::string(SHELFPOP_SOURCE_DIR) + "/data/ads-sim.json";
+  return engine::DataFile("ads-sim.json");
 }
 
 }  // namespace services

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/DataFiles.h"
 #include "engine/Log.h"
 
 namespace services {
@@ -230,7 +231,7 @@ std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std
 struct CurlWeb::Impl {
   mutable std::mutex mu;
   WebLimits limits;
-  std::string bundleRoot = std::string(SHELFPOP_SOURCE_DIR) + "/data";
+  std::string bundleRoot = engine::DataFolder();
   std::deque<std::shared_ptr<JobState>> queue;
   bool stop = false;
   CURLM* multi = nullptr;
