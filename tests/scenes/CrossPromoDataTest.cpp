@@ -61,7 +61,7 @@ TEST(CrossPromoData, TheShippedEntriesShowTheirTilesWithoutAServer) {
     GameObject* panel = GameObject::CreateUI("CrossPromo");
     panel->transform().sizeDelta = {960, 320};
     scenes::MakeCrossPromoPanel(panel);
-    for (auto& ch : panel->children()) tiles.push_back(ch->GetComponent<game::LoadCp>());
+    tiles = panel->GetComponentsInChildren<game::LoadCp>(true);
   });
   game::cpManager* m = game::cpManager::instance.get();
   ASSERT_NE(m, nullptr);

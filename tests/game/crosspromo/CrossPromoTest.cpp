@@ -172,7 +172,7 @@ TEST_F(CrossPromo, OfThreeEntriesTheOneThatFailsStaysHiddenAndTheOthersOpenTheir
     GameObject* panel = GameObject::CreateUI("CrossPromo");
     panel->transform().sizeDelta = {900, 300};
     scenes::MakeCrossPromoPanel(panel);
-    for (auto& ch : panel->children()) tiles.push_back(ch->GetComponent<LoadCp>());
+    tiles = panel->GetComponentsInChildren<LoadCp>(true);
   });
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(tiles.size(), 3u);
