@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "engine/Analytics.h"
 #include "engine/Log.h"
@@ -46,6 +49,32 @@ void BM_SetIntWriteThrough(benchmark::State& state) {
   Prefs::Close();
 }
 BENCHMARK(BM_SetIntWriteThrough);
+
+// The latency of one write-through set, timed set by set: the middle, the slow tail and the
+// worst, as counters in microseconds.
+void BM_SetIntWriteThroughLatency(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Folder dir;
+  if (!Prefs::Open(dir.path + "/" + Prefs::kFileName)) return state.SkipWithError("cannot open the store");
+  FillGameKeys();
+  std::vector<double> us;
+  us.reserve(1 << 20);
+  int v = 0;
+  for (auto _ : state) {
+    auto a = Clock::now();
+    Prefs::SetInt("TotalStars", ++v);
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
+  }
+  std::sort(us.begin(), us.end());
+  auto at = [&](double q) { return us.empty() ? 0.0 : us[std::min(us.size() - 1, size_t(q * double(us.size())))]; };
+  state.counters["p50_us"] = at(0.50);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["p999_us"] = at(0.999);
+  state.counters["max_us"] = us.empty() ? 0.0 : us.back();
+  state.counters["sets_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  Prefs::Close();
+}
+BENCHMARK(BM_SetIntWriteThroughLatency)->MinTime(2.0)->UseRealTime();
 
 void BM_SetIntAndSave(benchmark::State& state) {
   Folder dir;

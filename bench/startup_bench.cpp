@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -51,35 +52,66 @@ std::vector<std::string> GameArgs() {
 }
 std::vector<std::string> BareArgs() { return {std::string(BENCH_BIN_DIR) + "/bare_window"}; }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+// Runs the game (with `extraArgs`, ending where `exitEnv` says) and the bare program in turn
+// and reports both times, peak memory and their ratios.
+void StartAgainstBare(benchmark::State& state, const char* exitEnv, const char* exitValue,
+                      const std::vector<std::string>& extraArgs) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
   }
-  setenv("SHELFPOP_EXIT_AFTER_FIRST_FRAME", "1", 1);
-  double game = 0, bare = 0;
+  unsetenv("SHELFPOP_EXIT_AFTER_FIRST_FRAME");
+  unsetenv("SHELFPOP_EXIT_AT_SCENE");
+  setenv(exitEnv, exitValue, 1);
+  std::vector<std::string> args = GameArgs();
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<double> game, bare;
   long gameRss = 0, bareRss = 0;
   for (auto _ : state) {
-    RunResult g = RunOnce(GameArgs());
+    RunResult g = RunOnce(args);
     RunResult b = RunOnce(BareArgs());
     if (g.code != 0 || b.code != 0) {
       state.SkipWithError("a program failed to start");
       return;
     }
-    game += g.seconds;
-    bare += b.seconds;
+    game.push_back(g.seconds);
+    bare.push_back(b.seconds);
     gameRss = std::max(gameRss, g.maxRssKb);
     bareRss = std::max(bareRss, b.maxRssKb);
   }
-  double n = double(state.iterations());
-  state.counters["game_ms"] = 1000 * game / n;
-  state.counters["bare_ms"] = 1000 * bare / n;
-  state.counters["ratio"] = game / bare;
+  // Medians: a start now and then waits on the shared machine.
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  double g = median(game), b = median(bare);
+  state.counters["game_ms"] = 1000 * g;
+  state.counters["bare_ms"] = 1000 * b;
+  state.counters["ratio"] = b > 0 ? g / b : 0;
   state.counters["game_rss_mb"] = gameRss / 1024.0;
   state.counters["bare_rss_mb"] = bareRss / 1024.0;
-  state.counters["rss_ratio"] = double(gameRss) / double(bareRss);
+  state.counters["rss_ratio"] = bareRss > 0 ? double(gameRss) / double(bareRss) : 0;
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first frame of the normal start (the splash card).
+void BM_StartToFirstFrame(benchmark::State& state) {
+  StartAgainstBare(state, "SHELFPOP_EXIT_AFTER_FIRST_FRAME", "1", {});
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(11);
+
+// Process start straight into the main menu, to its first interactive frame: what the
+// program costs to bring the menu up.
+void BM_StartToMainMenu(benchmark::State& state) {
+  StartAgainstBare(state, "SHELFPOP_EXIT_AT_SCENE", "Scenes/MainMenu", {"--scene", "Scenes/MainMenu"});
+}
+BENCHMARK(BM_StartToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(11);
+
+// The player's path: splash card, loading bar, then the main menu's first interactive frame.
+// Most of it is the card's and the bar's own pacing, not work.
+void BM_StartThroughSplashToMainMenu(benchmark::State& state) {
+  StartAgainstBare(state, "SHELFPOP_EXIT_AT_SCENE", "Scenes/MainMenu", {});
+}
+BENCHMARK(BM_StartThroughSplashToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Headless steps per second of a scene, update only (no drawing).
 void StepsOf(benchmark::State& state, const char* scene) {

@@ -55,14 +55,20 @@ void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
   // SHELFPOP_SHOT_DELAY puts the picture (and the exit) that many seconds into the run.
   const char* delayText = std::getenv("SHELFPOP_SHOT_DELAY");
   const double shotDelay = delayText ? std::max(0.0, std::atof(delayText)) : 0.0;
+  // SHELFPOP_EXIT_AT_SCENE=NAME ends the run at the first interactive frame of that scene: the
+  // first one presented after a whole step ran with the scene in place (its components
+  // started and updated, so the next input reaches them), wherever the start led.
+  const char* exitAtScene = std::getenv("SHELFPOP_EXIT_AT_SCENE");
   const auto started = Clock::now();
   bool first = true;
   while (!quit && fe.PollEvents()) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    const bool inExitScene = exitAtScene && world.SceneName() == exitAtScene;
     world.Step(float(std::min(dt, 0.1)));
     fe.Present(world);
+    if (inExitScene && world.SceneName() == exitAtScene) break;
     if (std::chrono::duration<double>(Clock::now() - started).count() < shotDelay) continue;
     if (first && firstShot) {
       std::string err;

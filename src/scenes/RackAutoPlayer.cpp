@@ -43,12 +43,11 @@ GameObject* BottleIn(GameObject* slot) {
 }
 }  // namespace
 
-std::optional<RackPuzzle> RackAutoPlayer::ReadScene() {
+std::optional<RackPuzzle> RackAutoPlayer::ReadScene(std::map<std::string, int>& kinds) {
   auto racks = Racks();
   auto* h = game::GamePlayHandler::Instance.get();
   if (racks.empty() || !h) return std::nullopt;
   RackPuzzle p;
-  std::map<std::string, int> kinds;
   auto kindOf = [&](const std::string& n) { return kinds.emplace(n, int(kinds.size())).first->second; };
   std::map<const GameObject*, int> rackOfSlot;
   for (size_t i = 0; i < racks.size(); ++i)
@@ -69,7 +68,9 @@ std::optional<RackPuzzle> RackAutoPlayer::ReadScene() {
     r.closed = r2 && !r2->enabled();
     if (r2 && !r2->placedBottles.empty() && !r2->EmptSlots.empty() && r2->EmptSlots[0])
       if (auto it = rackOfSlot.find(r2->EmptSlots[0].get()); it != rackOfSlot.end()) r.unlockBy = it->second;
-    // A full row of one kind is clearing: wait for it rather than plan around it.
+    // A full row of one kind is clearing, and a closed row still holding bottles is seeing
+    // them off: wait for it rather than plan around it.
+    if (r.closed && std::any_of(r.slots.begin(), r.slots.end(), [](int k) { return k >= 0; })) return std::nullopt;
     if (full && !r.spare && !r.closed) {
       int k = r.match >= 0 ? r.match : r.slots[0];
       if (std::all_of(r.slots.begin(), r.slots.end(), [k](int x) { return x == k; })) return std::nullopt;
@@ -102,15 +103,35 @@ void RackAutoPlayer::Update() {
   switch (_phase) {
     case 0: {
       auto* h = game::GamePlayHandler::Instance.get();
-      std::optional<RackPuzzle> p = (h && h->wincount > 0) ? ReadScene() : std::nullopt;
-      std::optional<std::vector<RackPuzzle::Move>> plan = p ? SolveRacks(*p, 20000) : std::nullopt;
-      if (!plan || plan->empty() || !MovePoints(plan->front(), _from, _to)) {
-        ++idleFrames;
-        // Clears and landings settle within a second; planning every frame would only
-        // repeat a search that found nothing.
-        if (p) _wait = 0.5f;
+      std::optional<RackPuzzle> p = (h && h->wincount > 0) ? ReadScene(_kinds) : std::nullopt;
+      if (!p) {
+        ++idleFrames;  // won, or a clear under way
         return;
       }
+      if (_expected && SameRacks(*p, *_expected)) {
+        _settling = 0;
+      } else if (_expected && _settling < kSettleSeconds) {
+        // The last drop's landing and clear count over several frames; a reading taken
+        // half-way is no position to plan from.
+        _settling += Time::deltaTime;
+        ++idleFrames;
+        return;
+      } else {
+        _settling = 0;
+        std::optional<std::vector<RackPuzzle::Move>> plan = SolveRacks(*p, 20000);
+        _plan = plan ? std::move(*plan) : std::vector<RackPuzzle::Move>{};
+      }
+      if (_plan.empty() || !MovePoints(_plan.front(), _from, _to)) {
+        _plan.clear();
+        _expected.reset();
+        ++idleFrames;
+        // Planning every frame would only repeat a search that found nothing.
+        _wait = 0.5f;
+        return;
+      }
+      _expected = std::move(p);
+      _expected->Apply(_plan.front());
+      _plan.erase(_plan.begin());
       Input::Queue(Input::Kind::Press, _from);
       _steps = std::max(2, int(dragSeconds / std::max(Time::deltaTime, 1e-3f)));
       _step = 0;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <queue>
-#include <set>
+#include <string>
+#include <unordered_set>
 
 namespace scenes {
 
@@ -102,43 +103,66 @@ int Estimate(const RackPuzzle& p) {
   return h;
 }
 
-std::vector<int> Key(const RackPuzzle& p) {
-  std::vector<int> k;
+// The state as the rules see it, as bytes for a hash set: kinds per rack in sorted order
+// (order inside a rack does not matter to the rules), the locked count and closed flag of
+// each rack, the clears still needed.
+void Key(const RackPuzzle& p, std::string& k) {
+  k.clear();
   for (auto& r : p.racks) {
-    std::vector<int> s = r.slots;  // order inside a rack does not matter to the rules
-    std::sort(s.begin(), s.end());
-    k.insert(k.end(), s.begin(), s.end());
+    size_t at = k.size();
+    for (int s : r.slots) k.push_back(char(s + 1));
+    std::sort(k.begin() + std::ptrdiff_t(at), k.end());
     int lockedCount = int(std::count(r.locked.begin(), r.locked.end(), true));
-    k.push_back(lockedCount * 2 + (r.closed ? 1 : 0));
+    k.push_back(char(lockedCount * 2 + (r.closed ? 1 : 0)));
+    k.push_back(char(0x7f));  // racks of different sizes never read alike
   }
-  k.push_back(p.clearsNeeded);
-  return k;
+  k.push_back(char(std::clamp(p.clearsNeeded, -1, 120) + 1));
 }
 }  // namespace
 
+bool SameRacks(const RackPuzzle& a, const RackPuzzle& b) {
+  std::string ka, kb;
+  Key(a, ka);
+  Key(b, kb);
+  return ka == kb;
+}
+
 std::optional<std::vector<RackPuzzle::Move>> SolveRacks(const RackPuzzle& start, int budget) {
+  // Every node reached is kept once, with the move that reached it and its parent, so paths
+  // are not copied along the search; the open queue holds indices.
   struct Node {
     RackPuzzle p;
-    std::vector<RackPuzzle::Move> path;
-    int f;
+    RackPuzzle::Move move;
+    int parent, depth, f;
   };
-  auto worse = [](const Node& a, const Node& b) { return a.f > b.f; };
-  std::priority_queue<Node, std::vector<Node>, decltype(worse)> open(worse);
-  std::set<std::vector<int>> seen;
-  open.push({start, {}, Estimate(start)});
-  seen.insert(Key(start));
+  std::vector<Node> nodes;
+  auto worse = [&nodes](int a, int b) { return nodes[size_t(a)].f > nodes[size_t(b)].f; };
+  std::priority_queue<int, std::vector<int>, decltype(worse)> open(worse);
+  std::unordered_set<std::string> seen;
+  std::string key;
+  nodes.push_back({start, {}, -1, 0, Estimate(start)});
+  open.push(0);
+  Key(start, key);
+  seen.insert(key);
   while (!open.empty() && budget-- > 0) {
-    Node n = open.top();
+    int at = open.top();
     open.pop();
-    if (n.p.clearsNeeded <= 0) return n.path;
-    for (auto& m : n.p.LegalMoves()) {
-      Node c{n.p, n.path, 0};
-      c.p.Apply(m);
-      if (!seen.insert(Key(c.p)).second) continue;
-      c.path.push_back(m);
+    if (nodes[size_t(at)].p.clearsNeeded <= 0) {
+      std::vector<RackPuzzle::Move> path(size_t(nodes[size_t(at)].depth));
+      for (int i = at; nodes[size_t(i)].parent >= 0; i = nodes[size_t(i)].parent)
+        path[size_t(nodes[size_t(i)].depth - 1)] = nodes[size_t(i)].move;
+      return path;
+    }
+    for (auto& m : nodes[size_t(at)].p.LegalMoves()) {
+      RackPuzzle c = nodes[size_t(at)].p;
+      c.Apply(m);
+      Key(c, key);
+      if (!seen.insert(key).second) continue;
+      int depth = nodes[size_t(at)].depth + 1;
       // Weighted towards the estimate: solutions come fast, and stay short enough.
-      c.f = int(c.path.size()) + 2 * Estimate(c.p);
-      open.push(std::move(c));
+      int f = depth + 2 * Estimate(c);
+      nodes.push_back({std::move(c), m, at, depth, f});
+      open.push(int(nodes.size() - 1));
     }
   }
   return std::nullopt;

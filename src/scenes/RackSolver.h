@@ -32,6 +32,10 @@ struct RackPuzzle {
   std::vector<Move> LegalMoves() const;
 };
 
+// Whether two puzzles are the same position to the rules (kinds numbered alike; the order of
+// bottles inside a rack does not count).
+bool SameRacks(const RackPuzzle& a, const RackPuzzle& b);
+
 // The puzzle a level starts with; kinds are indexed in order of first appearance.
 RackPuzzle PuzzleOf(const RackLevel& level);
 

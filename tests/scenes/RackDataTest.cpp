@@ -55,6 +55,42 @@ TEST(RackData, EveryShippedLevelIsSolvableInItsTime) {
   EXPECT_GT(lastMoves, 8);
 }
 
+// The autoplayer keeps to its plan while the racks read the same as the plan's next position;
+// order inside a rack is no difference, anything the rules see is.
+TEST(RackData, SamePositionIgnoresOnlyTheOrderInsideARack) {
+  RackPuzzle base;
+  base.racks = {{{0, 1, -1}, {false, true, false}}, {{1, 0, 0}, {false, false, false}}};
+  base.clearsNeeded = 2;
+  struct Case {
+    const char* what;
+    void (*change)(RackPuzzle&);
+    bool same;
+  };
+  const Case cases[] = {
+      {"reordered inside a rack", [](RackPuzzle& p) { p.racks[1].slots = {0, 1, 0}; }, true},
+      {"a bottle in another rack", [](RackPuzzle& p) { std::swap(p.racks[0].slots[0], p.racks[1].slots[0]); }, false},
+      {"one more lock", [](RackPuzzle& p) { p.racks[0].locked[0] = true; }, false},
+      {"a rack closed", [](RackPuzzle& p) { p.racks[1].closed = true; }, false},
+      {"a clear counted", [](RackPuzzle& p) { p.clearsNeeded = 1; }, false},
+  };
+  for (const Case& c : cases) {
+    RackPuzzle p = base;
+    c.change(p);
+    EXPECT_EQ(SameRacks(base, p), c.same) << c.what;
+  }
+  // A plan played move by move on the puzzle ends with every clear made.
+  for (auto& l : Shipped()) {
+    RackPuzzle p = PuzzleOf(l);
+    auto moves = SolveRacks(p);
+    ASSERT_TRUE(moves) << l.name;
+    for (auto& m : *moves) {
+      ASSERT_TRUE(p.Legal(m)) << l.name;
+      p.Apply(m);
+    }
+    EXPECT_LE(p.clearsNeeded, 0) << l.name;
+  }
+}
+
 TEST(RackData, BadFilesNameTheFieldAndWhatIsWrong) {
   auto level = [](std::string racks, std::string extra = "") {
     return R"({"levels":[{"name":"RackLevel1","time":60,"wincount":1,)" + extra + R"("racks":[)" + racks + "]}]}";

@@ -1,0 +1,137 @@
+// Headless simulation speed: whole levels played by the autoplayers, with the game's own fixed
+// step and no drawing, from the scene load to the win panel. Run it on one core:
+//   taskset -c 0 build/release/bench_sim_bench
+// Goods levels cycle through the level numbers, so every board of the main pool comes up;
+// rack levels cycle through all of them.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/gameplay/NewGameManager.h"
+#include "game/menus/Loading_New.h"
+#include "game/progress/GlobalValues.h"
+#include "scenes/AutoPlayer.h"
+#include "scenes/RackAutoPlayer.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDt = 1.f / 60;
+constexpr int kMaxSteps = 60 * 240;  // a level the autoplay cannot finish counts as failed
+
+struct Quiet {
+  Quiet() {
+    Log::SetEcho(false);
+    App::headless = true;
+    Prefs::DeleteAll();
+  }
+};
+
+// Steps until `done`, at most kMaxSteps; returns the steps taken or -1.
+template <class F>
+int StepUntil(World& w, F done) {
+  for (int i = 0; i < kMaxSteps; ++i) {
+    if (done()) return i;
+    w.Step(kDt);
+  }
+  return -1;
+}
+
+// Levels the autoplay could not finish are counted apart: their time is the step cap, which
+// says nothing about speed.
+void Report(benchmark::State& state, double seconds, int64_t steps, int failed,
+            const std::set<std::string>& failedLevels) {
+  double levels = double(state.iterations()) - failed;
+  state.counters["levels_per_s"] = levels / seconds;
+  state.counters["steps_per_level"] = double(steps) / levels;
+  state.counters["steps_per_s"] = double(steps) / seconds;
+  state.counters["failed"] = failed;
+  std::string label;
+  for (auto& f : failedLevels) label += (label.empty() ? "not finished: " : ", ") + f;
+  state.SetLabel(label);
+}
+
+void BM_GoodsLevelsPlayed(benchmark::State& state) {
+  static Quiet quiet;
+  using Clock = std::chrono::steady_clock;
+  World world;
+  Random::InitState(7);
+  App::millisecondSource = [] { return Random::Range(0, 1000); };
+  int64_t steps = 0;
+  int failed = 0, level = 0;
+  std::set<std::string> failedLevels;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    const int number = 1 + level++ % 24;
+    const std::string what = "level " + std::to_string(number);
+    game::GlobalValues::SetCurrentLevel(number);
+    game::NewGameManager::levelRetry = false;
+    game::Loading_New::SceneLoadingCompleted = nullptr;
+    Input::Reset();
+    world.LoadSceneNow("Scenes/GamPlayNew");
+    world.Step(kDt);
+    GameObject* managers = world.FindPath("GameplayManager");
+    auto* player = managers ? managers->GetComponent<scenes::AutoPlayer>() : nullptr;
+    auto* gm = game::NewGameManager::Instance.get();
+    if (!player || !gm) return state.SkipWithError("the gameplay scene has no autoplayer");
+    player->playing = true;
+    int n = StepUntil(world, [&] { return gm->levelComplete && gm->levelComplete->activeInHierarchy(); });
+    if (n < 0) {
+      ++failed;
+      failedLevels.insert(what);
+      continue;
+    }
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    steps += n;
+  }
+  Report(state, seconds, steps, failed, failedLevels);
+}
+BENCHMARK(BM_GoodsLevelsPlayed)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_RackLevelsPlayed(benchmark::State& state) {
+  static Quiet quiet;
+  using Clock = std::chrono::steady_clock;
+  World world;
+  Random::InitState(7);
+  App::millisecondSource = [] { return Random::Range(0, 1000); };
+  int64_t steps = 0;
+  int failed = 0, level = 0;
+  std::set<std::string> failedLevels;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Input::Reset();
+    const std::string what = "RackLevel" + std::to_string(1 + level++ % 12);
+    world.LoadSceneNow(what);
+    world.Step(kDt);
+    GameObject* controller = world.FindPath("RackCanvas/LevelController");
+    GameObject* panel = world.FindPath("RackCanvas/WinGame");
+    auto* player = controller ? controller->GetComponent<scenes::RackAutoPlayer>() : nullptr;
+    if (!player || !panel) return state.SkipWithError("the rack scene has no autoplayer");
+    player->playing = true;
+    int n = StepUntil(world, [&] { return panel->activeInHierarchy(); });
+    if (n < 0) {
+      ++failed;
+      failedLevels.insert(what);
+      continue;
+    }
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    steps += n;
+  }
+  Report(state, seconds, steps, failed, failedLevels);
+}
+BENCHMARK(BM_RackLevelsPlayed)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+}  // namespace
+
+BENCHMARK_MAIN();
