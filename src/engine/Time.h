@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
@@ -11,7 +12,16 @@ struct Time {
   static inline float unscaledDeltaTime = 0;  // this frame's real-time step
   static inline float timeScale = 1;          // the game never changes this; tests may
   static inline int64_t frameCount = 0;
-  static void Reset() { time = unscaledTime = 0; deltaTime = unscaledDeltaTime = 0; timeScale = 1; frameCount = 0; }
+  // `time` as other threads may read it (a web worker's log line): the fields above belong to
+  // the main thread, which publishes this copy as it advances them.
+  static inline std::atomic<double> publishedTime{0};
+  static void Reset() {
+    time = unscaledTime = 0;
+    deltaTime = unscaledDeltaTime = 0;
+    timeScale = 1;
+    frameCount = 0;
+    publishedTime.store(0, std::memory_order_relaxed);
+  }
 };
 
 }  // namespace engine

@@ -109,6 +109,7 @@ void World::Step(float dt) {
   Time::deltaTime = dt * Time::timeScale;
   Time::unscaledTime += dt;
   Time::time += double(Time::deltaTime);
+  Time::publishedTime.store(Time::time, std::memory_order_relaxed);
   ++Time::frameCount;
 
   for (auto& s : _systems) s->InputPhase();

@@ -43,8 +43,10 @@ class Worker {
     _now = now;
     if (!DueLocked()) return;
     StartLocked();
+    _pumping = true;
     _cv.notify_all();
     _idle.wait(lock, [&] { return !_busy && !DueLocked(); });
+    _pumping = false;
   }
   double now() const {
     std::lock_guard lock(_mu);
@@ -73,7 +75,9 @@ class Worker {
   void Loop() {
     std::unique_lock lock(_mu);
     for (;;) {
-      _cv.wait(lock, [&] { return _stop || DueLocked(); });
+      // Due is not enough: a task posted at no delay from the main thread is due at once, and
+      // a worker just started (or woken spuriously) would run it beside the frame.
+      _cv.wait(lock, [&] { return _stop || (_pumping && DueLocked()); });
       if (_stop) return;
       auto it = _tasks.begin();
       auto fn = std::move(it->second);
@@ -93,6 +97,7 @@ class Worker {
   uint64_t _seq = 0;
   double _now = 0;
   bool _busy = false, _stop = false;
+  bool _pumping = false;  // the main thread waits in Pump: the only time tasks run
   std::thread _thread;
 };
 
