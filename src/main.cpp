@@ -1,3 +1,8 @@
+#include "engine/StartTrace.h"
 #include "platform/AppMain.h"
 
-int main(int argc, char** argv) { return platform::AppMain(argc, argv); }
+int main(int argc, char** argv) {
+  int code = platform::AppMain(argc, argv);
+  engine::StartMark("main returns");
+  return code;
+}

@@ -1,5 +1,7 @@
 #include "engine/Assets.h"
 
+#include <chrono>
+#include <deque>
 #include <unordered_map>
 
 #include "engine/GameObject.h"
@@ -23,7 +25,43 @@ std::map<std::string, Ref<GameObject>>& Cache() {
   static std::map<std::string, Ref<GameObject>> m;
   return m;
 }
+// Textures still to be drawn, in the order they were deferred.
+std::deque<std::weak_ptr<Texture>>& Waiting() {
+  static std::deque<std::weak_ptr<Texture>> q;
+  return q;
+}
 }  // namespace
+
+void Texture::Defer(const std::shared_ptr<Texture>& t, Maker make) {
+  if (!t || !make) return;
+  t->_maker = std::move(make);
+  Waiting().push_back(t);
+}
+
+void Texture::RunMaker() const {
+  Maker make = std::move(_maker);
+  _maker = nullptr;
+  // Textures are only ever made as shared, changeable objects; const is the readers' view.
+  auto& self = const_cast<Texture&>(*this);
+  make(self);
+  ++self.version;
+}
+
+size_t Texture::RealizeDeferred(double budgetSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto& q = Waiting();
+  bool any = false;
+  while (!q.empty()) {
+    if (any && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
+    std::shared_ptr<Texture> t = q.front().lock();
+    q.pop_front();
+    if (!t || t->Realized()) continue;
+    t->Realize();
+    any = true;
+  }
+  return q.size();
+}
 
 void Assets::AddSprite(std::shared_ptr<Sprite> s) { Sprites()[s->name] = std::move(s); }
 std::shared_ptr<Sprite> Assets::GetSprite(const std::string& n) {

@@ -14,6 +14,11 @@ class GameObject;
 
 // Pixels in memory, RGBA8 premultiplied-free, row-major, top row first. The platform uploads
 // it to the GPU on first draw and again whenever `version` changes.
+//
+// A texture may be made before its pixels (Defer): its size is known, its drawing waits until
+// someone needs the pixels. Readers of `pixels` call Realize() first (the renderer does), and
+// the frame loop realizes the waiting ones a few at a time once the first frame is up, so a
+// start does not pay for pictures that are not on its screen.
 struct Texture {
   std::string name;
   int width = 0, height = 0;
@@ -25,6 +30,23 @@ struct Texture {
   ~Texture() {
     if (backend && releaseBackend) releaseBackend(backend);
   }
+
+  using Maker = std::function<void(Texture&)>;
+  // Leaves the pixels to `make` (which fills `pixels`, and may correct the size), run on the
+  // first Realize. Main thread only, like the rest of the pictures.
+  static void Defer(const std::shared_ptr<Texture>& t, Maker make);
+  // Runs the pending maker, if any; afterwards `pixels` holds the picture.
+  void Realize() const {
+    if (_maker) RunMaker();
+  }
+  bool Realized() const { return !_maker; }
+  // Realizes waiting textures, oldest first, until `budgetSeconds` have gone (at least one
+  // when any waits). Returns how many still wait.
+  static size_t RealizeDeferred(double budgetSeconds);
+
+ private:
+  void RunMaker() const;
+  mutable Maker _maker;
 };
 
 // A picture: a texture or a part of it. Its name is the item's identity in the game.

@@ -12,9 +12,11 @@
 
 #include "engine/Analytics.h"
 #include "engine/App.h"
+#include "engine/Assets.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/StartTrace.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
@@ -43,6 +45,9 @@ std::string& StartSceneSetting() {
   return name;
 }
 
+// Time a frame may spend drawing waiting pictures (at least one is drawn when any waits).
+constexpr double kIdleDrawingSeconds = 0.004;
+
 // The window's loop: real time, clamped so that a stall (a dragged window, a debugger)
 // does not turn into one huge step.
 void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
@@ -67,8 +72,13 @@ void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
     last = now;
     const bool inExitScene = exitAtScene && world.SceneName() == exitAtScene;
     world.Step(float(std::min(dt, 0.1)));
+    if (first) engine::StartMark("first step");
     fe.Present(world);
+    if (first) engine::StartMark("first frame presented");
     if (inExitScene && world.SceneName() == exitAtScene) break;
+    // Pictures the scene built but has not shown yet are drawn a few a frame once the first
+    // frame is up, so neither the start nor a page opened later waits on them.
+    if (!first) engine::Texture::RealizeDeferred(kIdleDrawingSeconds);
     if (std::chrono::duration<double>(Clock::now() - started).count() < shotDelay) continue;
     if (first && firstShot) {
       std::string err;
@@ -100,6 +110,7 @@ std::string StartScene() {
 }
 
 int AppMain(int argc, char** argv) {
+  engine::StartMark("main");
   LaunchOptions opts;
   int code = ParseCommandLine(argc, argv, opts, std::cout, std::cerr);
   if (code >= 0) return code;
@@ -164,7 +175,9 @@ int RunApp(const LaunchOptions& o) {
     App::millisecondSource = [clock] { return int((*clock)() % 1000); };
   }
 
+  engine::StartMark("store open");
   SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  engine::StartMark("SDL started");
   if (!sdl.ok) {
     std::cerr << "shelfpop: cannot start SDL: " << SDL_GetError() << '\n';
     return 1;
@@ -187,6 +200,7 @@ int RunApp(const LaunchOptions& o) {
       engine::Log::Error(err);
   }
   std::unique_ptr<FrontEnd> fe = MakeFrontEnd(o, world, err);
+  engine::StartMark("window open");
   if (!fe) {
     std::cerr << "shelfpop: " << err << '\n';
     return 1;
@@ -225,7 +239,9 @@ int RunApp(const LaunchOptions& o) {
   } else {
     App::onQuit = [&] { quit = true; };
     world.LoadSceneNow(start);
+    engine::StartMark("start scene built");
     RunWindowed(world, *fe, quit);
+    engine::StartMark("frame loop left");
   }
   return result;
 }

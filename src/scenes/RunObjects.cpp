@@ -6,6 +6,7 @@
 #include "engine/DataFiles.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/StartTrace.h"
 #include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -65,8 +66,11 @@ void LoadGameAssets() {
   static bool done = false;
   if (done && !g_goods.empty()) return;
   done = true;
+  StartMark("game assets");
   platform::LoadEmojiSprites();
+  StartMark("goods emoji drawn");
   platform::LoadEmojiSprites(engine::DataFile("menu-emoji.tsv"));
+  StartMark("menu emoji drawn");
   g_goods.assign(1, nullptr);
   for (auto& n : GoodsNames()) {
     if (g_goods.size() >= 50) break;
@@ -113,6 +117,7 @@ AudioSource* Output(GameObject* parent, const std::string& name) {
 
 void CreateRunObjects() {
   using namespace game;
+  StartMark("run objects");
   if (!GameManager::Instance) {
     GameObject* g = GameObject::Create("GameManager");
     g->AddComponent<GameManager>();  // its menu backgrounds come with the menu (FillMenuBackgrounds)
@@ -159,6 +164,7 @@ void CreateRunObjects() {
   if (!LoadingScene::instance) CreateLoadingOverlay();
   if (!ParticlesPlay::Instance) CreateTapEffect();
   CreateAdObjects();
+  StartMark("run objects made");
 }
 
 GameObject* CreateLoadingOverlay() {

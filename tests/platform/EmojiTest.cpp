@@ -46,6 +46,7 @@ TEST_F(EmojiTest, EveryGoodOfThePackagedTableBecomesAColourSprite) {
     ASSERT_NE(s, nullptr) << name;
     ASSERT_NE(s->texture, nullptr);
     const Texture& t = *s->texture;
+    t.Realize();
     EXPECT_GT(t.width, 64);
     EXPECT_EQ(t.pixels.size(), size_t(t.width) * size_t(t.height));
     // Mostly opaque in the middle, clear in the corner, and in colour rather than grey.

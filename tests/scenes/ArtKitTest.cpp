@@ -9,6 +9,7 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "scenes/art/ArtCanvas.h"
+#include "scenes/art/ArtDraw.h"
 #include "scenes/art/ArtKit.h"
 #include "scenes/art/ArtSheet.h"
 
@@ -35,6 +36,7 @@ struct ArtKitTest : ::testing::Test {
   static std::shared_ptr<engine::Sprite> S(const std::string& n) {
     auto s = engine::Assets::GetSprite(n);
     EXPECT_TRUE(s) << n;
+    if (s && s->texture) s->texture->Realize();
     return s;
   }
 };
@@ -229,6 +231,40 @@ TEST_F(ArtKitTest, OtherSizesAreDrawnOnceAndCachedUnderTheirOwnName) {
   ArtKit::Margin m = ArtKit::ShadowMargin("panel");
   EXPECT_GT(m.bottom, m.top);  // the shadow falls downwards
   EXPECT_GT(m.left, 0);
+}
+
+// Pictures are measured when asked for and drawn when first needed: what the measure
+// reports (the slice the layout uses, the shadow margin) must be what the drawing makes.
+TEST(ArtKitDeferred, MeasuringAgreesWithDrawingAndPixelsWaitForFirstUse) {
+  using namespace scenes::art;
+  for (const auto& n : ArtKit::Names()) {
+    const ArtEntry* e = FindEntry(n);
+    ASSERT_NE(e, nullptr) << n;
+    for (auto [w, h] : {std::pair{e->w, e->h}, std::pair{e->w * 2 + 7, e->h + 31}}) {
+      engine::Texture t;
+      Drawn measured = Measure(*e, w, h), drawn = DrawInto(*e, w, h, t);
+      const float* a = &measured.slice.left;
+      const float* b = &drawn.slice.left;
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(a[i], b[i]) << n << " at " << w << "x" << h << " slice " << i;
+      EXPECT_EQ(measured.margin.left, drawn.margin.left) << n;
+      EXPECT_EQ(measured.margin.bottom, drawn.margin.bottom) << n;
+      EXPECT_EQ(measured.margin.right, drawn.margin.right) << n;
+      EXPECT_EQ(measured.margin.top, drawn.margin.top) << n;
+      EXPECT_EQ(t.width, w);
+      EXPECT_EQ(t.height, h);
+    }
+  }
+  engine::Assets::Clear();
+  auto s = ArtKit::Button(ArtKit::ButtonColor::Blue, 333, 111);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->texture->Realized());
+  EXPECT_EQ(s->texture->width, 333);
+  EXPECT_TRUE(s->texture->pixels.empty());
+  EXPECT_EQ(engine::Texture::RealizeDeferred(60), 0u);  // all that wait are drawn
+  EXPECT_TRUE(s->texture->Realized());
+  EXPECT_EQ(s->texture->pixels.size(), size_t(333 * 111));
+  EXPECT_GT(s->texture->version, 1u);  // a renderer that saw it before uploads it again
+  engine::Assets::Clear();
 }
 
 TEST(ArtCanvas, PremultipliedPixelsBecomeStraightAlphaWithBledEdges) {

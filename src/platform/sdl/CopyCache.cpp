@@ -57,6 +57,7 @@ SDL_Texture* CopyCache::Keep(const Key& k, SDL_Texture* tex) {
 
 SDL_Texture* CopyCache::Get(const engine::Texture& t, uint64_t source, const SDL_Rect& src, int w, int h,
                             SDL_Color c, SDL_RendererFlip flip) {
+  t.Realize();
   if (w <= 0 || h <= 0 || size_t(w) * size_t(h) > kMaxCopyPixels || src.w <= 0 || src.h <= 0 || src.x < 0 ||
       src.y < 0 || src.x + src.w > t.width || src.y + src.h > t.height ||
       t.pixels.size() < size_t(t.width) * size_t(t.height))

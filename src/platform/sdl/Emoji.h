@@ -18,9 +18,10 @@ struct EmojiGood {
 // err = "file:line: what" on the first bad line, or when the file cannot be read.
 bool ReadGoodsTable(const std::string& path, std::vector<EmojiGood>& out, std::string& err);
 
-// Renders every good of the table once from the colour emoji font into a texture of its own
-// and registers a sprite by the good's name in engine::Assets. Returns how many were made;
-// a missing font or table gives 0 and one error line, a glyph the font lacks one line each.
+// Registers a sprite by each good's name in engine::Assets, with a texture of its own that is
+// rendered from the colour emoji font when first needed (engine::Texture::Defer). Returns how
+// many were made; a missing font or table gives 0 and one error line, a glyph the font lacks
+// one line each.
 int LoadEmojiSprites(const std::string& table = DefaultGoodsTable(), const std::string& font = kEmojiFont);
 
 }  // namespace platform

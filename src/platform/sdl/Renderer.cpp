@@ -76,6 +76,7 @@ void Renderer::ReleaseBackend(void* p) {
 }
 
 SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
+  t.Realize();  // a picture whose drawing waited for its first use
   auto* b = static_cast<Backend*>(t.backend);
   if (b && (!g_live->count(b) || b->texture != &t)) b = nullptr;  // a copy's or a dead renderer's
   if (b && b->owner != this) {

@@ -22,7 +22,21 @@ Canvas::Canvas(int w, int h) : _w(std::max(1, w)), _h(std::max(1, h)) {
   cairo_set_antialias(_cr, CAIRO_ANTIALIAS_GOOD);
 }
 
+namespace {
+// Set while a measuring canvas's painter runs: MaskText then skips the letters.
+thread_local int g_measuring = 0;
+}  // namespace
+
+Canvas::Canvas(int w, int h, MeasureOnly) : _w(std::max(1, w)), _h(std::max(1, h)), _measuring(true) {
+  // One pixel: paths and fills clip to nothing worth the name, so painting costs next to
+  // nothing, while w() and h() still give the painter the real size.
+  _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  _cr = cairo_create(_surface);
+  ++g_measuring;
+}
+
 Canvas::~Canvas() {
+  if (_measuring) --g_measuring;
   cairo_destroy(_cr);
   cairo_surface_destroy(_surface);
 }
@@ -73,6 +87,7 @@ cairo_pattern_t* ShadowMask(cairo_surface_t* layer, int w, int h, double dx, dou
 }  // namespace
 
 void Canvas::WithShadow(const PaintFn& paint, double dx, double dy, double blur, Rgba colour) {
+  if (_measuring) return;
   cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, _w, _h);
   cairo_t* lc = cairo_create(layer);
   cairo_set_antialias(lc, CAIRO_ANTIALIAS_GOOD);
@@ -88,6 +103,7 @@ void Canvas::WithShadow(const PaintFn& paint, double dx, double dy, double blur,
 }
 
 void Canvas::ShadowOf(const PaintFn& paint, double dx, double dy, double blur, Rgba colour) {
+  if (_measuring) return;
   cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, _w, _h);
   cairo_t* lc = cairo_create(layer);
   paint(lc);
@@ -100,15 +116,20 @@ void Canvas::ShadowOf(const PaintFn& paint, double dx, double dy, double blur, R
 }
 
 std::shared_ptr<engine::Texture> Canvas::ToTexture(const std::string& name) const {
-  cairo_surface_flush(_surface);
   auto t = std::make_shared<engine::Texture>();
   t->name = name;
-  t->width = _w;
-  t->height = _h;
-  t->pixels.resize(size_t(_w) * _h);
-  ArgbToRgba(cairo_image_surface_get_data(_surface), _w, _h, cairo_image_surface_get_stride(_surface),
-             t->pixels.data());
+  Into(*t);
   return t;
+}
+
+void Canvas::Into(engine::Texture& t) const {
+  cairo_surface_flush(_surface);
+  const int sw = cairo_image_surface_get_width(_surface), sh = cairo_image_surface_get_height(_surface);
+  t.width = sw;
+  t.height = sh;
+  t.pixels.resize(size_t(sw) * size_t(sh));
+  ArgbToRgba(cairo_image_surface_get_data(_surface), sw, sh, cairo_image_surface_get_stride(_surface),
+             t.pixels.data());
 }
 
 void SetColor(cairo_t* cr, Rgba c) {
@@ -213,6 +234,7 @@ cairo_surface_t* TextCoverage(const std::string& text, const std::string& family
 
 void MaskText(cairo_t* cr, const std::string& text, const std::string& family, int px, double cx, double cy,
               int outline) {
+  if (g_measuring) return;
   cairo_surface_t* mask = TextCoverage(text, family, px, outline);
   if (!mask) return;
   double w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);

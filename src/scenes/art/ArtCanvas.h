@@ -41,6 +41,10 @@ using PaintFn = std::function<void(cairo_t*)>;
 class Canvas {
  public:
   Canvas(int w, int h);
+  // A canvas that only measures: painters run through it for the slice and margin they
+  // report (which follow from the size alone), with nothing rasterised, shadowed or lettered.
+  struct MeasureOnly {};
+  Canvas(int w, int h, MeasureOnly);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -56,11 +60,15 @@ class Canvas {
   void ShadowOf(const PaintFn& paint, double dx, double dy, double blur, Rgba colour);
 
   std::shared_ptr<engine::Texture> ToTexture(const std::string& name) const;
+  // The same into a texture of this canvas's size that exists already.
+  void Into(engine::Texture& t) const;
+  bool measuring() const { return _measuring; }
 
  private:
   cairo_surface_t* _surface = nullptr;
   cairo_t* _cr = nullptr;
   int _w, _h;
+  bool _measuring = false;
 };
 
 void SetColor(cairo_t* cr, Rgba c);

@@ -22,6 +22,13 @@ struct ArtEntry {
   std::function<Drawn(Canvas&)> draw;
 };
 
+// The catalogue's entry of that name; null when unknown.
+const ArtEntry* FindEntry(const std::string& name);
+// What the painter reports at w x h, without drawing (a measuring canvas).
+Drawn Measure(const ArtEntry& e, int w, int h);
+// The painter's picture at w x h into `t` (size and pixels), and what it reports.
+Drawn DrawInto(const ArtEntry& e, int w, int h, engine::Texture& t);
+
 void AddUiArt(std::vector<ArtEntry>& out);
 void AddFxArt(std::vector<ArtEntry>& out);
 void AddIconArt(std::vector<ArtEntry>& out);

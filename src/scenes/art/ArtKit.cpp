@@ -1,5 +1,6 @@
 #include "scenes/art/ArtKit.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -46,12 +47,19 @@ std::string KeyFor(const ArtEntry& e, int w, int h) {
   return e.name + "@" + std::to_string(w) + "x" + std::to_string(h);
 }
 
+// The sprite comes at once, with its slice and margin; its pixels are drawn when first
+// needed (a draw, a read), so a scene builds without painting what it does not show yet.
 std::shared_ptr<engine::Sprite> Make(const ArtEntry& e, int w, int h, const std::string& key) {
-  Canvas canvas(w, h);
-  Drawn d = e.draw(canvas);
+  Drawn d = Measure(e, w, h);
   auto s = std::make_shared<engine::Sprite>();
   s->name = key;
-  s->texture = canvas.ToTexture(key);
+  auto t = std::make_shared<engine::Texture>();
+  t->name = key;
+  t->width = std::max(1, w);
+  t->height = std::max(1, h);
+  const ArtEntry* entry = &e;  // the catalogue lives as long as the program
+  engine::Texture::Defer(t, [entry, w, h](engine::Texture& tex) { DrawInto(*entry, w, h, tex); });
+  s->texture = std::move(t);
   s->border[0] = d.slice.left;
   s->border[1] = d.slice.bottom;
   s->border[2] = d.slice.right;
@@ -63,6 +71,25 @@ std::shared_ptr<engine::Sprite> Make(const ArtEntry& e, int w, int h, const std:
 }
 
 }  // namespace
+
+namespace art {
+const ArtEntry* FindEntry(const std::string& name) {
+  auto it = Cat().index.find(name);
+  return it == Cat().index.end() ? nullptr : &Cat().entries[it->second];
+}
+
+Drawn Measure(const ArtEntry& e, int w, int h) {
+  Canvas canvas(w, h, Canvas::MeasureOnly{});
+  return e.draw(canvas);
+}
+
+Drawn DrawInto(const ArtEntry& e, int w, int h, engine::Texture& t) {
+  Canvas canvas(w, h);
+  Drawn d = e.draw(canvas);
+  canvas.Into(t);
+  return d;
+}
+}  // namespace art
 
 void ArtKit::MakeAll() {
   for (auto& e : Cat().entries)

@@ -14,6 +14,7 @@ namespace {
 // A sprite's texture as a cairo surface (premultiplied again), owned by the caller.
 cairo_surface_t* SurfaceOf(const engine::Sprite& s) {
   const engine::Texture& t = *s.texture;
+  t.Realize();
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.width, t.height);
   cairo_surface_flush(surf);
   RgbaToArgb(t.pixels.data(), t.width, t.height, cairo_image_surface_get_data(surf),

@@ -1,5 +1,9 @@
 #include "scenes/sounds/SoundKit.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <iterator>
 #include <thread>
@@ -9,6 +13,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/StartTrace.h"
 #include "engine/audio/AudioMixer.h"
 #include "scenes/sounds/Synth.h"
 
@@ -360,18 +365,24 @@ std::shared_ptr<engine::AudioClip> Make(const Recipe& r) {
   return clip;
 }
 
-// The worker of StartInBackground. Only `results` and `done` cross threads: the worker
-// writes the results, then publishes `done`; the main thread reads them after seeing it.
+// The worker of StartInBackground. Only `results`, `done` and `stop` cross threads: the
+// worker writes the results, then publishes `done`; the main thread reads them after seeing
+// it. A program ending before the worker is through stops it after the clip in hand.
 struct Background {
   std::thread worker;
   std::vector<std::vector<float>> results;
   std::vector<std::shared_ptr<engine::AudioClip>> clips;  // main thread only
   std::atomic<bool> done{false};
+  std::atomic<bool> stop{false};
   bool applied = false;
   ~Background() {
+    stop.store(true, std::memory_order_relaxed);
     if (worker.joinable()) worker.join();
   }
 };
+// How much kinder to others the worker is than the main thread (a nice value, 0..19).
+constexpr int kWorkerNice = 10;
+
 Background& Bg() {
   static Background b;
   return b;
@@ -402,7 +413,15 @@ void SoundKit::StartInBackground() {
   }
   b.results.assign(std::size(kRecipes), {});
   b.worker = std::thread([&b] {
-    for (size_t i = 0; i < std::size(kRecipes); ++i) b.results[i] = Synthesise(kRecipes[i]);
+    // Below the main thread: on a machine of few cores the first frames come first, and
+    // the sounds are not needed before the player's first touch.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kWorkerNice);
+    engine::StartMark("sound worker: begins");
+    for (size_t i = 0; i < std::size(kRecipes); ++i) {
+      if (b.stop.load(std::memory_order_relaxed)) return;
+      b.results[i] = Synthesise(kRecipes[i]);
+    }
+    engine::StartMark("sound worker: done");
     b.done.store(true, std::memory_order_release);
   });
 }
