@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <vector>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include "engine/Analytics.h"
 #include "engine/App.h"
@@ -19,6 +22,7 @@
 #include "engine/StartTrace.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
@@ -88,6 +92,33 @@ void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
     if (exitAfterFirstFrame) break;
   }
 }
+
+// Draws the pictures the start scene shows (those still waiting for their pixels) on a worker
+// while the window opens, which takes the main thread a good while and needs none of them.
+// Nothing else touches those textures until Finish() has joined the worker.
+class PaintAhead {
+ public:
+  explicit PaintAhead(engine::World& world) {
+    engine::DrawList list;
+    engine::BuildDrawList(world, list);
+    for (const engine::DrawCmd& c : list.cmds)
+      if (c.texture && !c.texture->Realized() &&
+          std::find(_textures.begin(), _textures.end(), c.texture) == _textures.end())
+        _textures.push_back(c.texture);
+    if (!_textures.empty())
+      _worker = std::thread([this] {
+        for (const engine::Texture* t : _textures) t->Realize();
+      });
+  }
+  ~PaintAhead() { Finish(); }
+  void Finish() {
+    if (_worker.joinable()) _worker.join();
+  }
+
+ private:
+  std::vector<const engine::Texture*> _textures;
+  std::thread _worker;
+};
 
 struct SdlSession {
   bool ok = false;
@@ -199,16 +230,26 @@ int RunApp(const LaunchOptions& o) {
     else
       engine::Log::Error(err);
   }
-  std::unique_ptr<FrontEnd> fe = MakeFrontEnd(o, world, err);
-  engine::StartMark("window open");
-  if (!fe) {
-    std::cerr << "shelfpop: " << err << '\n';
-    return 1;
-  }
-
   std::string start = o.scene.empty() ? StartScene() : o.scene;
   if (start.empty()) {
     std::cerr << "shelfpop: no scene is registered\n";
+    return 1;
+  }
+  // A window's scene is built before the window opens, so that its pictures can be drawn
+  // meanwhile; the scene does not need the window until its first frame is shown.
+  std::optional<PaintAhead> paintAhead;
+  if (!o.headless) {
+    world.LoadSceneNow(start);
+    engine::StartMark("start scene built");
+    paintAhead.emplace(world);
+  }
+
+  std::unique_ptr<FrontEnd> fe = MakeFrontEnd(o, world, err);
+  engine::StartMark("window open");
+  if (paintAhead) paintAhead->Finish();
+  engine::StartMark("start pictures drawn");
+  if (!fe) {
+    std::cerr << "shelfpop: " << err << '\n';
     return 1;
   }
 
@@ -238,8 +279,6 @@ int RunApp(const LaunchOptions& o) {
     App::onQuit = nullptr;  // the runner it points at ends here
   } else {
     App::onQuit = [&] { quit = true; };
-    world.LoadSceneNow(start);
-    engine::StartMark("start scene built");
     RunWindowed(world, *fe, quit);
     engine::StartMark("frame loop left");
   }

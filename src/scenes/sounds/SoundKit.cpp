@@ -416,6 +416,7 @@ void SoundKit::StartInBackground() {
     // Below the main thread: on a machine of few cores the first frames come first, and
     // the sounds are not needed before the player's first touch.
     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kWorkerNice);
+    StopWhen(&b.stop);
     engine::StartMark("sound worker: begins");
     for (size_t i = 0; i < std::size(kRecipes); ++i) {
       if (b.stop.load(std::memory_order_relaxed)) return;

@@ -165,7 +165,15 @@ void Track::LowPass(double hz) {
   for (float& x : _s) x = (y += a * (x - y));
 }
 
+namespace {
+thread_local const std::atomic<bool>* t_stop = nullptr;
+bool Stopped() { return t_stop && t_stop->load(std::memory_order_relaxed); }
+}  // namespace
+
+void StopWhen(const std::atomic<bool>* flag) { t_stop = flag; }
+
 void Tone(Track& t, double start, double len, const ToneSpec& s) {
+  if (Stopped()) return;
   std::vector<float> out(Samples(len + s.env.release));
   EnvGen env(s.env, len);
   // Each partial is a rotating phasor: a few multiplies a sample instead of a sine. Its step
@@ -213,6 +221,7 @@ void Tone(Track& t, double start, double len, const ToneSpec& s) {
 }
 
 void Fm(Track& t, double start, double len, const FmSpec& s) {
+  if (Stopped()) return;
   std::vector<float> out(Samples(len + s.env.release));
   EnvGen env(s.env, len);
   const double ik = s.indexDecay > 0 ? std::exp(-1.0 / (s.indexDecay * kRate)) : 1.0;
@@ -238,6 +247,7 @@ void Fm(Track& t, double start, double len, const FmSpec& s) {
 }
 
 void Noise(Track& t, double start, double len, const NoiseSpec& s) {
+  if (Stopped()) return;
   std::vector<float> out(Samples(len + s.env.release));
   EnvGen env(s.env, len);
   Rng rng(s.seed);
@@ -263,6 +273,7 @@ void Noise(Track& t, double start, double len, const NoiseSpec& s) {
 }
 
 void Kick(Track& t, double start, double gain, double f0, double f1) {
+  if (Stopped()) return;
   std::vector<float> out(Samples(0.42));
   double phase = 0, pitchFall = 1, amp = 1;
   const double pk = std::exp(-1.0 / (0.035 * kRate)), ak = std::exp(-1.0 / (0.14 * kRate));

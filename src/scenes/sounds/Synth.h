@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -14,6 +15,10 @@ constexpr int kRate = 44100;
 float Sine(double cycles);
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
 double Midi(double note);
+
+// A flag that, once true, makes every voice this thread adds afterwards a no-op, so that a
+// synthesis nobody will hear (the program is ending) runs out at once. Null: none.
+void StopWhen(const std::atomic<bool>* flag);
 
 // Attack ramp, then an exponential fall towards `sustain`; after the note's gate closes the
 // level fades linearly to nothing over `release`. Times in seconds.
