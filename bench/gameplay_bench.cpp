@@ -22,6 +22,8 @@
 #include "platform/headless/HeadlessSurface.h"
 #include "platform/sdl/TextCache.h"
 
+#include "FrameCopies.h"
+
 using namespace engine;
 
 namespace {
@@ -29,12 +31,7 @@ struct Scene {
   std::unique_ptr<platform::HeadlessSurface> surface;
   std::unique_ptr<World> world;
   DrawList list;
-  // The bare loop's work: one copy per quad of the frame's draw list.
-  struct Copy {
-    SDL_Texture* tex;
-    SDL_Rect src, dst;
-  };
-  std::vector<Copy> copies;
+  bench::FrameCopies bare;  // the bare loop's work: one copy per quad of the frame's draw list
 
   Scene() {
     SDL_Init(SDL_INIT_VIDEO);
@@ -61,42 +58,8 @@ struct Scene {
     surface->Draw(list);
     Capture();
   }
-  // The bare loop's copies for the frame just drawn: every textured quad of the draw list
-  // (same picture, same source part, same screen rect) and every label (the picture the
-  // engine rendered for it, at its rect). Taken outside the timing.
-  void Capture() {
-    auto& r = surface->renderer();
-    copies.clear();
-    for (auto& c : list.cmds) {
-      if (c.kind == DrawCmd::Kind::Text) {
-        const Affine2& m = c.toScreen;
-        float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-        if (!(scale > 0) || !(c.fontSize > 0) || c.color.a <= 0) continue;
-        int px = int(std::lround(c.fontSize * scale));
-        const platform::TextLabel* label = r.text().Get(c, px);
-        if (!label) continue;
-        float f = float(px) / c.fontSize;
-        Vec3 p0 = m.Apply(Vec3{c.box.x + label->x / f, c.box.y + c.box.h - label->y / f, 0});
-        copies.push_back({label->texture, {0, 0, label->width, label->height},
-                          SDL_Rect{int(p0.x), int(p0.y), label->width, label->height}});
-        continue;
-      }
-      if (!c.texture) continue;
-      SDL_Texture* tex = r.Prepare(*c.texture);
-      for (int q = 0; q + 5 < c.indexCount; q += 6) {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
-        for (int k = 0; k < 6; ++k) {
-          auto& v = list.vertices[size_t(list.indices[size_t(c.firstIndex + q + k)])];
-          x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
-          u0 = std::min(u0, v.u), v0 = std::min(v0, v.v), u1 = std::max(u1, v.u), v1 = std::max(v1, v.v);
-        }
-        int tw = c.texture->width, th = c.texture->height;
-        SDL_Rect src{int(u0 * float(tw)), int(v0 * float(th)), std::max(1, int((u1 - u0) * float(tw))),
-                     std::max(1, int((v1 - v0) * float(th)))};
-        copies.push_back({tex, src, SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)}});
-      }
-    }
-  }
+  // The bare loop's copies for the frame just drawn.
+  void Capture() { bare.Capture(list, *surface); }
   // Starts the shuffle booster again whenever the last one has had its time, so the measured
   // frames are mid-shuffle: slots shaking, flying to the middle and back.
   void KeepShuffling() {
@@ -113,13 +76,7 @@ struct Scene {
     BuildDrawList(*world, list);
     surface->Draw(list);
   }
-  void Bare() {
-    SDL_Renderer* r = surface->renderer().sdl();
-    SDL_SetRenderDrawColor(r, 120, 190, 240, 255);
-    SDL_RenderClear(r);
-    for (auto& c : copies) SDL_RenderCopy(r, c.tex, &c.src, &c.dst);
-    SDL_RenderFlush(r);
-  }
+  void Bare() { bare.Bare(*surface); }
 };
 Scene& S() {
   static Scene s;
@@ -149,7 +106,7 @@ void RatioOf(benchmark::State& state, bool shuffling) {
     auto d = Clock::now();
     game += std::chrono::duration<double>(b - a).count();
     bare += std::chrono::duration<double>(d - c).count();
-    copies += double(S().copies.size());
+    copies += double(S().bare.copies.size());
   }
   double n = double(state.iterations());
   state.counters["game_ms"] = 1000 * game / n;
