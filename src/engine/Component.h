@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Reflect.h"
@@ -73,6 +75,24 @@ class Component : public Object {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
   bool _destroyed = false;
+};
+
+enum FrameHook : uint8_t { kHookStart = 1, kHookUpdate = 2, kHookLateUpdate = 4 };
+
+// Finds which frame hooks a component type overrides: naming the hook through T yields a
+// pointer to member of the class that last declared it, which is Component unless overridden.
+// A friend of every component type, so private overrides count too; a hook it cannot name
+// counts as overridden.
+struct HookProbe {
+  template <class T>
+  static constexpr uint8_t Of() {
+    uint8_t m = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Start), void (Component::*)()>; }) m |= kHookStart;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; }) m |= kHookUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+      m |= kHookLateUpdate;
+    return m;
+  }
 };
 
 template <class B>

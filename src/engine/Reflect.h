@@ -16,6 +16,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+struct HookProbe;  // Component.h
 struct Sprite;
 struct AudioClip;
 struct Texture;
@@ -210,6 +211,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::function<std::shared_ptr<Component>(const Component&)> clone;
+  // Which of Start/Update/LateUpdate the type overrides (FrameHook bits): the world walks only
+  // those components in each phase. A type built by hand is assumed to override all three.
+  uint8_t frameHooks = 0xff;
 
   const OpInfo* FindOp(const std::string& n) const;
   const FieldInfo* FindField(const std::string& n) const;
@@ -306,6 +310,7 @@ class TypeBuilder {
   static const ::engine::TypeInfo& StaticType();                         \
   const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
   static void Reflect(::engine::TypeBuilder<T>& t);                      \
+  friend struct ::engine::HookProbe;                                     \
                                                                          \
  private:
 
@@ -319,6 +324,7 @@ class TypeBuilder {
       ::engine::TypeBuilder<T> b(*t);                                             \
       T::Reflect(b);                                                              \
       t->clone = ::engine::MakeCloner<T>();                                       \
+      t->frameHooks = ::engine::HookProbe::Of<T>();                               \
       ::engine::TypeInfo::Register(t);                                            \
       return t;                                                                   \
     }();                                                                          \

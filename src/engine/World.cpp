@@ -42,6 +42,9 @@ World::~World() {
   _routines.Clear();
   _invokes.clear();
   _comps.clear();
+  _toStart.clear();
+  _updates.clear();
+  _lateUpdates.clear();
   _roots.clear();
   _systems.clear();
   Resources::Forget();
@@ -117,24 +120,28 @@ void World::Step(float dt) {
   for (auto& s : _systems) s->PhysicsPhase();
 
   // Start every component that is due, then update; components added from here on wait a frame.
-  size_t n = _comps.size();
-  for (size_t i = 0; i < n && i < _comps.size(); ++i) {
-    Component* c = _comps[i];
+  size_t n = _toStart.size();
+  bool anyStarted = false;
+  for (size_t i = 0; i < n && i < _toStart.size(); ++i) {
+    Component* c = _toStart[i];
     if (c && !c->_started && !c->_destroyed && c->_enabled && c->_go->_activeInHierarchy) {
       c->_started = true;
+      anyStarted = true;
       c->Start();
     }
   }
-  for (size_t i = 0; i < n && i < _comps.size(); ++i) {
-    Component* c = _comps[i];
+  if (anyStarted) std::erase_if(_toStart, [](Component* c) { return c->_started; });
+  n = _updates.size();
+  for (size_t i = 0; i < n && i < _updates.size(); ++i) {
+    Component* c = _updates[i];
     if (c && c->_started && !c->_destroyed && c->_enabled && c->_go->_activeInHierarchy) c->Update();
   }
   RunInvokes();
   _routines.Tick();
   for (auto& s : _systems) s->TweenPhase();
-  n = _comps.size();
-  for (size_t i = 0; i < n && i < _comps.size(); ++i) {
-    Component* c = _comps[i];
+  n = _lateUpdates.size();
+  for (size_t i = 0; i < n && i < _lateUpdates.size(); ++i) {
+    Component* c = _lateUpdates[i];
     if (c && c->_started && !c->_destroyed && c->_enabled && c->_go->_activeInHierarchy) c->LateUpdate();
   }
   DrainPosted();
@@ -191,7 +198,22 @@ size_t World::ObjectCount() const {
   return n;
 }
 
-void World::RegisterComponent(Component* c) { _comps.push_back(c); }
+void World::RegisterComponent(Component* c) {
+  _comps.push_back(c);
+  uint8_t hooks = c->GetType().frameHooks;
+  // Start also marks the component started, which its updates wait for.
+  if (hooks & (kHookStart | kHookUpdate | kHookLateUpdate)) _toStart.push_back(c);
+  if (hooks & kHookUpdate) _updates.push_back(c);
+  if (hooks & kHookLateUpdate) _lateUpdates.push_back(c);
+}
+
+void World::ForgetDestroyedComponents() {
+  auto gone = [](Component* c) { return !c || c->_destroyed; };
+  std::erase_if(_comps, gone);
+  std::erase_if(_toStart, gone);
+  std::erase_if(_updates, gone);
+  std::erase_if(_lateUpdates, gone);
+}
 
 void World::WakeComponent(Component* c) {
   if (c->_destroyed) return;
@@ -299,7 +321,7 @@ void World::DestroyNow(GameObject* go) {
       sib.erase(it);
       break;
     }
-  std::erase_if(_comps, [](Component* c) { return !c || c->_destroyed; });
+  ForgetDestroyedComponents();
   _compsDirty = false;
   keep.reset();
 }
@@ -319,7 +341,7 @@ void World::FlushDestroys() {
       c->_destroyed = true;
       if (awoken) c->OnDestroy();
       auto& list = c->_go->_components;
-      std::erase_if(_comps, [c](Component* x) { return x == c; });
+      ForgetDestroyedComponents();
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
           auto keep = *it;

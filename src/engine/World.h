@@ -120,6 +120,7 @@ class World {
   void OnActivated(const std::vector<GameObject*>& on);
   void OnDeactivated(const std::vector<GameObject*>& off);
   void RegisterComponent(Component* c);
+  void ForgetDestroyedComponents();
   void DestroyNow(GameObject* go);
   void CollectTree(GameObject* go, std::vector<GameObject*>& out);
   void DoSceneLoad(std::string name);  // by value: the pending name is cleared inside
@@ -130,6 +131,10 @@ class World {
 
   std::vector<std::shared_ptr<GameObject>> _roots;
   std::vector<Component*> _comps;
+  // Subsequences of _comps (same order) of the components whose type overrides the phase's
+  // hook: the frame walks these instead of every component. _toStart holds those not yet
+  // started; the flags on each component still decide who runs, as for _comps.
+  std::vector<Component*> _toStart, _updates, _lateUpdates;
   bool _compsDirty = false;
   std::vector<Ref<GameObject>> _pendingDestroy;
   std::vector<Ref<Component>> _pendingComponentDestroy;

@@ -192,3 +192,82 @@ TEST_F(CoreTest, WaitUntilWithACapturingPredicateResumesOnceItHolds) {
   for (int i = 0; i < 2; ++i) world.Step(1.f / 60);
   EXPECT_EQ(flag.use_count(), 1) << "the routine and its predicate's copy are gone";
 }
+
+namespace {
+// Frame hooks reached in different ways: overridden privately in a base, only late, none.
+class UpdatesPrivately : public Component {
+  SP_COMPONENT(UpdatesPrivately)
+ public:
+  std::string tag_;
+  GameObject* spawnUnder = nullptr;  // adds a Probe there on its first update
+
+ private:
+  void Update() override {
+    g_calls.push_back(tag_ + ".Update");
+    if (spawnUnder) std::exchange(spawnUnder, nullptr)->AddComponent<Probe>()->tag_ = "spawned";
+  }
+};
+SP_DEFINE_COMPONENT(UpdatesPrivately, Component)
+void UpdatesPrivately::Reflect(TypeBuilder<UpdatesPrivately>&) {}
+
+class InheritsUpdate : public UpdatesPrivately {
+  SP_COMPONENT(InheritsUpdate)
+};
+SP_DEFINE_COMPONENT(InheritsUpdate, UpdatesPrivately)
+void InheritsUpdate::Reflect(TypeBuilder<InheritsUpdate>&) {}
+
+class LateOnly : public Component {
+  SP_COMPONENT(LateOnly)
+ public:
+  void LateUpdate() override { g_calls.push_back("lateonly.LateUpdate"); }
+};
+SP_DEFINE_COMPONENT(LateOnly, Component)
+void LateOnly::Reflect(TypeBuilder<LateOnly>&) {}
+
+class NoHooks : public Component {
+  SP_COMPONENT(NoHooks)
+};
+SP_DEFINE_COMPONENT(NoHooks, Component)
+void NoHooks::Reflect(TypeBuilder<NoHooks>&) {}
+}  // namespace
+
+// The frame walks only components whose type has the hook; who runs, and in what order, must
+// be exactly as if it walked them all.
+TEST_F(CoreTest, FramePhasesKeepCreationOrderThroughEnableActivationAndDestroy) {
+  auto* a = GameObject::Create("A");
+  a->AddComponent<NoHooks>();
+  auto* inherits = a->AddComponent<InheritsUpdate>();
+  inherits->tag_ = "inherits";
+  auto* late = a->AddComponent<LateOnly>();
+  auto* b = GameObject::Create("B");
+  b->AddComponent<Probe>()->tag_ = "b";
+  auto* own = b->AddComponent<UpdatesPrivately>();
+  own->tag_ = "own";
+  own->spawnUnder = a;
+  g_calls.clear();
+  const float dt = 1.f / 60;
+
+  world.Step(dt);  // the spawned probe wakes under its default tag, then is renamed
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.Start", "inherits.Update", "b.Update", "own.Update", "p.Awake",
+                                               "p.OnEnable", "lateonly.LateUpdate"}));
+  g_calls.clear();
+  inherits->SetEnabled(false);
+  b->SetActive(false);
+  world.Step(dt);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.OnDisable", "spawned.Start", "spawned.Update",
+                                               "lateonly.LateUpdate"}))
+      << "added during an update, started the next frame";
+
+  g_calls.clear();
+  inherits->SetEnabled(true);
+  b->SetActive(true);
+  Destroy(late);
+  Destroy(own);
+  world.Step(dt);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.OnEnable", "inherits.Update", "b.Update", "own.Update",
+                                               "spawned.Update", "lateonly.LateUpdate"}))
+      << "destroyed in a frame, still updated in that frame";
+  g_calls.clear();
+  world.Step(dt);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"inherits.Update", "b.Update", "spawned.Update"}));
+}
