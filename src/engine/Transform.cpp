@@ -39,7 +39,9 @@ Affine2 Affine2::Inverse() const {
 }
 
 Affine2 Affine2::TRS(Vec3 pos, float rotZDeg, Vec3 scale) {
-  float cs = std::cos(rotZDeg * kDeg2Rad), sn = std::sin(rotZDeg * kDeg2Rad);
+  // Most objects are not turned; cos and sin of zero are exact (sin keeps the zero's sign).
+  float r = rotZDeg * kDeg2Rad;
+  float cs = r == 0 ? 1.f : std::cos(r), sn = r == 0 ? r : std::sin(r);
   Affine2 m;
   m.a = cs * scale.x;
   m.b = sn * scale.x;
@@ -61,18 +63,26 @@ Vec2 Transform::size() const {
   if (!isRect) return {0, 0};
   Vec2 ps{0, 0};
   if (Transform* p = parent(); p && p->isRect) ps = p->size();
+  return SizeWithin(ps);
+}
+
+Vec2 Transform::SizeWithin(Vec2 ps) const {
+  if (!isRect) return {0, 0};
   return {sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x, sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
 }
 
-Rect Transform::rect() const {
-  Vec2 s = size();
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
+Rect Transform::rect() const { return RectOfSize(size()); }
 
 Vec2 Transform::AnchorReference() const {
   Transform* p = parent();
   if (!p || !p->isRect) return {0, 0};
-  Rect pr = p->rect();
+  return AnchorReferenceWithin(p->size());
+}
+
+Vec2 Transform::AnchorReferenceWithin(Vec2 ps) const {
+  Transform* p = parent();
+  if (!p || !p->isRect) return {0, 0};
+  Rect pr = p->RectOfSize(ps);
   float ax = Lerp(anchorMin.x, anchorMax.x, pivot.x), ay = Lerp(anchorMin.y, anchorMax.y, pivot.y);
   return {pr.x + ax * pr.w, pr.y + ay * pr.h};
 }
@@ -92,12 +102,20 @@ void Transform::SetLocalPosition(Vec3 p) {
   _localPos.z = p.z;
 }
 
-Affine2 Transform::LocalMatrix() const {
+Affine2 Transform::LocalMatrix() const { return MatrixAt(localPosition()); }
+
+Affine2 Transform::LocalMatrixWithin(Vec2 parentSize) const {
+  if (!isRect) return MatrixAt(_localPos);
+  Vec2 r = AnchorReferenceWithin(parentSize) + anchoredPosition;
+  return MatrixAt({r.x, r.y, _localPos.z});
+}
+
+Affine2 Transform::MatrixAt(Vec3 localPos) const {
   // Tilting about x or y shows as a squash of the other axis, enough for card flips and spins.
   Vec3 s = _scale;
-  s.x *= std::cos(_euler.y * kDeg2Rad);
-  s.y *= std::cos(_euler.x * kDeg2Rad);
-  return Affine2::TRS(localPosition(), _euler.z, s);
+  if (_euler.y != 0) s.x *= std::cos(_euler.y * kDeg2Rad);
+  if (_euler.x != 0) s.y *= std::cos(_euler.x * kDeg2Rad);
+  return Affine2::TRS(localPos, _euler.z, s);
 }
 
 Affine2 Transform::LocalToWorld() const {

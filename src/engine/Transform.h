@@ -53,6 +53,11 @@ class Transform {
 
   Vec2 size() const;   // rectangle size in local units
   Rect rect() const;   // rectangle in local space, relative to the pivot
+  // The same given the parent's size(), which a walk down the tree already has: size() and
+  // LocalMatrix() climb to the root on every call.
+  Vec2 SizeWithin(Vec2 parentSize) const;
+  Rect RectOfSize(Vec2 ownSize) const { return {-pivot.x * ownSize.x, -pivot.y * ownSize.y, ownSize.x, ownSize.y}; }
+  Affine2 LocalMatrixWithin(Vec2 parentSize) const;
   Vec3 WorldCenter() const;  // world position of the rectangle's centre (the position when no rect)
   // Sets anchors and size so the rectangle fills its parent with the given insets.
   void Stretch(float left = 0, float right = 0, float bottom = 0, float top = 0);
@@ -62,6 +67,8 @@ class Transform {
 
  private:
   Vec2 AnchorReference() const;  // where anchoredPosition is measured from, in parent space
+  Vec2 AnchorReferenceWithin(Vec2 parentSize) const;
+  Affine2 MatrixAt(Vec3 localPos) const;
   GameObject* _go;
   Vec3 _localPos{0, 0, 0};  // for rects only z is read from here
   Vec3 _euler{0, 0, 0};

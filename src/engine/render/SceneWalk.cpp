@@ -60,6 +60,7 @@ uint8_t KindOf(Component* c) {
 
 struct WalkState {
   Affine2 world;
+  Vec2 size{0, 0};  // the object's size(), handed down so children need not climb for it
   float alpha = 1;
   int order = 0;
   bool inCanvas = false;
@@ -74,7 +75,9 @@ struct Walker {
   void Visit(GameObject* g, const WalkState& parent) {
     if (g == opts.skip) return;
     WalkState s = parent;
-    s.world = parent.world * g->transform().LocalMatrix();
+    const Transform& t = g->transform();
+    s.world = parent.world * t.LocalMatrixWithin(parent.size);
+    s.size = t.SizeWithin(parent.size);
     const auto& comps = g->components();
     bool anyDrawable = false;
     for (auto& sp : comps) {
@@ -93,7 +96,7 @@ struct Walker {
       } else if ((kind & kGraphic) && opts.pressVisuals) {
         if (auto* gr = static_cast<Graphic*>(c); gr->pressScale != 1) {
           // Shrink about the rectangle's centre, children included.
-          Rect r = LocalRectOf(g->transform());
+          Rect r = t.isRect ? t.RectOfSize(s.size) : Rect{};
           float k = gr->pressScale, cx = r.x + r.w / 2, cy = r.y + r.h / 2;
           Affine2 m;
           m.a = m.d = k;
@@ -112,8 +115,8 @@ struct Walker {
         if (!(kind & kDrawable)) continue;
         // Graphics are the common case and need no search of the class tree.
         Drawable* d = (kind & kGraphic) ? static_cast<Drawable*>(static_cast<Graphic*>(c)) : dynamic_cast<Drawable*>(c);
-        out.push_back(
-            {d, c, toScreen, s.alpha, s.inCanvas ? s.order : d->SortingOrder(), s.blocks, (kind & kGraphic) != 0});
+        out.push_back({d, c, toScreen, s.alpha, s.inCanvas ? s.order : d->SortingOrder(), s.blocks,
+                       (kind & kGraphic) != 0, t.isRect ? t.RectOfSize(s.size) : Rect{}});
       }
     }
     const auto& kids = g->children();

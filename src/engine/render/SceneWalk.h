@@ -20,6 +20,7 @@ struct WalkItem {
   int order = 0;                   // sorting order: its canvas's, or its own outside canvases
   bool blocksRaycasts = true;      // false under a canvas group that lets rays through
   bool isGraphic = false;          // a UI Graphic: a raycast target candidate
+  Rect localRect;                  // the object's rectangle in local units (empty when not a rect)
 };
 
 struct WalkOptions {

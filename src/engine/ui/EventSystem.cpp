@@ -89,7 +89,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen, const GameObject
     const Affine2& m = it.toScreen;
     if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) continue;  // collapsed to nothing
     Vec2 local = m.Inverse().Apply({screen.x, screen.y, 0}).xy();
-    if (!LocalRectOf(g->transform()).Contains(local)) continue;
+    if (!it.localRect.Contains(local)) continue;
     order.push_back({DrawKey(it.order, i), i});
   }
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });

@@ -233,3 +233,37 @@ TEST_F(SceneRendererTest, WorldSpritesUseTheCameraAndFlip) {
   EXPECT_NEAR(list.vertices[2].x, 540 + 192 + 192, 1e-3);
   EXPECT_NEAR(list.vertices[2].u, 0, 1e-6);
 }
+
+// The walk hands each object's size down instead of climbing to the root for it; its matrices
+// and rectangles must be exactly those the transforms give on their own.
+TEST_F(SceneRendererTest, WalkMatricesAndRectsMatchTheTransformsOwn) {
+  MakeCanvas(1080, 1920);
+  GameObject* panel = Box("Panel", canvasGo, {30, -40}, {500, 300});
+  panel->transform().Stretch(20, 60, 10, 90);
+  panel->transform().SetLocalEulerAngles({0, 0, 12});
+  GameObject* row = Box("Row", panel, {5, 7}, {-40, 120});
+  row->transform().SetAnchors({0.1f, 0.2f}, {0.9f, 0.6f});
+  row->transform().pivot = {0.25f, 1};
+  row->transform().SetLocalScale({1.5f, -0.5f, 1});
+  GameObject* cell = Box("Cell", row, {-12, 3}, {64, 64});
+  cell->transform().SetAnchors({1, 0}, {1, 1});
+  cell->transform().SetLocalEulerAngles({30, 0, -45});
+  GameObject* plain = GameObject::Create("Plain", cell);
+  plain->transform().SetLocalPosition({2, 3, 0});
+  Box("Leaf", plain, {4, 5}, {10, 20})->transform().SetAnchors({0, 0}, {1, 1});
+
+  std::vector<WalkItem> items;
+  Affine2 screen = WorldToScreenMatrix(world);
+  WalkScene(world, screen, WalkOptions{.pressVisuals = false}, items);
+  ASSERT_EQ(items.size(), 4u);
+  for (const WalkItem& it : items) {
+    const Transform& t = it.component->gameObject()->transform();
+    Affine2 want = screen * t.LocalToWorld();
+    SCOPED_TRACE(it.component->gameObject()->name);
+    for (auto [got, exp] : {std::pair{it.toScreen.a, want.a}, {it.toScreen.b, want.b}, {it.toScreen.c, want.c},
+                            {it.toScreen.d, want.d}, {it.toScreen.tx, want.tx}, {it.toScreen.ty, want.ty}})
+      EXPECT_FLOAT_EQ(got, exp);
+    Rect r = LocalRectOf(t);
+    EXPECT_EQ(std::tie(it.localRect.x, it.localRect.y, it.localRect.w, it.localRect.h), std::tie(r.x, r.y, r.w, r.h));
+  }
+}
