@@ -44,18 +44,30 @@ namespace {
 // What the walk needs to know of a component, worked out once per concrete type: casting
 // every component on every frame costs more than the rest of the walk.
 enum KindBits : uint8_t { kDrawable = 1, kGraphic = 2, kCanvas = 4, kGroup = 8 };
-uint8_t KindOf(Component* c) {
-  static std::unordered_map<const std::type_info*, uint8_t> cache;
-  const std::type_info* t = &typeid(*c);
-  auto it = cache.find(t);
-  if (it != cache.end()) return it->second;
+uint8_t KindOfType(Component* c, const std::type_info* t) {
+  static std::unordered_map<const std::type_info*, uint8_t> known;
+  auto it = known.find(t);
+  if (it != known.end()) return it->second;
   uint8_t k = 0;
   if (dynamic_cast<Drawable*>(c)) k |= kDrawable;
   if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
   if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
   if (dynamic_cast<CanvasGroup*>(c)) k |= kGroup;
-  cache.emplace(t, k);
+  known.emplace(t, k);
   return k;
+}
+
+// A direct-mapped memo in front of the table: the walk asks twice per component per frame.
+uint8_t KindOf(Component* c) {
+  struct Slot {
+    const std::type_info* type = nullptr;
+    uint8_t kind = 0;
+  };
+  static Slot memo[64];
+  const std::type_info* t = &typeid(*c);
+  Slot& s = memo[(reinterpret_cast<uintptr_t>(t) >> 4) & 63];
+  if (s.type != t) s = {t, KindOfType(c, t)};
+  return s.kind;
 }
 
 struct WalkState {
