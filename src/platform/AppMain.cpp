@@ -49,8 +49,10 @@ std::string& StartSceneSetting() {
   return name;
 }
 
-// Time a frame may spend drawing waiting pictures (at least one is drawn when any waits).
+// Time a frame may spend drawing waiting pictures (at least one is drawn when any waits),
+// from this long after the first frame on: the scene's opening animations run undisturbed.
 constexpr double kIdleDrawingSeconds = 0.004;
+constexpr double kIdleDrawingAfter = 1.0;
 
 // The window's loop: real time, clamped so that a stall (a dragged window, a debugger)
 // does not turn into one huge step.
@@ -81,8 +83,9 @@ void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
     if (first) engine::StartMark("first frame presented");
     if (inExitScene && world.SceneName() == exitAtScene) break;
     // Pictures the scene built but has not shown yet are drawn a few a frame once the first
-    // frame is up, so neither the start nor a page opened later waits on them.
-    if (!first) engine::Texture::RealizeDeferred(kIdleDrawingSeconds);
+    // frame has been up a while, so neither the start nor a page opened later waits on them.
+    if (std::chrono::duration<double>(Clock::now() - started).count() >= kIdleDrawingAfter)
+      engine::Texture::RealizeDeferred(kIdleDrawingSeconds);
     if (std::chrono::duration<double>(Clock::now() - started).count() < shotDelay) continue;
     if (first && firstShot) {
       std::string err;
