@@ -8,11 +8,14 @@
 
 namespace {
 
+// Pictures are drawn when first needed; here every one of them is drawn at once.
 void BM_ArtKitMakeAll(benchmark::State& state) {
   scenes::ArtKit::MakeAll();  // the first run also opens the font files
+  engine::Texture::RealizeDeferred(1e9);
   for (auto _ : state) {
     engine::Assets::Clear();
     scenes::ArtKit::MakeAll();
+    engine::Texture::RealizeDeferred(1e9);
   }
   state.counters["sprites"] = double(scenes::ArtKit::Names().size());
 }
