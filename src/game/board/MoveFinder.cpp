@@ -19,6 +19,7 @@ struct BoxView {
   std::vector<ItemSlot*> slots;  // slots of the box's front (topmost active) layer
   std::map<std::string, int> kinds;
   int free = 0;
+  bool covers = false;  // the front layer hides items behind it
 };
 
 BoxView ViewOf(BoxHolder* box) {
@@ -27,6 +28,8 @@ BoxView ViewOf(BoxHolder* box) {
     GameObject* layer = box->layers[size_t(l)].get();
     if (!layer || !layer->activeInHierarchy()) continue;
     v.slots = box->SlotsOf(l);
+    for (int back = 0; back < l && !v.covers; ++back)
+      for (ItemSlot* s : box->SlotsOf(back)) v.covers |= s->Item() != nullptr;
     break;
   }
   for (ItemSlot* s : v.slots) {
@@ -75,13 +78,21 @@ std::optional<BoardMove> FindBoardMove(LevelHolder& board, unsigned salt) {
         int targetItems = 0;
         for (auto& [k, n] : views[b].kinds) targetItems += n;
         int others = targetItems - inTarget;
+        // A kind with fewer than three in sight has the rest behind some front layer: a pair
+        // of it lying over a back layer is worth breaking up to dig the rest out, and not
+        // worth building again there.
+        bool hidden = visible[kind] < 3;
+        bool digs = views[a].covers && hidden;
         int score = 0;
         if (inTarget == 2 && others == 0) score += 1000;                       // completes a triple
-        else if (inTarget == 1 && others == 0 && views[b].free >= 2) score += 300;  // a pair with room
+        else if (inTarget == 1 && others == 0 && views[b].free >= 2 && !(views[b].covers && hidden))
+          score += 300;                                                          // a pair with room
         else if (targetItems == 0 && visible[kind] >= 3) score += 120;           // starts a fresh box
         else if (others > 0) score -= 200;                                       // mixes a box
-        if (inSource >= 2 && sourceItems == inSource) score -= 400;             // breaks a pair
-        if (sourceItems == 1) score += 150;                                      // empties a front layer
+        if (digs) score += 100;
+        else if (inSource >= 2 && sourceItems == inSource) score -= 400;        // breaks a pair
+        if (views[b].covers && !(inTarget == 2 && others == 0)) score -= 60;    // buries a back layer deeper
+        if (sourceItems == 1 && views[a].covers) score += 150;                  // uncovers a back layer
         if (sourceItems - inSource > 0 && inSource == 1) score += 40;            // tidies a mixed box
         score += int((a * 31 + b * 17 + salt * 13) % 7);                         // stable tie-break
         if (score > best) {
