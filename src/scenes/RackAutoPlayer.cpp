@@ -79,6 +79,15 @@ std::optional<RackPuzzle> RackAutoPlayer::ReadScene(std::map<std::string, int>& 
   }
   p.racksCloseWhenCleared = racks[0]->GetType().IsA("RackManager2");
   p.clearsNeeded = h->wincount;
+  // A clear is reported a while after its bottles have gone: until then the count of clears
+  // needed is one more than the bottles left can make, and a search would only exhaust itself.
+  std::map<int, int> perKind;
+  for (auto& r : p.racks)
+    for (int k : r.slots)
+      if (k >= 0) ++perKind[k];
+  int possible = 0;
+  for (auto& [k, n] : perKind) possible += n / 3;
+  if (possible < p.clearsNeeded) return std::nullopt;
   return p;
 }
 

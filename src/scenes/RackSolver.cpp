@@ -8,8 +8,16 @@
 
 namespace scenes {
 
+bool RackPuzzle::TakesBackItsOwn(int rack) const {
+  const Rack& r = racks[size_t(rack)];
+  if (!racksCloseWhenCleared || r.unlockBy < 0 || r.closed) return false;
+  auto& w = racks[size_t(r.unlockBy)].slots;
+  auto empty = [](int k) { return k < 0; };
+  return std::all_of(w.begin(), w.end(), empty) && std::any_of(r.slots.begin(), r.slots.end(), empty);
+}
+
 bool RackPuzzle::Legal(const Move& m) const {
-  if (m.fromRack == m.toRack) return false;
+  if (m.fromRack == m.toRack || TakesBackItsOwn(m.fromRack)) return false;
   const Rack& a = racks[size_t(m.fromRack)];
   const Rack& b = racks[size_t(m.toRack)];
   return a.slots[size_t(m.fromSlot)] >= 0 && !a.locked[size_t(m.fromSlot)] && !b.closed &&
@@ -18,7 +26,8 @@ bool RackPuzzle::Legal(const Move& m) const {
 
 std::vector<RackPuzzle::Move> RackPuzzle::LegalMoves() const {
   std::vector<Move> out;
-  for (int a = 0; a < int(racks.size()); ++a)
+  for (int a = 0; a < int(racks.size()); ++a) {
+    if (TakesBackItsOwn(a)) continue;
     for (int s = 0; s < int(racks[size_t(a)].slots.size()); ++s) {
       if (racks[size_t(a)].slots[size_t(s)] < 0 || racks[size_t(a)].locked[size_t(s)]) continue;
       for (int b = 0; b < int(racks.size()); ++b) {
@@ -29,6 +38,7 @@ std::vector<RackPuzzle::Move> RackPuzzle::LegalMoves() const {
         if (it != slots.end()) out.push_back({a, s, b, int(it - slots.begin())});
       }
     }
+  }
   return out;
 }
 

@@ -19,6 +19,10 @@ struct RackPuzzle {
     int unlockBy = -1;            // rack whose emptying unlocks this one's bottles
     bool closed = false;          // takes no more bottles (a cleared newer rack)
   };
+  // A newer rack unlocked by another one switches its own trigger on every frame while that
+  // rack stands empty, drags included, so a bottle lifted out of it drops straight back in
+  // while it has a free slot: its bottles can only leave it while it is full.
+  bool TakesBackItsOwn(int rack) const;
   std::vector<Rack> racks;
   bool racksCloseWhenCleared = true;  // newer racks switch off after their clear
   int clearsNeeded = 1;

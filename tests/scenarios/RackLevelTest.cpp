@@ -2,6 +2,10 @@
 // presses and releases, and lost to their countdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -12,6 +16,7 @@
 #include "game/progress/GlobalValues.h"
 #include "game/racks/CoinsRewarded.h"
 #include "game/racks/GamePlayHandler.h"
+#include "game/racks/RackCore.h"
 #include "game/racks/TimmerScript.h"
 #include "scenes/RackAutoPlayer.h"
 
@@ -46,6 +51,27 @@ struct RackScene {
     return done();
   }
   GamePlayHandler* Handler() { return GamePlayHandler::Instance.get(); }
+  // A finger drag of the bottle in one slot onto another slot: press, moves, release, then
+  // time for the landing.
+  void DragBottle(int fromRack, int fromSlot, int toRack, int toSlot) {
+    Vec2 a, b;
+    ASSERT_TRUE(scenes::RackAutoPlayer::MovePoints({fromRack, fromSlot, toRack, toSlot}, a, b));
+    Input::Queue(Input::Kind::Press, a);
+    Step(1);
+    for (int i = 1; i <= 18; ++i) {
+      Input::Queue(Input::Kind::Move, Lerp(a, b, i / 18.f));
+      Step(1);
+    }
+    Input::Queue(Input::Kind::Release, b);
+    Step(40);
+  }
+  // Bottle names per slot of one rack, "" for an empty slot.
+  std::vector<std::string> Rack(int i) {
+    std::vector<std::string> out;
+    for (auto& s : Find("RackCanvas/RackParent/Rack" + std::to_string(i))->GetComponent<RackCore>()->emptySlots)
+      out.push_back(s->childCount() ? s->GetChild(0)->name : "");
+    return out;
+  }
   GameObject* Find(const std::string& path) { return world.FindPath(path); }
 };
 }  // namespace
@@ -89,4 +115,26 @@ TEST(RackLevelScenario, CountdownRunsOutToTheTimeOfferOnce) {
   EXPECT_FALSE(h->TimeText->TimeUp);
   EXPECT_EQ(sc.Find("RackCanvas/TopBar/TimerPill/TimerText")->GetComponent<Text>()->text, "00:00");
   EXPECT_GT(h->wincount, 0) << "nothing was played";
+}
+
+TEST(RackLevelScenario, TheAutoplayerWinsWhenAnUnlockedRackTakesItsOwnBottlesBack) {
+  // RackLevel7: rack 3's bottles unlock once rack 4 stands empty, and from then on rack 3
+  // switches its trigger on every frame, drags included. A bottle lifted out of it while it
+  // has a free slot drops straight back in; the autoplayer must plan around that.
+  RackScene sc("RackLevel7");
+  sc.Step(70);  // the racks' start-up second
+  sc.DragBottle(4, 0, 5, 0);
+  ASSERT_EQ(sc.Rack(4), (std::vector<std::string>{"", "", ""}));
+  sc.Step(10);
+  const auto before = sc.Rack(3);
+  sc.DragBottle(3, 0, 5, 1);
+  auto after = sc.Rack(3);
+  std::sort(after.begin(), after.end());
+  auto sorted = before;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(after, sorted) << "the lifted bottle is back in rack 3";
+  auto* player = sc.Find("RackCanvas/LevelController")->GetComponent<scenes::RackAutoPlayer>();
+  player->playing = true;
+  GameObject* panel = sc.Find("RackCanvas/WinGame");
+  EXPECT_TRUE(sc.StepUntil([&] { return panel->activeInHierarchy(); }, 60)) << sc.Handler()->wincount << " racks left";
 }
