@@ -1,17 +1,41 @@
 // Long headless play through the real scenes: goods levels one after another through the
 // loading screen (wins, losses with a retry, boosters from stock and through rewarded ads)
-// and rack levels played by their autoplayer. After every level the stars and booster stocks
-// must match what was earned and spent, counted here on our own, and a scene loaded again
-// must hold as many objects and routines as the first time it was loaded.
+// and rack levels played by their autoplayer. The simulated ad networks fill and fail at
+// random (seeded), so some rewarded ads pay and some never come. After every level the stars
+// and booster stocks must match what was earned and spent, counted here on our own, a scene
+// loaded again must hold as many objects and routines as the first time it was loaded, and
+// the heap in use must stay flat once the first levels have warmed it up.
 //
 // The short run is part of the normal suite; the long one (1000 goods and 200 rack levels)
 // is disabled here and run by scripts/soak.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#ifdef SOAK_ASAN
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// The sanitizer runtime's own call; GCC's packages leave out the header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#else
+#include <malloc.h>
+#endif
 
 #include "engine/App.h"
 #include "engine/Input.h"
@@ -45,15 +69,43 @@ constexpr float kDt = 1.f / 60;
 constexpr const char* kGoods = "Scenes/GamPlayNew";
 constexpr int kRackWinStars = 10;  // the rack win popup's reward, on top of three per rack
 
-services::AdsSimConfig ReliableAds() {
+// Both networks answer every request by a seeded draw: mostly an ad, sometimes no fill or an
+// answer with neither ad nor error; a shown ad mostly plays out, sometimes closes early or
+// fails to show. Request n of a unit takes entry n of the lists.
+services::AdsSimConfig RandomAds(uint64_t seed) {
+  using Fill = services::AdUnitSim::Fill;
+  using Outcome = services::AdUnitSim::Outcome;
+  std::mt19937_64 rng(seed);
+  auto draw = [&](int n, auto pick) {
+    std::vector<decltype(pick(0))> out;
+    for (int i = 0; i < n; ++i) out.push_back(pick(int(rng() % 100)));
+    return out;
+  };
+  auto unit = [&](double latency) {
+    services::AdUnitSim u;
+    u.fill = draw(2000, [](int r) { return r < 70 ? Fill::Ad : r < 90 ? Fill::NoFill : Fill::Nothing; });
+    u.outcome = draw(2000, [](int r) { return r < 80 ? Outcome::Closed : r < 90 ? Outcome::ClosedEarly : Outcome::Failed; });
+    u.latency = latency;
+    u.length = 2;
+    u.paidValue = 900;
+    return u;
+  };
   services::AdsSimConfig c;
   c.primaryInitLatency = 0.1;
   c.adapters = {{"SimMobileAdsMediationAdapter", 1}, {"SimPartnerVideoAdapter", 0}};
-  c.primaryDefaults.latency = 0.2;
-  c.primaryDefaults.length = 2;
-  c.primaryDefaults.paidValue = 900;
+  c.primaryDefaults = unit(0.3);
   c.secondaryInitLatency = 0.1;
+  c.secondaryDefaults = unit(0.25);
   return c;
+}
+
+// Heap bytes in use now.
+size_t HeapInUse() {
+#ifdef SOAK_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
 }
 
 // What the player should own, kept by the test from what it saw happen.
@@ -65,7 +117,10 @@ class Soak {
  public:
   World world;
   Ledger owed;
-  int goodsWon = 0, goodsLost = 0, goodsStuck = 0, racksStuck = 0, racksWon = 0, adsPaid = 0;
+  int goodsWon = 0, goodsLost = 0, goodsStuck = 0, racksStuck = 0, racksWon = 0;
+  int adsPaid = 0, adsUnpaid = 0, adsMissing = 0;  // rewarded: paid, shown and not paid, never came
+  size_t sceneBytes = 0;  // what the goods scene's objects take, assets aside
+  std::vector<size_t> heap;  // bytes in use after every level
 
   explicit Soak(uint64_t seed) {
     Time::Reset();
@@ -78,7 +133,7 @@ class Soak {
     showAD::instance = nullptr;
     _headless = App::headless;
     App::headless = true;
-    services::SimAdNetworks::UseConfig(ReliableAds());
+    services::SimAdNetworks::UseConfig(RandomAds(seed));
     GlobalValues::SetCurrentLevel(1);
     GlobalValues::ComboCount = 0;
     GlobalValues::HammerSelected = false;
@@ -86,7 +141,7 @@ class Soak {
     Loading_New::SceneLoadingCompleted = nullptr;
     Random::InitState(seed);
     App::millisecondSource = [] { return Random::Range(0, 1000); };
-    owed = {0, 2, 1, 1};
+    owed = {0, 1, 0, 0};  // low stocks, so that most booster presses ask for an ad
     GlobalValues::SetTotalTimeFreezes(owed.freezes);
     GlobalValues::SetTotalShuffles(owed.shuffles);
     GlobalValues::SetTotalHammers(owed.hammers);
@@ -131,7 +186,21 @@ class Soak {
     // The goods scene picks its board and goods at random, so its counts are compared in the
     // loading screen passed through before it, which holds nothing random.
     if (world.SceneName() == kGoods) return;
-    size_t objects = world.ObjectCount(), routines = world.Routines().Count();
+    // The ad networks' canvas holds the banners that happen to be filled and shown: it is
+    // left out of the count, but no banner may be there twice.
+    size_t adObjects = 0;
+    if (GameObject* ads = world.FindPath("AdNetworkCanvas")) {
+      std::function<size_t(GameObject*)> count = [&](GameObject* g) {
+        size_t n = 1;
+        for (auto& c : g->children()) n += count(c.get());
+        return n;
+      };
+      adObjects = count(ads);
+      std::set<std::string> banners;
+      for (auto& c : ads->children())
+        EXPECT_TRUE(banners.insert(c->name).second) << c->name << " twice after loading " << key;
+    }
+    size_t objects = world.ObjectCount() - adObjects, routines = world.Routines().Count();
     // A service made on first use (the ad networks' canvas, say) adds a root of a new name once;
     // anything else that grows was left behind.
     std::set<std::string> roots;
@@ -149,7 +218,11 @@ class Soak {
   bool ThroughLoading() {
     if (!StepUntil([&] { return world.SceneName() == "LoadingScene"; }, 2)) return false;
     Loaded();
-    return StepUntil([&] { return world.SceneName() == kGoods; }, 10);
+    const size_t loading = HeapInUse();
+    if (!StepUntil([&] { return world.SceneName() == kGoods; }, 10)) return false;
+    Step(2);
+    sceneBytes = HeapInUse() - std::min(loading, HeapInUse());
+    return true;
   }
 
   void CheckLedger(const std::string& where) {
@@ -159,9 +232,10 @@ class Soak {
     EXPECT_EQ(GlobalValues::TotalHammers(), owed.hammers) << where;
   }
 
-  // A booster pressed as the player would: from stock it costs one, with an empty stock a
-  // rewarded ad plays to its end and pays one.
-  void Booster(const char* op, int Ledger::*stock) {
+  // A booster pressed as the player would: from stock it costs one; with an empty stock it
+  // asks for a rewarded ad, which may come or not. What it paid is read off the stock: never
+  // more than one, nothing without an ad on screen, and one for an ad watched to its end.
+  void Booster(const char* op, int Ledger::*stock, int (*current)()) {
     NewGameManager* gm = NewGameManager::Instance.get();
     if (!gm || gm->WinUnderway()) return;
     bool fromStock = owed.*stock > 0;
@@ -172,12 +246,22 @@ class Soak {
       if (GlobalValues::HammerSelected) HammerTap();
       return;
     }
-    owed.*stock += 1;
-    ++adsPaid;
     auto& ads = world.Get<services::SimAdNetworks>();
-    EXPECT_TRUE(StepUntil([&] { return ads.showing(); }, 2)) << op << ": no ad came up";
-    EXPECT_TRUE(StepUntil([&] { return !ads.showing(); }, 5)) << op << ": the ad never closed";
-    Step(2);
+    const bool shown = StepUntil([&] { return ads.showing(); }, 2);
+    int shownFrames = 0;
+    if (shown) {
+      EXPECT_TRUE(StepUntil([&] { return !ads.showing() || (++shownFrames, false); }, 8)) << op << ": the ad never closed";
+    }
+    Step(3);  // the close reaches the game
+    const int paid = current() - owed.*stock;
+    EXPECT_TRUE(paid == 0 || paid == 1) << op << " paid " << paid;
+    if (!shown) {
+      EXPECT_EQ(paid, 0) << op << ": paid without an ad";
+    } else if (shownFrames * kDt >= ads.config().primaryDefaults.length - 0.05f) {
+      EXPECT_EQ(paid, 1) << op << ": an ad watched to its end paid nothing";
+    }
+    owed.*stock += paid;
+    ++(paid ? adsPaid : shown ? adsUnpaid : adsMissing);
   }
 
   // Plays the goods board, pressing a booster now and then; true when the board was cleared.
@@ -185,9 +269,9 @@ class Soak {
     LevelHolder* board = LevelHolder::Instance.get();
     if (!board) return false;
     for (int moves = 0; board->ItemsLeft() > 0 && moves < maxMoves; ++moves) {
-      if (moves == 2 && level % 3 == 0) Booster("TimeFreeze", &Ledger::freezes);
-      if (moves == 3 && level % 4 == 1) Booster("ShuffleItems", &Ledger::shuffles);
-      if (moves == 0 && level % 5 == 7) Booster("HammerItem", &Ledger::hammers);
+      if (moves == 2 && level % 3 == 0) Booster("TimeFreeze", &Ledger::freezes, &GlobalValues::TotalTimeFreezes);
+      if (moves == 3 && level % 4 == 1) Booster("ShuffleItems", &Ledger::shuffles, &GlobalValues::TotalShuffles);
+      if (moves == 0 && level % 5 == 2) Booster("HammerItem", &Ledger::hammers, &GlobalValues::TotalHammers);
       auto m = FindBoardMove(*board, unsigned(moves));
       if (!m) {
         Wait(0.5f);  // clears and layer changes still running
@@ -330,7 +414,18 @@ class Soak {
   std::set<std::string> _rootsSeen;
 };
 
-void RunSoak(int goodsLevels, int rackLevels, uint64_t seed) {
+// Heap growth allowed after the warm-up levels. Measured under AddressSanitizer over the long
+// run (1080 levels after warm-up): about 170 KiB, while one goods scene's objects take about
+// 390 KiB; leaking a hundredth of a scene per level would pass 4 MiB.
+constexpr size_t kHeapGrowthBound = size_t(2) << 20;
+// The same rack level played again, once its pictures and texts are cached: measured 0 bytes
+// more; a scene builder leaking 100 KiB per play fails it.
+constexpr size_t kReplayGrowthBound = size_t(64) << 10;
+
+// heapFlat: check the heap once warm; a short run is still filling its caches (boards, rack
+// levels, pictures and texts seen for the first time) and grows for that alone, so it checks
+// a replayed level instead.
+void RunSoak(int goodsLevels, int rackLevels, uint64_t seed, bool heapFlat) {
   Soak s(seed);
   ASSERT_TRUE(s.world.LoadSceneNow(kGoods));
   s.Loaded();
@@ -339,28 +434,54 @@ void RunSoak(int goodsLevels, int rackLevels, uint64_t seed) {
   for (int i = 0; i < goodsLevels; ++i) {
     s.GoodsLevel(i, 4);
     if (::testing::Test::HasFatalFailure()) return;
+    s.heap.push_back(HeapInUse());
     if (rackEvery && i % rackEvery == rackEvery - 1 && racksPlayed < rackLevels) {
       s.RackLevel(1 + racksPlayed % 12);
       ++racksPlayed;
       if (::testing::Test::HasFatalFailure()) return;
       s.BackToGoods();
+      s.heap.push_back(HeapInUse());
     }
   }
   for (; racksPlayed < rackLevels; ++racksPlayed) {
     s.RackLevel(1 + racksPlayed % 12);
     if (::testing::Test::HasFatalFailure()) return;
+    s.heap.push_back(HeapInUse());
   }
   EXPECT_EQ(s.goodsWon, goodsLevels - s.goodsStuck);
   EXPECT_GT(s.goodsLost, 0);
-  EXPECT_GT(s.adsPaid, 0);
+  EXPECT_GT(s.adsPaid + s.adsUnpaid + s.adsMissing, 0) << "no booster asked for an ad";
   EXPECT_EQ(s.racksWon, rackLevels - s.racksStuck);
-  std::printf("soak: %d goods levels won, %d lost and retried, %d stuck, %d rack levels, %d rewarded ads, %d stars\n",
-              s.goodsWon, s.goodsLost, s.goodsStuck, s.racksWon, s.adsPaid, s.owed.stars);
+  // Memory: after the first tenth of the levels (caches filled, pools grown) the heap in use
+  // may wander but not climb.
+  const size_t warm = std::max<size_t>(1, s.heap.size() / 10);
+  const size_t base = s.heap[warm - 1];
+  const size_t peak = *std::max_element(s.heap.begin() + long(warm - 1), s.heap.end());
+  std::printf("soak: %d goods levels won, %d lost and retried, %d stuck, %d rack levels won, %d stuck, "
+              "rewarded ads: %d paid, %d shown and not paid, %d never came; %d stars\n",
+              s.goodsWon, s.goodsLost, s.goodsStuck, s.racksWon, s.racksStuck, s.adsPaid, s.adsUnpaid, s.adsMissing, s.owed.stars);
+  std::printf("soak heap: a goods scene's objects %zu KiB; after warm-up (%zu levels) %zu KiB, peak %zu KiB, last %zu KiB\n",
+              s.sceneBytes / 1024, warm, base / 1024, peak / 1024, s.heap.back() / 1024);
+  if (heapFlat) {
+    EXPECT_LE(peak - base, kHeapGrowthBound) << "the heap grew over the run";
+  } else {
+    // Too short to warm every cache: one rack level played over again stands in for it.
+    std::vector<size_t> replay;
+    for (int i = 0; i < 3 && !::testing::Test::HasFatalFailure(); ++i) {
+      s.RackLevel(1);
+      replay.push_back(HeapInUse());
+    }
+    ASSERT_EQ(replay.size(), 3u);
+    std::printf("soak heap: RackLevel1 played again %zu KiB, and again %zu KiB\n", replay[1] / 1024, replay[2] / 1024);
+    EXPECT_LE(replay[2] - std::min(replay[1], replay[2]), kReplayGrowthBound) << "a replayed level left memory behind";
+  }
 }
 
 }  // namespace
 
-TEST(SoakPlay, ShortRunKeepsEveryStarStockAndObjectCount) { RunSoak(6, 2, 2); }
+TEST(SoakPlay, ShortRunKeepsEveryStarStockAndObjectCount) { RunSoak(6, 2, 2, false); }
 
 // Run by scripts/soak.
-TEST(SoakPlay, DISABLED_LongRun) { RunSoak(1000, 200, 12); }
+TEST(SoakPlay, DISABLED_LongRun) {
+  RunSoak(1000, 200, 12, true);
+}
