@@ -67,7 +67,10 @@ TEST_F(AnalyticsTest, EventsFromManyThreadsAreAllCapturedInEachThreadsOrder) {
 
 TEST_F(AnalyticsTest, TheCaptureDropsTheOldestPastItsLimit) {
   Analytics::SetCaptureLimit(10);
-  for (int i = 0; i < 25; ++i) Analytics::LogEvent("e" + std::to_string(i));
+  for (int i = 0; i < 25; ++i) {
+    std::string name = "e";  // appended, not "e" + ...: g++ 12 warns falsely on that form here
+    Analytics::LogEvent(name += std::to_string(i));
+  }
   auto events = Analytics::Events();
   ASSERT_FALSE(events.empty());
   EXPECT_LE(events.size(), 10u);
