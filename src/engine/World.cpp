@@ -178,6 +178,7 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent, boo
   go->name = name;
   go->_transform.isRect = rect;
   GameObject* raw = go.get();
+  ++_structureVersion;
   if (parent) {
     raw->_parent = parent;
     raw->_activeInHierarchy = parent->_activeInHierarchy;
@@ -287,6 +288,7 @@ void World::DestroyObject(GameObject* go, float delay) {
   }
   if (go->_destroyPending) return;
   go->_destroyPending = true;
+  ++_structureVersion;
   _pendingDestroy.push_back(go);
 }
 
@@ -299,6 +301,7 @@ void World::DestroyNow(GameObject* go) {
   std::vector<GameObject*> tree;
   CollectTree(go, tree);
   for (GameObject* g : tree) g->_destroyPending = true;
+  ++_structureVersion;
   // Disable then destroy, children after their parents, as the frame's last step.
   for (GameObject* g : tree)
     for (auto& c : g->_components) Disable(c.get());
@@ -323,6 +326,7 @@ void World::DestroyNow(GameObject* go) {
     }
   ForgetDestroyedComponents();
   _compsDirty = false;
+  ++_structureVersion;
   keep.reset();
 }
 
@@ -339,6 +343,7 @@ void World::FlushDestroys() {
       CancelInvokes(c, nullptr);
       bool awoken = c->_awoken;
       c->_destroyed = true;
+      ++_structureVersion;
       if (awoken) c->OnDestroy();
       auto& list = c->_go->_components;
       ForgetDestroyedComponents();
@@ -374,6 +379,7 @@ GameObject* World::CloneTree(GameObject* src, Remapper& map, std::vector<std::pa
   go->_transform.CopyFrom(src->_transform);
   go->_activeSelf = src->_activeSelf;
   GameObject* raw = go.get();
+  ++_structureVersion;
   map.map[src] = raw;
   // Hold the copy in a temporary root slot until it is linked in.
   _roots.push_back(go);
@@ -579,6 +585,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   c->_go = this;
   Component* raw = c.get();
   _components.push_back(std::move(c));
+  ++_world->_structureVersion;
   _world->RegisterComponent(raw);
   if (!_world->building() && _activeInHierarchy) _world->WakeComponent(raw);
 }
@@ -604,6 +611,7 @@ void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& on, 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  ++_world->_structureVersion;
   std::vector<GameObject*> on, off;
   RefreshActive(_parent ? _parent->_activeInHierarchy : true, on, off);
   _world->OnDeactivated(off);
@@ -631,6 +639,7 @@ void GameObject::SetParent(GameObject* np, bool worldPositionStays) {
     }
   if (!self) return;
   _parent = np;
+  ++_world->_structureVersion;
   (np ? np->_children : _world->_roots).push_back(self);
   if (worldPositionStays) {
     _transform.SetPosition(wp);
@@ -660,6 +669,7 @@ void GameObject::SetSiblingIndex(int index) {
   sib.erase(sib.begin() + cur);
   index = std::clamp(index, 0, int(sib.size()));
   sib.insert(sib.begin() + index, std::move(self));
+  ++_world->_structureVersion;
 }
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -691,6 +701,7 @@ bool Component::isActiveAndEnabled() const { return _enabled && _go && _go->acti
 void Component::SetEnabled(bool e) {
   if (_enabled == e) return;
   _enabled = e;
+  if (_go) ++_go->_world->_structureVersion;
   if (!_go || !_go->activeInHierarchy()) return;
   if (e)
     _go->world().Enable(this);

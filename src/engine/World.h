@@ -71,6 +71,11 @@ class World {
   // Every live component in creation order (the fixed listing order of find queries).
   const std::vector<Component*>& AllComponents() const { return _comps; }
   size_t ObjectCount() const;
+  // Moves on whenever the shape of the scene changes: an object created, destroyed,
+  // activated, deactivated, re-parented or reordered among its siblings, a component added,
+  // destroyed, enabled or disabled. Caches of what the hierarchy holds compare it to know
+  // when to rebuild; plain fields (transforms, sorting orders, flags) are theirs to read live.
+  uint64_t structureVersion() const { return _structureVersion; }
   void FlushDestroys();
 
   std::string PathOf(const GameObject* go) const;
@@ -147,6 +152,7 @@ class World {
   std::string _pendingScene;
   int _sceneLoads = 0;
   int _buildDepth = 0;
+  uint64_t _structureVersion = 0;
   std::mutex _postMu;
   std::vector<std::function<void()>> _posted;
   std::vector<std::unique_ptr<WorldSystem>> _systems;

@@ -41,24 +41,22 @@ Affine2 WorldToScreenMatrix(const World& w, const Camera* cam) {
 }
 
 namespace {
-// What the walk needs to know of a component, worked out once per concrete type: casting
-// every component on every frame costs more than the rest of the walk.
-enum KindBits : uint8_t { kDrawable = 1, kGraphic = 2, kCanvas = 4, kGroup = 8 };
 uint8_t KindOfType(Component* c, const std::type_info* t) {
   static std::unordered_map<const std::type_info*, uint8_t> known;
   auto it = known.find(t);
   if (it != known.end()) return it->second;
   uint8_t k = 0;
-  if (dynamic_cast<Drawable*>(c)) k |= kDrawable;
-  if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
-  if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
-  if (dynamic_cast<CanvasGroup*>(c)) k |= kGroup;
+  if (dynamic_cast<Drawable*>(c)) k |= kWalkDrawable;
+  if (dynamic_cast<Graphic*>(c)) k |= kWalkGraphic;
+  if (dynamic_cast<Canvas*>(c)) k |= kWalkCanvas;
+  if (dynamic_cast<CanvasGroup*>(c)) k |= kWalkGroup;
   known.emplace(t, k);
   return k;
 }
+}  // namespace
 
 // A direct-mapped memo in front of the table: the walk asks twice per component per frame.
-uint8_t KindOf(Component* c) {
+uint8_t WalkKindOf(Component* c) {
   struct Slot {
     const std::type_info* type = nullptr;
     uint8_t kind = 0;
@@ -70,6 +68,7 @@ uint8_t KindOf(Component* c) {
   return s.kind;
 }
 
+namespace {
 struct WalkState {
   Affine2 world;
   Vec2 size{0, 0};  // the object's size(), handed down so children need not climb for it
@@ -95,17 +94,17 @@ struct Walker {
     for (auto& sp : comps) {
       Component* c = sp.get();
       if (!c->enabled() || c->isDestroyed()) continue;
-      uint8_t kind = KindOf(c);
-      if (kind & kDrawable) anyDrawable = true;
-      if (kind & kCanvas) {
+      uint8_t kind = WalkKindOf(c);
+      if (kind & kWalkDrawable) anyDrawable = true;
+      if (kind & kWalkCanvas) {
         auto* cv = static_cast<Canvas*>(c);
         if (!s.inCanvas || cv->overrideSorting) s.order = cv->sortingOrder;
         s.inCanvas = true;
-      } else if (kind & kGroup) {
+      } else if (kind & kWalkGroup) {
         auto* cg = static_cast<CanvasGroup*>(c);
         s.alpha *= cg->alpha;
         if (!cg->blocksRaycasts) s.blocks = false;
-      } else if ((kind & kGraphic) && opts.pressVisuals) {
+      } else if ((kind & kWalkGraphic) && opts.pressVisuals) {
         if (auto* gr = static_cast<Graphic*>(c); gr->pressScale != 1) {
           // Shrink about the rectangle's centre, children included.
           Rect r = t.isRect ? t.RectOfSize(s.size) : Rect{};
@@ -123,12 +122,12 @@ struct Walker {
       for (auto& sp : comps) {
         Component* c = sp.get();
         if (!c->enabled() || c->isDestroyed()) continue;
-        uint8_t kind = KindOf(c);
-        if (!(kind & kDrawable)) continue;
+        uint8_t kind = WalkKindOf(c);
+        if (!(kind & kWalkDrawable)) continue;
         // Graphics are the common case and need no search of the class tree.
-        Drawable* d = (kind & kGraphic) ? static_cast<Drawable*>(static_cast<Graphic*>(c)) : dynamic_cast<Drawable*>(c);
+        Drawable* d = (kind & kWalkGraphic) ? static_cast<Drawable*>(static_cast<Graphic*>(c)) : dynamic_cast<Drawable*>(c);
         out.push_back({d, c, toScreen, s.alpha, s.inCanvas ? s.order : d->SortingOrder(), s.blocks,
-                       (kind & kGraphic) != 0, t.isRect ? t.RectOfSize(s.size) : Rect{}});
+                       (kind & kWalkGraphic) != 0, t.isRect ? t.RectOfSize(s.size) : Rect{}});
       }
     }
     const auto& kids = g->children();

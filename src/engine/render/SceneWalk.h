@@ -40,6 +40,11 @@ Affine2 WorldToScreenMatrix(const World& w, const Camera* cam);
 void WalkScene(World& w, const WalkOptions& opts, std::vector<WalkItem>& out);
 void WalkScene(World& w, const Affine2& worldToScreen, const WalkOptions& opts, std::vector<WalkItem>& out);
 
+// What a walk needs to know of a component, worked out once per concrete type: casting
+// every component on every walk costs more than the rest of the walk.
+enum WalkKind : uint8_t { kWalkDrawable = 1, kWalkGraphic = 2, kWalkCanvas = 4, kWalkGroup = 8 };
+uint8_t WalkKindOf(Component* c);
+
 // Draw-order key: sorting order first, visit order second.
 inline uint64_t DrawKey(int order, size_t visitIndex) {
   return (uint64_t(uint32_t(order) ^ 0x80000000u) << 32) | uint64_t(uint32_t(visitIndex));

@@ -1,8 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -75,31 +72,14 @@ void EventSystem::Process(const Input::Event& e) {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen, const GameObject* skip) {
   std::vector<RaycastResult> hits;
-  if (!_world) return hits;
-  WalkOptions opts;
-  opts.pressVisuals = false;
-  opts.skip = skip;
-  WalkScene(*_world, opts, _items);
-  std::vector<std::pair<uint64_t, size_t>> order;
-  for (size_t i = 0; i < _items.size(); ++i) {
-    const WalkItem& it = _items[i];
-    if (!it.isGraphic || !it.blocksRaycasts) continue;
-    auto* g = static_cast<Graphic*>(it.drawable);
-    if (!g->raycastTarget) continue;
-    const Affine2& m = it.toScreen;
-    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) continue;  // collapsed to nothing
-    Vec2 local = m.Inverse().Apply({screen.x, screen.y, 0}).xy();
-    if (!it.localRect.Contains(local)) continue;
-    order.push_back({DrawKey(it.order, i), i});
-  }
-  std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  for (auto& [key, i] : order) hits.push_back({_items[i].component->gameObject(), screen, _items[i].order});
+  if (_world) _targets.Hits(*_world, screen, skip, hits);
   return hits;
 }
 
 RaycastResult EventSystem::Raycast(Vec2 screen, const GameObject* skip) {
-  auto hits = RaycastAll(screen, skip);
-  return hits.empty() ? RaycastResult{nullptr, screen, 0} : hits.front();
+  if (!_world) return RaycastResult{nullptr, screen, 0};
+  _targets.Hits(*_world, screen, skip, _hits);
+  return _hits.empty() ? RaycastResult{nullptr, screen, 0} : _hits.front();
 }
 
 bool EventSystem::IsPointerOverGameObject() {

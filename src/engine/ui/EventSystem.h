@@ -3,8 +3,8 @@
 
 #include "engine/Input.h"
 #include "engine/World.h"
-#include "engine/render/SceneWalk.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RaycastTargets.h"
 
 namespace engine {
 
@@ -53,7 +53,8 @@ class EventSystem : public WorldSystem {
   PointerEventData _data;
   bool _pressed = false;
   Vec2 _lastDragPos{0, 0};
-  std::vector<WalkItem> _items;  // reused by raycasts
+  RaycastTargets _targets;
+  std::vector<RaycastResult> _hits;  // reused by raycasts
   std::vector<Input::Event> _events;
 };
 

@@ -189,6 +189,63 @@ TEST_F(EventSystemTest, RaycastsSkipWhatCannotBeHit) {
   EXPECT_TRUE(EventSystem::current()->RaycastAll(At(0, 0)).size() >= 2);
 }
 
+// Raycasts keep what they learnt of the hierarchy between calls: every kind of change made
+// after one raycast must show in the next, with no frame in between.
+TEST(EventSystemRaycastCache, SeesEveryChangeSinceTheLastRaycast) {
+  struct Scene {
+    GameObject *canvas, *a, *b, *hidden;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    const char* top;  // the topmost target at the centre afterwards
+  };
+  const Case cases[] = {
+      {"unchanged", [](Scene&) {}, "B"},
+      {"top deactivated", [](Scene& s) { s.b->SetActive(false); }, "A"},
+      {"top destroyed", [](Scene& s) { Destroy(s.b); s.b->world().FlushDestroys(); }, "A"},
+      {"top destroyed, not yet flushed", [](Scene& s) { Destroy(s.b); }, "A"},
+      {"inactive one activated", [](Scene& s) { s.hidden->SetActive(true); }, "Hidden"},
+      {"bottom made the last sibling", [](Scene& s) { s.a->SetAsLastSibling(); }, "A"},
+      {"bottom re-parented under the top", [](Scene& s) { s.a->SetParent(s.b, false); }, "A"},
+      {"top no longer a raycast target", [](Scene& s) { s.b->GetComponent<Image>()->raycastTarget = false; }, "A"},
+      {"top's graphic disabled", [](Scene& s) { s.b->GetComponent<Image>()->SetEnabled(false); }, "A"},
+      {"top's graphic destroyed",
+       [](Scene& s) { Destroy(s.b->GetComponent<Image>()); s.b->world().FlushDestroys(); }, "A"},
+      {"new object on top", [](Scene& s) { UiFixture::Box("New", s.canvas, {0, 0}, {50, 50}); }, "New"},
+      {"bottom sorted above by its own canvas",
+       [](Scene& s) {
+         auto* c = s.a->AddComponent<Canvas>();
+         c->overrideSorting = true;
+         c->sortingOrder = 2;
+       },
+       "A"},
+      {"top under a group that lets rays through",
+       [](Scene& s) { s.b->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, "A"},
+      {"top moved away", [](Scene& s) { s.b->transform().anchoredPosition = {300, 0}; }, "A"},
+  };
+  for (const auto& c : cases) {
+    World world;
+    world.screenWidth = 1080;
+    world.screenHeight = 1920;
+    Scene s;
+    world.Build([&] {
+      s.canvas = GameObject::CreateUI("Canvas");
+      s.canvas->AddComponent<Canvas>();
+      s.a = UiFixture::Box("A", s.canvas, {0, 0}, {200, 200});
+      s.b = UiFixture::Box("B", s.canvas, {0, 0}, {100, 100});
+      s.hidden = UiFixture::Box("Hidden", s.canvas, {0, 0}, {100, 100});
+      s.hidden->SetActive(false);
+    });
+    world.Step(1.f / 60);
+    EventSystem& es = *EventSystem::current();
+    const Vec2 centre{540, 960};
+    ASSERT_EQ(NameOf(es.Raycast(centre).gameObject), "B") << c.what;
+    c.change(s);
+    EXPECT_EQ(NameOf(es.Raycast(centre).gameObject), c.top) << c.what;
+  }
+}
+
 TEST_F(EventSystemTest, DragOnAScaledCanvasKeepsTheItemUnderTheFinger) {
   MakeCanvas(540, 960);  // scale factor 0.5
   GameObject *board, *item;

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Transform.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+class Camera;
+class Component;
+class GameObject;
+class World;
+
+// The raycast side of a scene walk, kept between raycasts: the pointer moves every frame of
+// a drag while the hierarchy rarely changes shape. Holds the active objects that lead to an
+// enabled Graphic, with the canvases, canvas groups and graphics on them, in hierarchy
+// order; rebuilt when the world's structure version moves. Everything that is a plain field
+// (transforms and sizes, raycastTarget, blocksRaycasts, sorting orders, the camera's place)
+// is read at each raycast, so the hits are what a fresh walk of the scene would give.
+class RaycastTargets {
+ public:
+  // Every raycast target under a screen point, topmost first (sorting order, then hierarchy
+  // order), leaving out the subtree of `skip`. `out` is cleared first.
+  void Hits(World& w, Vec2 screen, const GameObject* skip, std::vector<RaycastResult>& out);
+
+ private:
+  enum Kind : uint8_t { kCanvas, kGroup, kGraphic };
+  struct Part {
+    Component* c;
+    Kind kind;
+  };
+  struct Node {
+    GameObject* go;
+    int parent;        // index in _nodes, -1 for a root
+    int end;           // one past the last node of its subtree
+    // Its parts in _parts: `settings` canvases and groups, then its graphics, each in
+    // component order.
+    uint32_t first;
+    uint32_t settings;
+    uint32_t count;
+  };
+  struct State {
+    Affine2 world;
+    Vec2 size{0, 0};
+    int order = 0;
+    bool inCanvas = false;
+    bool blocks = true;
+  };
+  void Rebuild(World& w);
+  bool Collect(GameObject* g, int parent);
+
+  World* _world = nullptr;
+  uint64_t _version = 0;
+  bool _built = false;
+  Camera* _camera = nullptr;
+  std::vector<Node> _nodes;
+  std::vector<Part> _parts;
+  std::vector<State> _states;
+  std::vector<std::pair<uint64_t, size_t>> _order;
+  std::vector<std::pair<GameObject*, int>> _hits;
+};
+
+}  // namespace engine
