@@ -4,6 +4,7 @@
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -44,11 +45,23 @@ void BoxHolder::UpdateLayers() {
 }
 
 std::vector<ItemSlot*> BoxHolder::SlotsOf(int layer) const {
-  std::vector<ItemSlot*> out;
-  if (layer < 0 || layer >= int(layers.size()) || !layers[size_t(layer)]) return out;
-  for (auto& c : layers[size_t(layer)]->children())
-    if (auto* s = c->GetComponent<ItemSlot>()) out.push_back(s);
-  return out;
+  if (layer < 0 || layer >= int(layers.size()) || !layers[size_t(layer)]) return {};
+  const GameObject* object = layers[size_t(layer)].get();
+  const uint64_t version = gameObject()->world().structureVersion();
+  if (version != _slotsVersion) {
+    _slots.clear();
+    _slotsVersion = version;
+  }
+  if (_slots.size() < layers.size()) _slots.resize(layers.size());
+  LayerSlots& cached = _slots[size_t(layer)];
+  if (cached.layer != object) {
+    cached.layer = object;
+    cached.slots.clear();
+    for (auto& c : object->children())
+      if (auto* s = c->GetComponent<ItemSlot>()) cached.slots.push_back(s);
+  }
+  // A copy: callers change the hierarchy while they walk the list.
+  return cached.slots;
 }
 
 int BoxHolder::LayerIndexOf(const GameObject* layerObject) const {

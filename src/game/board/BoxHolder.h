@@ -37,6 +37,15 @@ class BoxHolder : public engine::Component {
   std::vector<ItemSlot*> SlotsOf(int layer) const;
   bool LayerMatches(int layer) const;
   int LayerIndexOf(const engine::GameObject* layerObject) const;
+
+ private:
+  // SlotsOf per layer object, as of a structure version of the world.
+  struct LayerSlots {
+    const engine::GameObject* layer = nullptr;
+    std::vector<ItemSlot*> slots;
+  };
+  mutable std::vector<LayerSlots> _slots;
+  mutable uint64_t _slotsVersion = ~uint64_t(0);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/board/ItemSlot.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/tween/Tween.h"
 #include "game/board/Drag.h"
 
@@ -17,9 +18,16 @@ void ItemSlot::Reflect(TypeBuilder<ItemSlot>& t) {
 }
 
 GameObject* ItemSlot::Item() const {
+  const uint64_t version = gameObject()->world().structureVersion();
+  if (version == _itemVersion) return _item;
+  _item = nullptr;
   for (auto& c : gameObject()->children())
-    if (!c->isDestroyed() && c->GetComponent<Drag>()) return c.get();
-  return nullptr;
+    if (!c->isDestroyed() && c->GetComponent<Drag>()) {
+      _item = c.get();
+      break;
+    }
+  _itemVersion = version;
+  return _item;
 }
 
 void ItemSlot::OnDrop(PointerEventData& eventData) {

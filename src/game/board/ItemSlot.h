@@ -20,6 +20,12 @@ class ItemSlot : public engine::Component, public engine::IDropHandler {
   bool HasItem() const { return Item() != nullptr; }
   // Moves `item` into `target` the way a drop does.
   static void MoveInto(ItemSlot* target, engine::GameObject* item);
+
+ private:
+  // Item() as of a structure version of the world: the move finder asks every slot every
+  // time, and the answer only changes with the hierarchy.
+  mutable engine::GameObject* _item = nullptr;
+  mutable uint64_t _itemVersion = ~uint64_t(0);
 };
 
 }  // namespace game
