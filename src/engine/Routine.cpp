@@ -80,7 +80,15 @@ void RoutineScheduler::Resume(Entry& e) {
   e.h.resume();
   e.running = false;
   _current = prev;
-  if (e.h.done() || e.stop) Finish(e);
+  if (e.h.done() || e.stop) {
+    Finish(e);
+    return;
+  }
+  const auto& p = e.h.promise();
+  e.kind = p.kind;
+  e.suspendFrame = p.suspendFrame;
+  e.until = p.until;
+  e.child = p.child;
 }
 
 void RoutineScheduler::Finish(Entry& e) {
@@ -126,15 +134,18 @@ void RoutineScheduler::Tick() {
       Finish(e);
       continue;
     }
-    auto& p = e.h.promise();
     bool ready = false;
-    switch (p.kind) {
+    switch (e.kind) {
       case Routine::WaitKind::None:
-      case Routine::WaitKind::NextFrame: ready = Time::frameCount > p.suspendFrame; break;
-      case Routine::WaitKind::GameTime: ready = Time::frameCount > p.suspendFrame && Time::time >= p.until - 1e-7; break;
-      case Routine::WaitKind::RealTime: ready = Time::frameCount > p.suspendFrame && Time::unscaledTime >= p.until - 1e-7; break;
-      case Routine::WaitKind::Until: ready = Time::frameCount > p.suspendFrame && (!p.pred || (*p.pred)()); break;
-      case Routine::WaitKind::Child: ready = !IsRunning(p.child); break;
+      case Routine::WaitKind::NextFrame: ready = Time::frameCount > e.suspendFrame; break;
+      case Routine::WaitKind::GameTime: ready = Time::frameCount > e.suspendFrame && Time::time >= e.until - 1e-7; break;
+      case Routine::WaitKind::RealTime: ready = Time::frameCount > e.suspendFrame && Time::unscaledTime >= e.until - 1e-7; break;
+      case Routine::WaitKind::Until: {
+        auto& p = e.h.promise();
+        ready = Time::frameCount > e.suspendFrame && (!p.pred || (*p.pred)());
+        break;
+      }
+      case Routine::WaitKind::Child: ready = !IsRunning(e.child); break;
     }
     if (ready) Resume(e);
   }

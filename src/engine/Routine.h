@@ -104,6 +104,13 @@ class RoutineScheduler {
     const Component* ownerKey = nullptr;
     Ref<Component> owner;
     bool running = false, stop = false, done = false;
+    // The wait it is suspended on, copied from its promise after each resume: the routine
+    // step checks every routine each frame, and reaching into each coroutine's frame for
+    // this costs more than the rest of the step.
+    Routine::WaitKind kind = Routine::WaitKind::None;
+    int64_t suspendFrame = 0;
+    double until = 0;
+    RoutineId child = 0;
   };
   Entry* Find(RoutineId id) const;
   void Resume(Entry& e);
