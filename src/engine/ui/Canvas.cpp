@@ -28,23 +28,29 @@ Canvas* EnabledCanvasOn(const GameObject* g) {
 }
 }  // namespace
 
-bool Canvas::isRootCanvas() const {
+const Canvas::Above& Canvas::AboveNow() const {
+  const uint64_t version = gameObject()->world().structureVersion();
+  if (_above.version == version) return _above;
+  Canvas* root = const_cast<Canvas*>(this);
   for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-    if (EnabledCanvasOn(g)) return false;
-  return true;
+    if (Canvas* c = EnabledCanvasOn(g)) root = c;
+  _above = {version, root, root->GetComponent<CanvasScaler>()};
+  return _above;
+}
+
+bool Canvas::isRootCanvas() const {
+  return AboveNow().root == this;
 }
 
 Canvas* Canvas::rootCanvas() {
-  Canvas* root = this;
-  for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-    if (Canvas* c = EnabledCanvasOn(g)) root = c;
-  return root;
+  return AboveNow().root;
 }
 
 float Canvas::scaleFactor() const {
-  const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+  const Above& above = AboveNow();
+  const Canvas* root = above.root;
   if (root->renderMode == RenderMode::WorldSpace) return 1;
-  auto* scaler = root->GetComponent<CanvasScaler>();
+  CanvasScaler* scaler = above.scaler;
   if (!scaler || !scaler->enabled()) return 1;
   World& w = root->gameObject()->world();
   return scaler->ScaleFactorFor(float(w.screenWidth), float(w.screenHeight));

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 
 // A UI canvas. A root canvas (one with no enabled canvas above it) renders in camera space:
 // it sizes its rectangle to the screen divided by the scale factor, sits at the camera's
@@ -44,6 +45,17 @@ class Canvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // Which canvas is the root and its scaler, as of a structure version of the world: both
+  // only change with the hierarchy, and the layout asks for them on every frame.
+  struct Above {
+    uint64_t version = ~uint64_t(0);
+    Canvas* root = nullptr;
+    CanvasScaler* scaler = nullptr;  // the root's first scaler, enabled or not
+  };
+  const Above& AboveNow() const;
+  mutable Above _above;
 };
 
 inline constexpr std::array<const char*, 2> kRenderModeNames{"ScreenSpaceCamera", "WorldSpace"};
