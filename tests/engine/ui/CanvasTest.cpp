@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -140,4 +142,54 @@ TEST_F(CanvasTest, NestedCanvasesShareTheRootScaleAndInheritItsOrder) {
   EXPECT_EQ(inWorld->transform().position(), (Vec3{2, 3, 0}));
   EXPECT_EQ(inWorld->transform().localScale(), (Vec3{0.01f, 0.01f, 1}));
   EXPECT_EQ(Canvas::StaticType().FindField("renderMode")->get(*inWorld), "WorldSpace");
+}
+
+// Which canvas is the root, and its scaler, are remembered between calls: every change to
+// the hierarchy made after one question must show in the next answer.
+TEST(CanvasRootCache, FollowsTheHierarchyBetweenCalls) {
+  struct Scene {
+    GameObject* root;
+    Canvas *top, *nested;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    bool nestedIsRoot;
+    float scale;  // the nested canvas's scale factor afterwards
+  };
+  const Case cases[] = {
+      {"unchanged", [](Scene&) {}, false, 0.5f},
+      {"top canvas disabled", [](Scene& s) { s.top->SetEnabled(false); }, true, 1},
+      {"top canvas destroyed", [](Scene& s) { Destroy(s.top); s.root->world().FlushDestroys(); }, true, 1},
+      {"nested one moved out", [](Scene& s) { s.nested->gameObject()->SetParent(nullptr); }, true, 1},
+      {"top's scaler disabled", [](Scene& s) { s.root->GetComponent<CanvasScaler>()->SetEnabled(false); }, false, 1},
+      {"top's scaler destroyed",
+       [](Scene& s) { Destroy(s.root->GetComponent<CanvasScaler>()); s.root->world().FlushDestroys(); }, false, 1},
+      {"scaler added to the top",
+       [](Scene& s) {
+         Destroy(s.root->GetComponent<CanvasScaler>());
+         s.root->world().FlushDestroys();
+         (void)s.nested->scaleFactor();
+         s.root->AddComponent<CanvasScaler>();
+       },
+       false, 0.5f},
+  };
+  for (const auto& c : cases) {
+    World world;
+    world.screenWidth = 540;
+    world.screenHeight = 960;
+    Scene s;
+    world.Build([&] {
+      s.root = GameObject::CreateUI("Canvas");
+      s.top = s.root->AddComponent<Canvas>();
+      s.root->AddComponent<CanvasScaler>();
+      s.nested = GameObject::CreateUI("Inner", GameObject::CreateUI("A", s.root))->AddComponent<Canvas>();
+    });
+    ASSERT_FALSE(s.nested->isRootCanvas()) << c.what;
+    ASSERT_FLOAT_EQ(s.nested->scaleFactor(), 0.5f) << c.what;
+    c.change(s);
+    EXPECT_EQ(s.nested->isRootCanvas(), c.nestedIsRoot) << c.what;
+    EXPECT_EQ(s.nested->rootCanvas() == s.nested, c.nestedIsRoot) << c.what;
+    EXPECT_FLOAT_EQ(s.nested->scaleFactor(), c.scale) << c.what;
+  }
 }
