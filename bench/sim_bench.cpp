@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -61,35 +63,31 @@ void Report(benchmark::State& state, double seconds, int64_t steps, int failed,
   state.SetLabel(label);
 }
 
-void BM_GoodsLevelsPlayed(benchmark::State& state) {
-  static Quiet quiet;
+// One level an iteration: `start(world, i)` loads the i-th level, sets its autoplayer going
+// and returns its name with the test of its win, or nothing when the scene has no autoplayer.
+struct Level {
+  std::string name;
+  std::function<bool()> won;
+};
+template <class Start>
+void PlayLevels(benchmark::State& state, Start start) {
   using Clock = std::chrono::steady_clock;
   World world;
   Random::InitState(7);
   App::millisecondSource = [] { return Random::Range(0, 1000); };
   int64_t steps = 0;
-  int failed = 0, level = 0;
+  int failed = 0, index = 0;
   std::set<std::string> failedLevels;
   double seconds = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    const int number = 1 + level++ % 24;
-    const std::string what = "level " + std::to_string(number);
-    game::GlobalValues::SetCurrentLevel(number);
-    game::NewGameManager::levelRetry = false;
-    game::Loading_New::SceneLoadingCompleted = nullptr;
     Input::Reset();
-    world.LoadSceneNow("Scenes/GamPlayNew");
-    world.Step(kDt);
-    GameObject* managers = world.FindPath("GameplayManager");
-    auto* player = managers ? managers->GetComponent<scenes::AutoPlayer>() : nullptr;
-    auto* gm = game::NewGameManager::Instance.get();
-    if (!player || !gm) return state.SkipWithError("the gameplay scene has no autoplayer");
-    player->playing = true;
-    int n = StepUntil(world, [&] { return gm->levelComplete && gm->levelComplete->activeInHierarchy(); });
+    std::optional<Level> level = start(world, index++);
+    if (!level) return state.SkipWithError("the scene has no autoplayer");
+    int n = StepUntil(world, level->won);
     if (n < 0) {
       ++failed;
-      failedLevels.insert(what);
+      failedLevels.insert(level->name);
       continue;
     }
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
@@ -97,39 +95,40 @@ void BM_GoodsLevelsPlayed(benchmark::State& state) {
   }
   Report(state, seconds, steps, failed, failedLevels);
 }
+
+void BM_GoodsLevelsPlayed(benchmark::State& state) {
+  static Quiet quiet;
+  PlayLevels(state, [](World& world, int i) -> std::optional<Level> {
+    const int number = 1 + i % 24;
+    game::GlobalValues::SetCurrentLevel(number);
+    game::NewGameManager::levelRetry = false;
+    game::Loading_New::SceneLoadingCompleted = nullptr;
+    world.LoadSceneNow("Scenes/GamPlayNew");
+    world.Step(kDt);
+    GameObject* managers = world.FindPath("GameplayManager");
+    auto* player = managers ? managers->GetComponent<scenes::AutoPlayer>() : nullptr;
+    auto* gm = game::NewGameManager::Instance.get();
+    if (!player || !gm) return std::nullopt;
+    player->playing = true;
+    return Level{"level " + std::to_string(number),
+                 [gm] { return gm->levelComplete && gm->levelComplete->activeInHierarchy(); }};
+  });
+}
 BENCHMARK(BM_GoodsLevelsPlayed)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_RackLevelsPlayed(benchmark::State& state) {
   static Quiet quiet;
-  using Clock = std::chrono::steady_clock;
-  World world;
-  Random::InitState(7);
-  App::millisecondSource = [] { return Random::Range(0, 1000); };
-  int64_t steps = 0;
-  int failed = 0, level = 0;
-  std::set<std::string> failedLevels;
-  double seconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    Input::Reset();
-    const std::string what = "RackLevel" + std::to_string(1 + level++ % 12);
-    world.LoadSceneNow(what);
+  PlayLevels(state, [](World& world, int i) -> std::optional<Level> {
+    const std::string name = "RackLevel" + std::to_string(1 + i % 12);
+    world.LoadSceneNow(name);
     world.Step(kDt);
     GameObject* controller = world.FindPath("RackCanvas/LevelController");
     GameObject* panel = world.FindPath("RackCanvas/WinGame");
     auto* player = controller ? controller->GetComponent<scenes::RackAutoPlayer>() : nullptr;
-    if (!player || !panel) return state.SkipWithError("the rack scene has no autoplayer");
+    if (!player || !panel) return std::nullopt;
     player->playing = true;
-    int n = StepUntil(world, [&] { return panel->activeInHierarchy(); });
-    if (n < 0) {
-      ++failed;
-      failedLevels.insert(what);
-      continue;
-    }
-    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    steps += n;
-  }
-  Report(state, seconds, steps, failed, failedLevels);
+    return Level{name, [panel] { return panel->activeInHierarchy(); }};
+  });
 }
 BENCHMARK(BM_RackLevelsPlayed)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 }  // namespace

@@ -13,28 +13,12 @@
 #include "game/crosspromo/cpManager.h"
 #include "scenes/GameData.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SceneParts.h"
 #include "scenes/art/ArtKit.h"
 #include "scenes/data/CrossPromoData.h"
 
 namespace scenes {
 using namespace engine;
-
-namespace {
-// The white card under a tile's picture shows with the picture, so a tile whose picture
-// never arrives leaves no empty card behind.
-class TileCard : public Component {
-  SP_COMPONENT(TileCard)
- public:
-  Ref<RawImage> picture;
-  void LateUpdate() override {
-    auto* card = GetComponent<Image>();
-    bool shown = picture && picture->enabled();
-    if (card && card->enabled() != shown) card->SetEnabled(shown);
-  }
-};
-}  // namespace
-SP_DEFINE_COMPONENT(TileCard, Component)
-void TileCard::Reflect(TypeBuilder<TileCard>& t) { t.Field("picture", &TileCard::picture); }
 
 game::cpManager* EnsureCrossPromoManager(const std::string& dataFile) {
   if (game::cpManager* m = game::cpManager::instance.get()) return m;
@@ -63,16 +47,16 @@ void MakeCrossPromoPanel(GameObject* parent) {
   const float rowW = side * float(n) + gap * float(n - 1);
   for (int i = 0; i < n; ++i) {
     float x = -rowW / 2 + side / 2 + float(i) * (side + gap);
-    // A rounded white card with the picture inset: square pictures (a JPEG has no clear
-    // corners) and rounded ones look alike.
+    // A rounded white card under the inset picture: square pictures (a JPEG has no clear
+    // corners) and rounded ones look alike. It shows with the tile's name, so a picture that
+    // never arrives leaves no empty card.
     Image* card = kit::Img(parent, "Card" + std::to_string(i), ArtKit::Get("panel"), {side, side}, {x, labelH / 2});
     card->color = kit::kWhite;
     card->raycastTarget = false;
-    card->SetEnabled(false);
+    card->gameObject()->SetActive(false);
     const float pad = std::round(side * 0.1f);
-    GameObject* tile = kit::Rect(card->gameObject(), "Tile" + std::to_string(i), {side - 2 * pad, side - 2 * pad});
+    GameObject* tile = kit::Rect(parent, "Tile" + std::to_string(i), {side - 2 * pad, side - 2 * pad}, {x, labelH / 2});
     auto* raw = tile->AddComponent<RawImage>();
-    card->gameObject()->AddComponent<TileCard>()->picture = raw;
     auto* button = tile->AddComponent<Button>();
     button->interactable = false;  // until the picture is there
     auto* cp = tile->AddComponent<game::LoadCp>();
@@ -83,6 +67,7 @@ void MakeCrossPromoPanel(GameObject* parent) {
     Text* name = kit::Label(tile, "Name", m->_links[size_t(i)].name, 30, kit::kInk, {side + gap, labelH},
                             {0, -side / 2 + pad - labelH / 2 - 4});
     name->gameObject()->SetActive(false);
+    name->gameObject()->AddComponent<FollowActive>()->follower = card->gameObject();
   }
 }
 
