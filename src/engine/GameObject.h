@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentCast.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -69,7 +70,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Self first, then descendants depth-first; inactive ones skipped unless asked for.
@@ -103,7 +104,7 @@ class GameObject final : public Object {
     if (!includeInactive && !_activeInHierarchy) return;
     for (auto& c : _components)
       if (!c->_destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& ch : _children) ch->CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::shared_ptr<Component> c);

@@ -164,7 +164,7 @@ template <class T>
 T* FindObjectOfType() {
   for (Component* c : World::Current().AllComponents())
     if (c && !c->isDestroyed() && c->gameObject()->activeInHierarchy())
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = ComponentCast<T>(c)) return t;
   return nullptr;
 }
 template <class T>
@@ -172,7 +172,7 @@ std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;
   for (Component* c : World::Current().AllComponents())
     if (c && !c->isDestroyed() && c->gameObject()->activeInHierarchy())
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c)) out.push_back(t);
   return out;
 }
 

@@ -64,7 +64,7 @@ std::optional<RackPuzzle> RackAutoPlayer::ReadScene(std::map<std::string, int>& 
     }
     r.spare = rc->isSpareRow;
     if (rc->SpecificNameToMatch) r.match = kindOf(rc->NameToMatch);
-    auto* r2 = dynamic_cast<game::RackManager2*>(rc);
+    auto* r2 = engine::ComponentCast<game::RackManager2>(rc);
     r.closed = r2 && !r2->enabled();
     if (r2 && !r2->placedBottles.empty() && !r2->EmptSlots.empty() && r2->EmptSlots[0])
       if (auto it = rackOfSlot.find(r2->EmptSlots[0].get()); it != rackOfSlot.end()) r.unlockBy = it->second;

@@ -525,7 +525,7 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   for (size_t i = 0; i < lv.racks.size(); ++i) racks.push_back(MakeRack(rackParent, lv, i, g));
   for (size_t i = 0; i < lv.racks.size(); ++i) {
     const RackSetup& setup = lv.racks[i];
-    auto* r2 = dynamic_cast<RackManager2*>(racks[i].core);
+    auto* r2 = engine::ComponentCast<RackManager2>(racks[i].core);
     for (int s = 0; s < kSlotsPerRack; ++s) {
       const std::string& kind = setup.slots[size_t(s)];
       if (kind.empty()) continue;

@@ -271,3 +271,46 @@ TEST_F(CoreTest, FramePhasesKeepCreationOrderThroughEnableActivationAndDestroy) 
   world.Step(dt);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"inherits.Update", "b.Update", "spawned.Update"}));
 }
+
+namespace {
+// An interface placed before the component base, so the cast has to move the pointer.
+struct Side {
+  virtual ~Side() = default;
+  int mark = 7;
+};
+class WithSide : public Side, public Probe {};
+template <int N>
+class ProbeKind : public Probe {};
+template <int... N>
+std::vector<Component*> AddProbeKinds(GameObject* g, std::integer_sequence<int, N...>) {
+  return {g->AddComponent<ProbeKind<N>>()...};
+}
+}  // namespace
+
+// Casts are remembered per most-derived type; more types than the memo holds still cast right.
+TEST_F(CoreTest, ComponentLookupsCastLikeDynamicCastForEveryKind) {
+  std::vector<Component*> kinds;
+  WithSide* both = nullptr;
+  world.Build([&] {
+    auto* g = GameObject::Create("G");
+    kinds = AddProbeKinds(g, std::make_integer_sequence<int, 150>{});
+    both = g->AddComponent<WithSide>();
+  });
+  for (int round = 0; round < 2; ++round) {
+    for (Component* c : kinds) {
+      EXPECT_EQ(ComponentCast<Probe>(c), dynamic_cast<Probe*>(c));
+      EXPECT_EQ(ComponentCast<Side>(c), nullptr);
+      EXPECT_EQ(ComponentCast<const WithSide>(static_cast<const Component*>(c)), nullptr);
+    }
+    Component* c = both;
+    ASSERT_NE(static_cast<void*>(ComponentCast<Side>(c)), static_cast<void*>(c));
+    EXPECT_EQ(ComponentCast<Side>(c), static_cast<Side*>(both));
+    EXPECT_EQ(ComponentCast<Side>(c)->mark, 7);
+    EXPECT_EQ(ComponentCast<WithSide>(c), both);
+  }
+  GameObject* g = world.FindPath("G");
+  EXPECT_EQ(g->GetComponent<Side>(), static_cast<Side*>(both));
+  EXPECT_EQ(g->GetComponent<ProbeKind<149>>(), kinds[149]);
+  EXPECT_EQ(g->GetComponents<Probe>().size(), kinds.size() + 1);
+  EXPECT_EQ(FindObjectsOfType<ProbeKind<3>>(), std::vector<ProbeKind<3>*>{static_cast<ProbeKind<3>*>(kinds[3])});
+}

@@ -11,7 +11,7 @@ template <class H>
 bool HasHandler(const GameObject* g) {
   if (!g->activeInHierarchy()) return false;
   for (auto& c : g->components())
-    if (!c->isDestroyed() && c->enabled() && dynamic_cast<H*>(c.get())) return true;
+    if (!c->isDestroyed() && c->enabled() && ComponentCast<H>(c.get())) return true;
   return false;
 }
 
@@ -31,7 +31,7 @@ void Send(GameObject* g, F fn) {
   auto comps = g->components();
   for (auto& c : comps) {
     if (c->isDestroyed() || !c->enabled() || !g->activeInHierarchy()) continue;
-    if (auto* h = dynamic_cast<H*>(c.get())) fn(*h);
+    if (auto* h = ComponentCast<H>(c.get())) fn(*h);
   }
 }
 }  // namespace
