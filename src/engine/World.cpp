@@ -31,6 +31,10 @@ bool World::RegisterDefaultSystem(std::function<void(World&)> make) {
 }
 
 World::World() {
+  // Versions never repeat across worlds, so a cache keyed on (world, version) cannot take a
+  // new world at a freed one's address for the old one.
+  static uint64_t worlds = 0;
+  _structureVersion = ++worlds << 32;
   _prevCurrent = g_current;
   g_current = this;
   Resources::Forget();

@@ -27,12 +27,31 @@ void RackAutoPlayer::Reflect(TypeBuilder<RackAutoPlayer>& t) {
 }
 
 namespace {
-std::vector<RackCore*> Racks() {
-  std::vector<RackCore*> out;
-  auto* d = FindObjectOfType<game::BottleDragging>();
-  if (!d) return out;
+// The dragging controller lists the racks. Finding it walks every component, and the player
+// reads the racks every frame while it waits, so the controller found is kept while the
+// world's structure stays as it was.
+game::BottleDragging* Dragging() {
+  static World* world = nullptr;
+  static uint64_t version = 0;
+  static Ref<game::BottleDragging> dragging;
+  World& w = World::Current();
+  if (world != &w || version != w.structureVersion()) {
+    dragging = FindObjectOfType<game::BottleDragging>();
+    world = &w;
+    version = w.structureVersion();
+  }
+  return dragging.get();
+}
+void Racks(std::vector<RackCore*>& out) {
+  out.clear();
+  auto* d = Dragging();
+  if (!d) return;
   for (auto& r : d->Rows)
     if (auto* rc = r ? r->GetComponent<RackCore>() : nullptr) out.push_back(rc);
+}
+std::vector<RackCore*> Racks() {
+  std::vector<RackCore*> out;
+  Racks(out);
   return out;
 }
 GameObject* BottleIn(GameObject* slot) {
@@ -44,16 +63,36 @@ GameObject* BottleIn(GameObject* slot) {
 }  // namespace
 
 std::optional<RackPuzzle> RackAutoPlayer::ReadScene(std::map<std::string, int>& kinds) {
-  auto racks = Racks();
-  auto* h = game::GamePlayHandler::Instance.get();
-  if (racks.empty() || !h) return std::nullopt;
   RackPuzzle p;
-  auto kindOf = [&](const std::string& n) { return kinds.emplace(n, int(kinds.size())).first->second; };
-  std::map<const GameObject*, int> rackOfSlot;
-  for (size_t i = 0; i < racks.size(); ++i)
-    for (auto& s : racks[i]->emptySlots) rackOfSlot[s.get()] = int(i);
-  for (RackCore* rc : racks) {
-    RackPuzzle::Rack r;
+  if (!ReadSceneInto(p, kinds)) return std::nullopt;
+  return p;
+}
+
+bool RackAutoPlayer::ReadSceneInto(RackPuzzle& p, std::map<std::string, int>& kinds) {
+  // Read every frame while the player waits: the buffers are kept from one reading to the
+  // next, so a reading allocates nothing once the racks have been seen.
+  thread_local std::vector<RackCore*> racks;
+  thread_local std::vector<int> perKind;
+  Racks(racks);
+  auto* h = game::GamePlayHandler::Instance.get();
+  if (racks.empty() || !h) return false;
+  auto kindOf = [&](const std::string& n) {
+    if (auto it = kinds.find(n); it != kinds.end()) return it->second;
+    return kinds.emplace(n, int(kinds.size())).first->second;
+  };
+  // The rack holding a slot; a slot listed twice counts for the later rack.
+  auto rackOfSlot = [&](const GameObject* slot) {
+    for (size_t i = racks.size(); i-- > 0;)
+      for (auto& s : racks[i]->emptySlots)
+        if (s.get() == slot) return int(i);
+    return -1;
+  };
+  p.racks.resize(racks.size());
+  for (size_t i = 0; i < racks.size(); ++i) {
+    RackCore* rc = racks[i];
+    RackPuzzle::Rack& r = p.racks[i];
+    r.slots.clear();
+    r.locked.clear();
     bool full = true;
     for (auto& s : rc->emptySlots) {
       GameObject* b = BottleIn(s.get());
@@ -63,32 +102,31 @@ std::optional<RackPuzzle> RackAutoPlayer::ReadScene(std::map<std::string, int>& 
       full = full && b;
     }
     r.spare = rc->isSpareRow;
-    if (rc->SpecificNameToMatch) r.match = kindOf(rc->NameToMatch);
+    r.match = rc->SpecificNameToMatch ? kindOf(rc->NameToMatch) : -1;
     auto* r2 = engine::ComponentCast<game::RackManager2>(rc);
     r.closed = r2 && !r2->enabled();
+    r.unlockBy = -1;
     if (r2 && !r2->placedBottles.empty() && !r2->EmptSlots.empty() && r2->EmptSlots[0])
-      if (auto it = rackOfSlot.find(r2->EmptSlots[0].get()); it != rackOfSlot.end()) r.unlockBy = it->second;
+      r.unlockBy = rackOfSlot(r2->EmptSlots[0].get());
     // A full row of one kind is clearing, and a closed row still holding bottles is seeing
     // them off: wait for it rather than plan around it.
-    if (r.closed && std::any_of(r.slots.begin(), r.slots.end(), [](int k) { return k >= 0; })) return std::nullopt;
+    if (r.closed && std::any_of(r.slots.begin(), r.slots.end(), [](int k) { return k >= 0; })) return false;
     if (full && !r.spare && !r.closed) {
       int k = r.match >= 0 ? r.match : r.slots[0];
-      if (std::all_of(r.slots.begin(), r.slots.end(), [k](int x) { return x == k; })) return std::nullopt;
+      if (std::all_of(r.slots.begin(), r.slots.end(), [k](int x) { return x == k; })) return false;
     }
-    p.racks.push_back(std::move(r));
   }
   p.racksCloseWhenCleared = racks[0]->GetType().IsA("RackManager2");
   p.clearsNeeded = h->wincount;
   // A clear is reported a while after its bottles have gone: until then the count of clears
   // needed is one more than the bottles left can make, and a search would only exhaust itself.
-  std::map<int, int> perKind;
+  perKind.assign(kinds.size(), 0);
   for (auto& r : p.racks)
     for (int k : r.slots)
-      if (k >= 0) ++perKind[k];
+      if (k >= 0) ++perKind[size_t(k)];
   int possible = 0;
-  for (auto& [k, n] : perKind) possible += n / 3;
-  if (possible < p.clearsNeeded) return std::nullopt;
-  return p;
+  for (int n : perKind) possible += n / 3;
+  return possible >= p.clearsNeeded;
 }
 
 bool RackAutoPlayer::MovePoints(const RackPuzzle::Move& m, Vec2& from, Vec2& to) {
@@ -112,12 +150,12 @@ void RackAutoPlayer::Update() {
   switch (_phase) {
     case 0: {
       auto* h = game::GamePlayHandler::Instance.get();
-      std::optional<RackPuzzle> p = (h && h->wincount > 0) ? ReadScene(_kinds) : std::nullopt;
-      if (!p) {
+      if (!(h && h->wincount > 0) || !ReadSceneInto(_reading, _kinds)) {
         ++idleFrames;  // won, or a clear under way
         return;
       }
-      if (_expected && SameRacks(*p, *_expected)) {
+      const RackPuzzle& p = _reading;
+      if (_expected && SameRacks(p, *_expected)) {
         _settling = 0;
       } else if (_expected && _settling < kSettleSeconds) {
         // The last drop's landing and clear count over several frames; a reading taken
@@ -127,7 +165,7 @@ void RackAutoPlayer::Update() {
         return;
       } else {
         _settling = 0;
-        std::optional<std::vector<RackPuzzle::Move>> plan = SolveRacks(*p, 20000);
+        std::optional<std::vector<RackPuzzle::Move>> plan = SolveRacks(p, 20000);
         _plan = plan ? std::move(*plan) : std::vector<RackPuzzle::Move>{};
       }
       if (_plan.empty() || !MovePoints(_plan.front(), _from, _to)) {
@@ -138,7 +176,7 @@ void RackAutoPlayer::Update() {
         _wait = 0.5f;
         return;
       }
-      _expected = std::move(p);
+      _expected = std::move(_reading);
       _expected->Apply(_plan.front());
       _plan.erase(_plan.begin());
       Input::Queue(Input::Kind::Press, _from);

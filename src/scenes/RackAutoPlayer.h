@@ -30,6 +30,8 @@ class RackAutoPlayer : public engine::Component {
   // The racks as the planner sees them now; none while a clear is under way. Kinds are
   // numbered through `kinds`, so that readings sharing it can be compared.
   static std::optional<RackPuzzle> ReadScene(std::map<std::string, int>& kinds);
+  // The same into `p`, reusing its buffers; false when there is none.
+  static bool ReadSceneInto(RackPuzzle& p, std::map<std::string, int>& kinds);
   // The screen points of a planned move: the bottle's centre and the target slot's.
   static bool MovePoints(const RackPuzzle::Move& m, engine::Vec2& from, engine::Vec2& to);
 
@@ -39,6 +41,7 @@ class RackAutoPlayer : public engine::Component {
   float _wait = 0;
   engine::Vec2 _from, _to;
   std::map<std::string, int> _kinds;
+  RackPuzzle _reading;  // the last reading of the racks, its buffers kept between frames
   std::vector<RackPuzzle::Move> _plan;  // the moves still to make, first one next
   std::optional<RackPuzzle> _expected;  // the racks as they should be before the next one
   float _settling = 0;                  // seconds the racks have differed from _expected

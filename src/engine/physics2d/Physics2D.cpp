@@ -74,18 +74,16 @@ void Physics2D::Notify(GameObject* go, Collider2D* otherPtr, bool enter) {
 void Physics2D::Step() {
   std::erase_if(_colliders, [](const Ref<Collider2D>& r) { return !r || r->isDestroyed(); });
 
-  struct Live {
-    Collider2D* c;
-    Shape2D shape;
-  };
-  std::vector<Live> live;
-  live.reserve(_colliders.size());
+  // The step's lists are members so that their room is kept from frame to frame.
+  std::vector<Live>& live = _live;
+  live.clear();
   for (auto& r : _colliders)
     if (Usable(r.get())) live.push_back({r.get(), r->WorldShape()});
 
   // Sweep along x: only pairs whose bounds meet on x are looked at closely.
   std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.shape.bounds.x < b.shape.bounds.x; });
-  std::vector<Contact> now;
+  std::vector<Contact>& now = _now;
+  now.clear();
   for (size_t i = 0; i < live.size(); ++i) {
     const Live& p = live[i];
     if (p.shape.empty) continue;
@@ -124,7 +122,9 @@ void Physics2D::Step() {
       ++i, ++j;
     }
   }
-  _contacts = std::move(now);
+  std::swap(_contacts, now);
+  now.clear();
+  live.clear();
 
   auto report = [](const std::vector<Contact>& list, bool enter) {
     for (auto& k : list) {

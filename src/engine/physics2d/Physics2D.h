@@ -69,8 +69,14 @@ class Physics2D : public WorldSystem {
   std::vector<Collider2D*> Picked(Vec2 world, int mask) const;
   static void Notify(GameObject* go, Collider2D* other, bool enter);
 
+  struct Live {
+    Collider2D* c;
+    Shape2D shape;
+  };
   std::vector<Ref<Collider2D>> _colliders;
   std::vector<Contact> _contacts;  // sorted by (ka, kb)
+  std::vector<Live> _live;         // the step's working lists, empty between steps
+  std::vector<Contact> _now;
 };
 
 }  // namespace engine
