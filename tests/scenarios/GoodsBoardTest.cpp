@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "GameplayFixture.h"
 #include "game/gameplay/Collectables.h"
+#include "scenes/AutoPlayer.h"
 
 using namespace engine;
 using namespace game;
@@ -88,4 +92,97 @@ TEST(GoodsBoardScenario, APairOverItsOwnThirdIsDugOut) {
   ASSERT_TRUE(box->layers[1]->activeSelf());
   int moves = sc.PlayToEmpty(60);
   EXPECT_EQ(board->ItemsLeft(), 0) << "after " << moves << " moves";
+}
+
+// A level-24 position the autoplay once shuffled singles around in until the clock ran out:
+// every free slot lies in a mixed box, and no move completes a triple at once. Taking the
+// strawberry from beside the bread pair (box 3) lets the third bread in, and the board comes
+// apart from there. Per box, back layer first: three kinds each, "" for a free slot.
+TEST(GoodsBoardScenario, AutoplayFreesRoomBesidePairWhenNoTripleIsOneMoveAway) {
+  using Layers = std::vector<std::vector<std::string>>;
+  const std::vector<Layers> layout = {
+      {{"tangerine", "pizza", "birthday_cake"}, {"", "", ""}},
+      {{"tangerine", "pizza", "candy"}, {"", "", ""}},
+      {{"watermelon", "candy", "birthday_cake"}, {"", "", ""}},
+      {{"canned_food", "pretzel", "watermelon"}, {"bread", "bread", "strawberry"}},
+      {{"cucumber", "", "pretzel"}, {"", "bread", "coconut"}},
+      {{"birthday_cake", "watermelon", "tangerine"}, {"coconut", "bell_pepper", "honey_pot"}},
+      {{"eggplant", "", "canned_food"}, {"", "coconut", "strawberry"}},
+      {{"eggplant", "", "candy"}, {"honey_pot", "honey_pot", "bell_pepper"}},
+      {{"hot_beverage", "pizza", "potato"}, {"bell_pepper", "", "strawberry"}},
+      {{"hot_beverage", "potato", "eggplant"}},
+      {{"cucumber", "pretzel", "potato"}},
+      {{"hot_beverage", "cucumber", "canned_food"}},
+  };
+  uint64_t seed = 0;
+  for (uint64_t s = 1; s < 100 && !seed; ++s) {
+    GameplayScene probe(s, 24);
+    if (probe.Board() && probe.Board()->gameObject()->name == "Board_Hypermarket") seed = s;
+  }
+  ASSERT_NE(seed, 0u);
+  GameplayScene sc(seed, 24);
+  auto boxes = sc.Boxes();
+  ASSERT_EQ(boxes.size(), layout.size());
+  std::map<std::string, std::shared_ptr<Sprite>> pictures;
+  for (auto& p : sc.Manager()->itemsIcons)
+    if (p) pictures[p->name] = p;
+
+  // Items in slots meant to be free fill the slots meant to hold one; the rest go.
+  std::vector<std::pair<ItemSlot*, std::string>> wanted;
+  std::vector<GameObject*> spare;
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    ASSERT_EQ(boxes[b]->layers.size(), layout[b].size()) << "box " << b;
+    for (size_t l = 0; l < layout[b].size(); ++l) {
+      auto slots = boxes[b]->SlotsOf(int(l));
+      ASSERT_EQ(slots.size(), 3u);
+      for (size_t q = 0; q < 3; ++q) {
+        const std::string& kind = layout[b][l][q];
+        if (kind.empty()) {
+          if (slots[q]->Item()) spare.push_back(slots[q]->Item());
+          continue;
+        }
+        ASSERT_TRUE(pictures.count(kind)) << kind;
+        wanted.emplace_back(slots[q], kind);
+      }
+    }
+  }
+  for (auto& [slot, kind] : wanted)
+    if (!slot->Item()) {
+      ASSERT_FALSE(spare.empty());
+      ItemSlot::MoveInto(slot, spare.back());
+      spare.pop_back();
+    }
+  for (GameObject* item : spare) {
+    item->parent()->GetComponent<ItemSlot>()->isAvailable = true;
+    Destroy(item);
+  }
+  for (auto& [slot, kind] : wanted)
+    for (int c = 0; c < 2; ++c) slot->Item()->GetChild(c)->GetComponent<Image>()->sprite = pictures[kind];
+  // What moved between layers takes the looks and the grip of its new layer.
+  for (BoxHolder* box : boxes) {
+    box->UpdateAllLayersProperties(BoxHolder::kBack, false);
+    for (ItemSlot* s : box->SlotsOf(int(box->layers.size()) - 1))
+      if (GameObject* item = s->Item()) {
+        item->GetChild(1)->GetComponent<Image>()->color = BoxHolder::kFront;
+        item->GetComponent<Drag>()->SetEnabled(true);
+        item->GetComponent<Drag>()->SetSortingOrder(box->layers.size() > 1 ? 10 : 5);
+      }
+    for (int l = 0; l + 1 < int(box->layers.size()); ++l)
+      for (ItemSlot* s : box->SlotsOf(l))
+        if (GameObject* item = s->Item()) item->GetComponent<Drag>()->SetSortingOrder(5);
+  }
+  sc.Step(1);
+  sc.Board()->CheckAllBoxLayers();  // the emptied front layers of boxes 0..2 give way
+  sc.Wait(1);
+  ASSERT_EQ(sc.Board()->ItemsLeft(), 48);
+  ASSERT_FALSE(boxes[0]->layers[1]->activeSelf());
+  ASSERT_TRUE(boxes[3]->layers[1]->activeSelf());
+
+  auto* player = sc.world.FindPath("GameplayManager")->GetComponent<scenes::AutoPlayer>();
+  ASSERT_TRUE(player);
+  player->playing = true;
+  NewGameManager* gm = sc.Manager();
+  for (int i = 0; i < 60 * 120 && !gm->levelComplete->activeInHierarchy(); ++i) sc.Step(1);
+  EXPECT_TRUE(gm->levelComplete->activeInHierarchy())
+      << sc.Board()->ItemsLeft() << " items left after " << player->movesMade << " moves";
 }

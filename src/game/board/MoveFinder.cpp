@@ -94,6 +94,13 @@ std::optional<BoardMove> FindBoardMove(LevelHolder& board, unsigned salt) {
         if (views[b].covers && !(inTarget == 2 && others == 0)) score -= 60;    // buries a back layer deeper
         if (sourceItems == 1 && views[a].covers) score += 150;                  // uncovers a back layer
         if (sourceItems - inSource > 0 && inSource == 1) score += 40;            // tidies a mixed box
+        // The odd one out of a box that then holds just a pair, with the third of the pair in
+        // sight: the next move completes the triple there. When every free slot lies in a
+        // mixed box, that is the only way forward that one move ahead cannot see.
+        if (inSource == 1 && views[a].kinds.size() == 2) {
+          for (auto& [k, n] : views[a].kinds)
+            if (k != kind && n == 2 && visible[k] >= 3) score += 450;  // opens a pair
+        }
         score += int((a * 31 + b * 17 + salt * 13) % 7);                         // stable tie-break
         if (score > best) {
           best = score;
