@@ -69,7 +69,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class RoutineScheduler;
   GameObject* _go = nullptr;
+  uint32_t _routines = 0;  // routines it owns that have not finished: most own none
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

@@ -1,6 +1,8 @@
 #include "engine/Routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -51,6 +53,11 @@ void RoutineScheduler::Clear() {
       e->h = {};
     }
   _entries.clear();
+  _gameClock.clear();
+  _realClock.clear();
+  _polled.clear();
+  _startedInTick.clear();
+  _finished = _finishedKept = 0;
 }
 
 RoutineId RoutineScheduler::Start(Component* owner, Routine r) {
@@ -61,16 +68,24 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine r) {
   e->h = h;
   e->ownerKey = owner;
   e->owner = owner;
+  if (owner) ++owner->_routines;
   Entry* raw = e.get();
   _entries.push_back(std::move(e));
   Resume(*raw);  // runs at once up to its first wait
-  return raw->done ? raw->id : raw->id;
+  if (!raw->done) {
+    // One started by a routine of this step waits for the next frame, after the older ones.
+    if (_ticking && !OnClock(raw->kind))
+      InsertInStartOrder(_startedInTick, raw);
+    else
+      File(*raw);
+  }
+  return raw->id;
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) const {
-  for (auto& e : _entries)
-    if (e->id == id) return e.get();
-  return nullptr;
+  auto it = std::lower_bound(_entries.begin(), _entries.end(), id,
+                             [](const std::unique_ptr<Entry>& e, RoutineId v) { return e->id < v; });
+  return it != _entries.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 void RoutineScheduler::Resume(Entry& e) {
@@ -91,9 +106,33 @@ void RoutineScheduler::Resume(Entry& e) {
   e.child = p.child;
 }
 
+void RoutineScheduler::File(Entry& e) {
+  if (e.kind == Routine::WaitKind::GameTime) {
+    ++e.places;
+    _gameClock.push_back({e.until, e.id, &e});
+    std::push_heap(_gameClock.begin(), _gameClock.end(), std::greater<>());
+  } else if (e.kind == Routine::WaitKind::RealTime) {
+    ++e.places;
+    _realClock.push_back({e.until, e.id, &e});
+    std::push_heap(_realClock.begin(), _realClock.end(), std::greater<>());
+  } else {
+    InsertInStartOrder(_polled, &e);
+  }
+}
+
+// Nearly always at the end; a routine whose first run started another is filed after it.
+void RoutineScheduler::InsertInStartOrder(std::vector<Entry*>& list, Entry* e) {
+  auto at = list.end();
+  while (at != list.begin() && (*(at - 1))->id > e->id) --at;
+  list.insert(at, e);
+}
+
 void RoutineScheduler::Finish(Entry& e) {
   if (e.done) return;
   e.done = true;
+  ++_finished;
+  if (e.ownerKey)
+    if (Component* o = e.owner.get()) --o->_routines;
   if (e.h && !e.running) {
     RoutineId child = e.h.promise().kind == Routine::WaitKind::Child ? e.h.promise().child : 0;
     e.h.destroy();
@@ -110,6 +149,7 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
+  if (!owner || owner->_routines == 0) return;
   for (size_t i = 0; i < _entries.size(); ++i)
     if (_entries[i]->ownerKey == owner && !_entries[i]->done) Stop(_entries[i]->id);
 }
@@ -119,37 +159,82 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
   return e && !e->done;
 }
 
-size_t RoutineScheduler::Count() const {
-  size_t n = 0;
-  for (auto& e : _entries) n += !e->done;
-  return n;
+size_t RoutineScheduler::Count() const { return _entries.size() - _finished; }
+
+bool RoutineScheduler::Ready(const Entry& e) const {
+  if (e.kind == Routine::WaitKind::Child) return !IsRunning(e.child);
+  if (Time::frameCount <= e.suspendFrame) return false;
+  switch (e.kind) {
+    case Routine::WaitKind::GameTime: return Time::time >= e.until - 1e-7;
+    case Routine::WaitKind::RealTime: return Time::unscaledTime >= e.until - 1e-7;
+    case Routine::WaitKind::Until: {
+      auto& p = e.h.promise();
+      return !p.pred || (*p.pred)();
+    }
+    default: return true;
+  }
+}
+
+// Takes every entry whose clock wait has come off the queue; one that has since finished or
+// moved on to another wait left its old place behind, which is dropped here.
+void RoutineScheduler::PopDue(std::vector<Due>& queue, double now, std::vector<Entry*>& out) {
+  while (!queue.empty() && now >= queue.front().until - 1e-7) {
+    std::pop_heap(queue.begin(), queue.end(), std::greater<>());
+    Due d = queue.back();
+    queue.pop_back();
+    Entry* e = d.entry;
+    --e->places;
+    if (!e->done && OnClock(e->kind) && e->until == d.until) out.push_back(e);
+  }
 }
 
 void RoutineScheduler::Tick() {
-  size_t n = _entries.size();  // routines started during this step wait for the next frame
-  for (size_t i = 0; i < n && i < _entries.size(); ++i) {
-    Entry& e = *_entries[i];
-    if (e.done) continue;
-    if (e.ownerKey && !e.owner) {  // its component is gone
-      Finish(e);
+  _ticking = true;
+  _due.clear();
+  PopDue(_gameClock, Time::time, _due);
+  PopDue(_realClock, Time::unscaledTime, _due);
+  std::sort(_due.begin(), _due.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+  _nextPolled.clear();
+  _waitingOnClock.clear();
+  // The due and the polled, merged in start order; both lists are fixed for this step.
+  size_t a = 0, b = 0;
+  while (a < _due.size() || b < _polled.size()) {
+    Entry* e = (b == _polled.size() || (a < _due.size() && _due[a]->id < _polled[b]->id)) ? _due[a++] : _polled[b++];
+    if (e->done) continue;
+    if (e->ownerKey && !e->owner) {  // its component is gone
+      Finish(*e);
       continue;
     }
-    bool ready = false;
-    switch (e.kind) {
-      case Routine::WaitKind::None:
-      case Routine::WaitKind::NextFrame: ready = Time::frameCount > e.suspendFrame; break;
-      case Routine::WaitKind::GameTime: ready = Time::frameCount > e.suspendFrame && Time::time >= e.until - 1e-7; break;
-      case Routine::WaitKind::RealTime: ready = Time::frameCount > e.suspendFrame && Time::unscaledTime >= e.until - 1e-7; break;
-      case Routine::WaitKind::Until: {
-        auto& p = e.h.promise();
-        ready = Time::frameCount > e.suspendFrame && (!p.pred || (*p.pred)());
-        break;
-      }
-      case Routine::WaitKind::Child: ready = !IsRunning(e.child); break;
+    if (!Ready(*e)) {
+      (OnClock(e->kind) ? _waitingOnClock : _nextPolled).push_back(e);
+      continue;
     }
-    if (ready) Resume(e);
+    Resume(*e);
+    if (e->done) continue;
+    if (OnClock(e->kind))
+      _waitingOnClock.push_back(e);
+    else
+      _nextPolled.push_back(e);
   }
-  std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->done && !e->running; });
+  for (Entry* e : _waitingOnClock)
+    if (!e->done) File(*e);
+  for (Entry* e : _startedInTick)
+    if (!e->done) _nextPolled.push_back(e);
+  _startedInTick.clear();
+  _polled.swap(_nextPolled);
+  _ticking = false;
+  // Finished entries are erased in batches: erasing walks every entry, and a routine ends in
+  // most frames.
+  if (_finished > _finishedKept + 16 && _finished * 2 > _entries.size()) EraseFinished();
+}
+
+void RoutineScheduler::EraseFinished() {
+  auto gone = [](const Entry* e) { return e->done && !e->running && e->places == 0; };
+  std::erase_if(_polled, gone);
+  size_t before = _entries.size();
+  std::erase_if(_entries, [&](const std::unique_ptr<Entry>& e) { return gone(e.get()); });
+  _finished -= before - _entries.size();
+  _finishedKept = _finished;  // stopped early, still waiting to come off a clock
 }
 
 }  // namespace engine

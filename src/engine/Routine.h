@@ -85,7 +85,10 @@ inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
 
 using RoutineId = uint64_t;
 
-// Runs every routine of the world; owned by the world.
+// Runs every routine of the world; owned by the world. Routines waiting on a clock sit in a
+// queue ordered by when they are due, so a frame looks only at those due and at those
+// waiting on a frame, a condition or a nested routine; the ones it resumes run in the
+// order they were started, as if every routine were looked at in turn.
 class RoutineScheduler {
  public:
   ~RoutineScheduler();
@@ -104,18 +107,39 @@ class RoutineScheduler {
     const Component* ownerKey = nullptr;
     Ref<Component> owner;
     bool running = false, stop = false, done = false;
-    // The wait it is suspended on, copied from its promise after each resume: the routine
-    // step checks every routine each frame, and reaching into each coroutine's frame for
-    // this costs more than the rest of the step.
+    // The wait it is suspended on, copied from its promise after each resume.
     Routine::WaitKind kind = Routine::WaitKind::None;
     int64_t suspendFrame = 0;
     double until = 0;
     RoutineId child = 0;
+    int places = 0;  // on the clocks; kept until they are taken off
   };
+  struct Due {
+    double until;
+    RoutineId id;
+    Entry* entry;  // an entry is not erased while it has a place
+    bool operator>(const Due& o) const { return until > o.until || (until == o.until && id > o.id); }
+  };
+  static bool OnClock(Routine::WaitKind k) {
+    return k == Routine::WaitKind::GameTime || k == Routine::WaitKind::RealTime;
+  }
   Entry* Find(RoutineId id) const;
   void Resume(Entry& e);
   void Finish(Entry& e);
+  void File(Entry& e);  // after a resume: onto a clock queue or the polled list
+  bool Ready(const Entry& e) const;
+  void EraseFinished();
+  static void InsertInStartOrder(std::vector<Entry*>& list, Entry* e);
+  void PopDue(std::vector<Due>& queue, double now, std::vector<Entry*>& out);
+  // Every routine not yet erased, in start order (ids rise), so Find is a binary search.
   std::vector<std::unique_ptr<Entry>> _entries;
+  std::vector<Due> _gameClock, _realClock;  // min-heaps; a place whose entry moved on is skipped
+  std::vector<Entry*> _polled;             // in start order
+  std::vector<Entry*> _startedInTick;      // filed after the tick, being the newest
+  std::vector<Entry*> _due, _nextPolled, _waitingOnClock;
+  size_t _finished = 0;  // done entries not yet erased
+  size_t _finishedKept = 0;
+  bool _ticking = false;
   RoutineId _next = 1;
   friend struct Routine::ChildAwaiter;
   Entry* _current = nullptr;

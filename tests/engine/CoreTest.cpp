@@ -314,3 +314,63 @@ TEST_F(CoreTest, ComponentLookupsCastLikeDynamicCastForEveryKind) {
   EXPECT_EQ(g->GetComponents<Probe>().size(), kinds.size() + 1);
   EXPECT_EQ(FindObjectsOfType<ProbeKind<3>>(), std::vector<ProbeKind<3>*>{static_cast<ProbeKind<3>*>(kinds[3])});
 }
+
+namespace {
+class Sequencer : public Component {
+  SP_COMPONENT(Sequencer)
+ public:
+  std::vector<std::string>* log = nullptr;
+  Routine After(std::string name, double seconds) {
+    co_await Wait(seconds);
+    log->push_back(name);
+  }
+  Routine Frames(std::string name, int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await NextFrame();
+      log->push_back(name + std::to_string(i));
+    }
+  }
+  Routine Outer() {
+    StartCoroutine(Frames("inner", 1));  // started, and filed, before its starter waits
+    co_await NextFrame();
+    log->push_back("outer");
+  }
+  Routine Spawner() {
+    co_await NextFrame();
+    log->push_back("spawn");
+    StartCoroutine(Frames("kid", 1));  // begins waiting now, resumes next frame
+    co_await Wait(0);
+    log->push_back("spawner");
+  }
+};
+SP_DEFINE_COMPONENT(Sequencer, Component)
+void Sequencer::Reflect(TypeBuilder<Sequencer>&) {}
+}  // namespace
+
+// Routines due in one frame resume in the order they were started, whatever they waited on
+// and whenever each fell due; stopped or orphaned ones never resume.
+TEST_F(CoreTest, RoutinesDueTogetherResumeInStartOrder) {
+  std::vector<std::string> log;
+  auto* s = GameObject::Create("S")->AddComponent<Sequencer>();
+  auto* gone = GameObject::Create("Gone")->AddComponent<Sequencer>();
+  s->log = gone->log = &log;
+  s->StartCoroutine(s->After("late", 0.5));
+  s->StartCoroutine(s->Frames("f", 2));
+  RoutineId stopped = s->StartCoroutine(s->After("stopped", 0.1));
+  s->StartCoroutine(s->After("early", 0.1));
+  gone->StartCoroutine(gone->After("orphan", 0.1));
+  s->StartCoroutine(s->Spawner());
+  s->StartCoroutine(s->Outer());
+  EXPECT_EQ(world.Routines().Count(), 8u);
+  s->StopCoroutine(stopped);
+  Destroy(gone->gameObject());
+  world.Step(1.f / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"f0", "spawn", "outer", "inner0"}));
+  log.clear();
+  world.Step(1.0f);  // everything on a clock falls due at once
+  EXPECT_EQ(log, (std::vector<std::string>{"late", "f1", "early", "spawner", "kid0"}));
+  EXPECT_EQ(world.Routines().Count(), 0u);
+  for (int i = 0; i < 3; ++i) world.Step(1.f / 60);
+  EXPECT_EQ(log.size(), 5u);
+  EXPECT_EQ(world.Routines().Count(), 0u);
+}

@@ -177,8 +177,12 @@ TEST_F(CrossPromo, OfThreeEntriesTheOneThatFailsStaysHiddenAndTheOthersOpenTheir
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(tiles.size(), 3u);
   EXPECT_EQ(m->isAdBackendCall, false);
-  // Done when the manager's walk is through: its own fetch of the third picture came last.
-  ASSERT_TRUE(run.StepUntil([&] { return run.Calls("picture " + server.Url("/c.png")) == 2 && server.Hits("/c.png") == 2 && !m->_links[2].Link.empty() && m->_links[2].CpTexture; }));
+  // Done when the manager's walk is through (its own fetch of the third picture came last)
+  // and the tiles that can show have: on a busy machine a tile's answer may come after it.
+  ASSERT_TRUE(run.StepUntil([&] {
+    return run.Calls("picture " + server.Url("/c.png")) == 2 && server.Hits("/c.png") == 2 && !m->_links[2].Link.empty() &&
+           m->_links[2].CpTexture && Shown(tiles[0]) && Shown(tiles[2]);
+  }));
   run.world.Step(1.f / 60);
   EXPECT_TRUE(Shown(tiles[0]));
   EXPECT_TRUE(Hidden(tiles[1]));
