@@ -58,6 +58,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/progress/GlobalValues.h"
 #include "game/racks/GamePlayHandler.h"
 #include "scenes/RackAutoPlayer.h"
+#include "scenes/sounds/SoundKit.h"
 #include "services/ads/SimAdNetworks.h"
 
 using namespace engine;
@@ -428,6 +429,9 @@ constexpr size_t kReplayGrowthBound = size_t(64) << 10;
 void RunSoak(int goodsLevels, int rackLevels, uint64_t seed, bool heapFlat) {
   Soak s(seed);
   ASSERT_TRUE(s.world.LoadSceneNow(kGoods));
+  // The sounds are made on a worker that yields to the frame; on a busy machine it could
+  // still be allocating them during the levels whose heap is measured.
+  scenes::SoundKit::MakeAll();
   s.Loaded();
   const int rackEvery = rackLevels > 0 ? std::max(1, goodsLevels / rackLevels) : 0;
   int racksPlayed = 0;
