@@ -1,4 +1,7 @@
 #pragma once
+#include <bit>
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace engine {
@@ -64,6 +67,21 @@ class Transform {
   void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
 
   void CopyFrom(const Transform& o);
+
+  // Every field of this transform that LocalMatrixWithin and SizeWithin read, as bits, so a
+  // walk that keeps matrices between frames can tell exactly which objects moved (bits, not
+  // float equality: -0 and NaN must count as they would in the matrix).
+  struct LocalBits {
+    uint32_t v[20];
+    bool operator==(const LocalBits&) const = default;
+  };
+  LocalBits localBits() const {
+    auto b = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return {{uint32_t(isRect), b(anchorMin.x), b(anchorMin.y), b(anchorMax.x), b(anchorMax.y), b(pivot.x),
+             b(pivot.y), b(sizeDelta.x), b(sizeDelta.y), b(anchoredPosition.x), b(anchoredPosition.y),
+             b(_localPos.x), b(_localPos.y), b(_localPos.z), b(_euler.x), b(_euler.y), b(_euler.z),
+             b(_scale.x), b(_scale.y), b(_scale.z)}};
+  }
 
  private:
   Vec2 AnchorReference() const;  // where anchoredPosition is measured from, in parent space

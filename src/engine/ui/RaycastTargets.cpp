@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/World.h"
 #include "engine/render/SceneWalk.h"
@@ -12,10 +13,13 @@
 namespace engine {
 
 void RaycastTargets::Rebuild(World& w) {
+  const bool sameWorld = _built && _world == &w;
   _world = &w;
   _version = w.structureVersion();
   _built = true;
   _camera = MainCameraOf(w);
+  std::swap(_nodes, _oldNodes);
+  std::swap(_geometry, _oldGeometry);
   _nodes.clear();
   _parts.clear();
   const auto& roots = w.Roots();
@@ -24,6 +28,26 @@ void RaycastTargets::Rebuild(World& w) {
     if (g->activeSelf() && !g->isDestroyed()) Collect(g, -1);
   }
   _states.resize(_nodes.size());
+  // Most rebuilds follow a small change (an effect object made or destroyed), so the nodes
+  // of both lists mostly line up in order: the kept geometry of an object found a few places
+  // ahead carries over. Reuse is safe even when a freed object's address comes back: kept
+  // geometry is only used while the transform's fields and the parent's stamp match.
+  if (!sameWorld) _oldNodes.clear();
+  _geometry.resize(_nodes.size());
+  size_t j = 0;
+  for (size_t i = 0; i < _nodes.size(); ++i) {
+    constexpr size_t kLookAhead = 8;
+    const size_t last = std::min(_oldNodes.size(), j + kLookAhead);
+    size_t k = j;
+    while (k < last && _oldNodes[k].go != _nodes[i].go) ++k;
+    if (k < last) {
+      _geometry[i] = _oldGeometry[k];
+      j = k + 1;
+    } else {
+      _geometry[i].parentGen = ~uint64_t(0);  // recomputed at the next raycast
+      _geometry[i].inverseGen = 0;
+    }
+  }
 }
 
 // Lists g and its subtree; keeps g only when it or something below it has an enabled graphic.
@@ -65,13 +89,27 @@ bool RaycastTargets::Collect(GameObject* g, int parent) {
   return true;
 }
 
+namespace {
+// Without early exits, so the compiler compares whole vectors at once.
+bool Same(const Transform::LocalBits& a, const Transform::LocalBits& b) {
+  uint32_t diff = 0;
+  for (int i = 0; i < 20; ++i) diff |= a.v[i] ^ b.v[i];
+  return diff == 0;
+}
+}  // namespace
+
 void RaycastTargets::Hits(World& w, Vec2 screen, const GameObject* skip, std::vector<RaycastResult>& out) {
   out.clear();
   if (!_built || _world != &w || _version != w.structureVersion()) Rebuild(w);
   const Affine2 toScreenOfWorld = WorldToScreenMatrix(w, _camera);
+  if (_cameraStamp == 0 || std::memcmp(&toScreenOfWorld, &_toScreen, sizeof(Affine2)) != 0) {
+    _toScreen = toScreenOfWorld;
+    _cameraStamp = ++_stamp;
+  }
   _order.clear();
   _hits.clear();
   const State root;
+  const Geometry rootGeometry;
   for (int i = 0; i < int(_nodes.size());) {
     const Node& n = _nodes[i];
     if (n.go == skip) {
@@ -79,11 +117,19 @@ void RaycastTargets::Hits(World& w, Vec2 screen, const GameObject* skip, std::ve
       continue;
     }
     const State& parent = n.parent < 0 ? root : _states[n.parent];
+    const Geometry& pg = n.parent < 0 ? rootGeometry : _geometry[n.parent];
     State& s = _states[i];
     s = parent;
     const Transform& t = n.go->transform();
-    s.world = parent.world * t.LocalMatrixWithin(parent.size);
-    s.size = t.SizeWithin(parent.size);
+    Geometry& g = _geometry[i];
+    const Transform::LocalBits local = t.localBits();
+    if (g.parentGen != pg.gen || !Same(g.local, local)) {
+      g.local = local;
+      g.parentGen = pg.gen;
+      g.gen = ++_stamp;
+      g.world = pg.world * t.LocalMatrixWithin(pg.size);
+      g.size = t.SizeWithin(pg.size);
+    }
     const Part* parts = _parts.data() + n.first;
     for (uint32_t k = 0; k < n.settings; ++k) {
       if (parts[k].kind == kCanvas) {
@@ -95,15 +141,20 @@ void RaycastTargets::Hits(World& w, Vec2 screen, const GameObject* skip, std::ve
       }
     }
     if (n.count > n.settings && s.blocks) {
-      const Affine2 m = toScreenOfWorld * s.world;
-      const bool collapsed = std::fabs(m.a * m.d - m.b * m.c) < 1e-12f;
-      Vec2 local{0, 0};
-      if (!collapsed) local = m.Inverse().Apply({screen.x, screen.y, 0}).xy();
-      const Rect rect = t.isRect ? t.RectOfSize(s.size) : Rect{};
-      for (uint32_t k = n.settings; k < n.count; ++k) {
-        auto* g = static_cast<Graphic*>(parts[k].c);
-        if (!g->raycastTarget || collapsed || !rect.Contains(local)) continue;
-        const int order = s.inCanvas ? s.order : g->SortingOrder();
+      if (g.inverseGen != g.gen || g.inverseCamera != _cameraStamp) {
+        g.inverseGen = g.gen;
+        g.inverseCamera = _cameraStamp;
+        const Affine2 m = toScreenOfWorld * g.world;
+        g.collapsed = std::fabs(m.a * m.d - m.b * m.c) < 1e-12f;
+        if (!g.collapsed) g.toLocal = m.Inverse();
+      }
+      const Rect rect = t.isRect ? t.RectOfSize(g.size) : Rect{};
+      // The graphics are only looked at under the point: most nodes are elsewhere.
+      const bool inside = !g.collapsed && rect.Contains(g.toLocal.Apply({screen.x, screen.y, 0}).xy());
+      for (uint32_t k = n.settings; inside && k < n.count; ++k) {
+        auto* gr = static_cast<Graphic*>(parts[k].c);
+        if (!gr->raycastTarget) continue;
+        const int order = s.inCanvas ? s.order : gr->SortingOrder();
         _order.push_back({DrawKey(order, n.first + k), _hits.size()});
         _hits.push_back({n.go, order});
       }

@@ -17,7 +17,10 @@ class World;
 // enabled Graphic, with the canvases, canvas groups and graphics on them, in hierarchy
 // order; rebuilt when the world's structure version moves. Everything that is a plain field
 // (transforms and sizes, raycastTarget, blocksRaycasts, sorting orders, the camera's place)
-// is read at each raycast, so the hits are what a fresh walk of the scene would give.
+// is read at each raycast, so the hits are what a fresh walk of the scene would give. A
+// node's world matrix, size and screen inverse are kept too and reused while its transform's
+// fields, its parent's result and the camera are what they were: during a drag only the
+// dragged item moves, and recomputing every matrix was most of a raycast's cost.
 class RaycastTargets {
  public:
   // Every raycast target under a screen point, topmost first (sorting order, then hierarchy
@@ -41,11 +44,22 @@ class RaycastTargets {
     uint32_t count;
   };
   struct State {
-    Affine2 world;
-    Vec2 size{0, 0};
     int order = 0;
     bool inCanvas = false;
     bool blocks = true;
+  };
+  // What the last walk computed for a node. `gen` is a fresh stamp each time world and size
+  // are recomputed; a child whose `parentGen` differs from its parent's stamp recomputes.
+  struct Geometry {
+    Transform::LocalBits local{};
+    uint64_t gen = 0;
+    uint64_t parentGen = ~uint64_t(0);
+    uint64_t inverseGen = 0;  // the gen and camera stamp the screen inverse was made for
+    uint64_t inverseCamera = 0;
+    Affine2 world;
+    Vec2 size{0, 0};
+    Affine2 toLocal;  // screen to the node's local space
+    bool collapsed = false;
   };
   void Rebuild(World& w);
   bool Collect(GameObject* g, int parent);
@@ -57,6 +71,12 @@ class RaycastTargets {
   std::vector<Node> _nodes;
   std::vector<Part> _parts;
   std::vector<State> _states;
+  std::vector<Geometry> _geometry;
+  std::vector<Node> _oldNodes;  // the lists before the last rebuild, kept for their storage
+  std::vector<Geometry> _oldGeometry;
+  uint64_t _stamp = 0;
+  Affine2 _toScreen;
+  uint64_t _cameraStamp = 0;
   std::vector<std::pair<uint64_t, size_t>> _order;
   std::vector<std::pair<GameObject*, int>> _hits;
 };

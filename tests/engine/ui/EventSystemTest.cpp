@@ -2,6 +2,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RaycastTargets.h"
 #include "engine/ui/RectUtility.h"
 
 using namespace uitest;
@@ -243,6 +244,88 @@ TEST(EventSystemRaycastCache, SeesEveryChangeSinceTheLastRaycast) {
     ASSERT_EQ(NameOf(es.Raycast(centre).gameObject), "B") << c.what;
     c.change(s);
     EXPECT_EQ(NameOf(es.Raycast(centre).gameObject), c.top) << c.what;
+  }
+}
+
+// Raycasts reuse each object's matrices while its transform and its parent's result are
+// unchanged: a move, scale, turn, re-anchoring or resize of a parent or a child made between
+// two raycasts must give exactly what a fresh walk gives, also for a subtree the first
+// raycast skipped and across a rebuild of the hierarchy.
+TEST(EventSystemRaycastCache, SeesEveryTransformChangeOfParentAndChild) {
+  struct Scene {
+    GameObject *canvas, *parent, *child, *bar;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+  };
+  const Case cases[] = {
+      {"parent moved", [](Scene& s) { s.parent->transform().anchoredPosition = {-150, 90}; }},
+      {"parent scaled", [](Scene& s) { s.parent->transform().SetLocalScale({0.5f, 2, 1}); }},
+      {"parent turned", [](Scene& s) { s.parent->transform().SetLocalEulerAngles({0, 0, 90}); }},
+      {"parent tilted about y", [](Scene& s) { s.parent->transform().SetLocalEulerAngles({0, 60, 0}); }},
+      {"parent re-anchored", [](Scene& s) { s.parent->transform().SetAnchors({0, 0}, {0, 0}); }},
+      {"parent resized", [](Scene& s) { s.parent->transform().sizeDelta = {200, 600}; }},
+      {"parent's pivot moved", [](Scene& s) { s.parent->transform().pivot = {0, 1}; }},
+      {"child moved", [](Scene& s) { s.child->transform().anchoredPosition = {-120, -60}; }},
+      {"child scaled", [](Scene& s) { s.child->transform().SetLocalScale({3, 0.5f, 1}); }},
+      {"child collapsed", [](Scene& s) { s.child->transform().SetLocalScale({0, 1, 1}); }},
+      {"bar turned", [](Scene& s) { s.bar->transform().SetLocalEulerAngles({0, 0, 90}); }},
+      {"child re-anchored", [](Scene& s) { s.child->transform().SetAnchors({0, 1}, {0, 1}); }},
+      {"child stretched", [](Scene& s) { s.child->transform().SetAnchors({0, 0}, {1, 0.5f}); }},
+      {"object added before the parent, parent moved",
+       [](Scene& s) {
+         GameObject* g = UiFixture::Box("New", s.canvas, {400, 800}, {10, 10});
+         g->SetSiblingIndex(0);
+         s.parent->transform().anchoredPosition = {100, -100};
+       }},
+  };
+  auto names = [](const std::vector<RaycastResult>& hits) {
+    std::string r;
+    for (auto& h : hits) r += NameOf(h.gameObject) + " ";
+    return r;
+  };
+  for (bool skipFirst : {false, true}) {
+    for (const auto& c : cases) {
+      World world;
+      world.screenWidth = 1080;
+      world.screenHeight = 1920;
+      Scene s;
+      world.Build([&] {
+        s.canvas = GameObject::CreateUI("Canvas");
+        s.canvas->AddComponent<Canvas>();
+        s.parent = UiFixture::Box("Parent", s.canvas, {0, 0}, {400, 400});
+        s.child = UiFixture::Box("Child", s.parent, {100, 50}, {100, 100});
+        s.child->transform().SetAnchors({1, 1}, {1, 1});
+        s.bar = UiFixture::Box("Bar", s.parent, {0, -120}, {300, 30});
+      });
+      world.Step(1.f / 60);
+      // Points over the whole screen, 60 px apart.
+      std::vector<Vec2> points;
+      for (float x = 0; x < 1080; x += 60)
+        for (float y = 0; y < 1920; y += 60) points.push_back({x + 7, y + 11});
+      RaycastTargets kept;
+      std::vector<RaycastResult> out;
+      std::vector<std::string> before;
+      for (Vec2 p : points) {
+        kept.Hits(world, p, skipFirst ? s.parent : nullptr, out);
+        RaycastTargets fresh;
+        fresh.Hits(world, p, nullptr, out);
+        before.push_back(names(out));
+      }
+      c.change(s);
+      bool changed = false;
+      for (size_t i = 0; i < points.size(); ++i) {
+        RaycastTargets fresh;
+        fresh.Hits(world, points[i], nullptr, out);
+        const std::string want = names(out);
+        changed |= want != before[i];
+        kept.Hits(world, points[i], nullptr, out);
+        ASSERT_EQ(names(out), want) << c.what << (skipFirst ? ", parent skipped first" : "") << " at "
+                                    << points[i].x << "," << points[i].y;
+      }
+      EXPECT_TRUE(changed) << c.what << ": the change should move some hit";
+    }
   }
 }
 
