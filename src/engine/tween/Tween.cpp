@@ -154,7 +154,9 @@ TweenHandle TweenSystem::Add(Setup s) {
   } else {
     slot = uint32_t(_slots.size());
     _slots.emplace_back();
+    _used.push_back(0);
   }
+  _used[slot] = 1;
   Tween& t = _slots[slot];
   t = Tween{};
   t.inUse = true;
@@ -410,6 +412,7 @@ void TweenSystem::Release(uint32_t slot) {
   Tween& t = _slots[slot];
   if (!t.inUse) return;
   t.inUse = false;
+  _used[slot] = 0;
   t.dead = true;
   t.serial = 0;
   t.get = nullptr;
@@ -445,8 +448,8 @@ void TweenSystem::TweenPhase() {
   // Slots added during the sweep are past n and wait for the next frame.
   const size_t n = _slots.size();
   for (uint32_t i = 0; i < n; ++i) {
+    if (!_used[i]) continue;
     Tween& t = _slots[i];
-    if (!t.inUse) continue;
     if (t.dead || !TargetAlive(t)) {
       Release(i);
       continue;

@@ -201,6 +201,9 @@ class TweenSystem : public WorldSystem {
 
   std::deque<Tween> _slots;  // a deque keeps references valid while callbacks add tweens
   std::vector<uint32_t> _free;
+  // Slot i's inUse, packed: the frame's sweep skips free slots without touching them (a level
+  // leaves a hundred or more free slots, each on its own cache lines).
+  std::vector<uint8_t> _used;
   size_t _live = 0;
 };
 
