@@ -124,17 +124,24 @@ void World::Step(float dt) {
   for (auto& s : _systems) s->PhysicsPhase();
 
   // Start every component that is due, then update; components added from here on wait a frame.
-  size_t n = _toStart.size();
-  bool anyStarted = false;
-  for (size_t i = 0; i < n && i < _toStart.size(); ++i) {
-    Component* c = _toStart[i];
-    if (c && !c->_started && !c->_destroyed && c->_enabled && c->_go->_activeInHierarchy) {
-      c->_started = true;
-      anyStarted = true;
-      c->Start();
+  // Those left waiting sit on inactive objects or are disabled; only a change of structure
+  // (an object made active, a component enabled or added) can make one of them due.
+  if (_structureVersion != _startScanVersion) {
+    const uint64_t before = _structureVersion;
+    size_t n = _toStart.size();
+    bool anyStarted = false;
+    for (size_t i = 0; i < n && i < _toStart.size(); ++i) {
+      Component* c = _toStart[i];
+      if (c && !c->_started && !c->_destroyed && c->_enabled && c->_go->_activeInHierarchy) {
+        c->_started = true;
+        anyStarted = true;
+        c->Start();
+      }
     }
+    if (anyStarted) std::erase_if(_toStart, [](Component* c) { return c->_started; });
+    _startScanVersion = _structureVersion == before ? before : 0;
   }
-  if (anyStarted) std::erase_if(_toStart, [](Component* c) { return c->_started; });
+  size_t n;
   n = _updates.size();
   for (size_t i = 0; i < n && i < _updates.size(); ++i) {
     Component* c = _updates[i];

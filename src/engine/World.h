@@ -153,6 +153,7 @@ class World {
   int _sceneLoads = 0;
   int _buildDepth = 0;
   uint64_t _structureVersion = 0;
+  uint64_t _startScanVersion = 0;  // nothing waiting to start could start at this version
   std::mutex _postMu;
   std::vector<std::function<void()>> _posted;
   std::vector<std::unique_ptr<WorldSystem>> _systems;

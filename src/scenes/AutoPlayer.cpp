@@ -16,6 +16,7 @@ void AutoPlayer::Reflect(TypeBuilder<AutoPlayer>& t) {
   t.Field("playing", &AutoPlayer::playing)
       .Field("dragSeconds", &AutoPlayer::dragSeconds)
       .Field("pauseSeconds", &AutoPlayer::pauseSeconds)
+      .Field("idleRetrySeconds", &AutoPlayer::idleRetrySeconds)
       .Field("movesMade", &AutoPlayer::movesMade)
       .Field("idleFrames", &AutoPlayer::idleFrames);
 }
@@ -31,7 +32,10 @@ void AutoPlayer::Update() {
       game::LevelHolder* board = game::LevelHolder::Instance.get();
       auto move = board ? game::FindBoardMove(*board, unsigned(movesMade)) : std::nullopt;
       if (!move) {
+        // Nothing to move while items clear, layers change or the win plays out: ask the
+        // finder again a little later rather than every frame.
         ++idleFrames;
+        _wait = idleRetrySeconds;
         return;
       }
       _from = move->fromScreen;

@@ -13,8 +13,9 @@ class AutoPlayer : public engine::Component {
   bool playing = false;
   float dragSeconds = 0.25f;
   float pauseSeconds = 0.15f;  // between moves, so clears can start
+  float idleRetrySeconds = 0.05f;  // after finding no move
   int movesMade = 0;
-  int idleFrames = 0;  // frames without a move to make
+  int idleFrames = 0;  // times the finder had no move to offer
 
   void Update() override;
 

@@ -374,3 +374,38 @@ TEST_F(CoreTest, RoutinesDueTogetherResumeInStartOrder) {
   EXPECT_EQ(log.size(), 5u);
   EXPECT_EQ(world.Routines().Count(), 0u);
 }
+
+// Components that could not start yet (inactive object, disabled) start in the first frame
+// after whatever makes them due, however many quiet frames came between.
+TEST_F(CoreTest, WaitingComponentsStartInTheFrameAfterTheyBecomeDue) {
+  Probe *inactive = nullptr, *disabled = nullptr, *underParent = nullptr;
+  GameObject *hidden = nullptr, *parent = nullptr, *child = nullptr;
+  world.Build([&] {
+    hidden = GameObject::Create("Hidden");
+    (inactive = hidden->AddComponent<Probe>())->tag_ = "inactive";
+    hidden->SetActive(false);
+    (disabled = GameObject::Create("Off")->AddComponent<Probe>())->tag_ = "disabled";
+    disabled->SetEnabled(false);
+    parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    child = GameObject::Create("Child");
+    (underParent = child->AddComponent<Probe>())->tag_ = "moved";
+    child->SetActive(false);
+  });
+  auto started = [&](const std::string& tag) { return std::count(g_calls.begin(), g_calls.end(), tag + ".Start"); };
+  const std::vector<std::function<void()>> changes = {
+      [&] { hidden->SetActive(true); },
+      [&] { disabled->SetEnabled(true); },
+      [&] { child->SetActive(true); child->SetParent(parent); parent->SetActive(true); },
+  };
+  const char* tags[] = {"inactive", "disabled", "moved"};
+  for (size_t k = 0; k < changes.size(); ++k) {
+    for (int i = 0; i < 5; ++i) world.Step(1.f / 60);
+    for (size_t j = k; j < changes.size(); ++j) EXPECT_EQ(started(tags[j]), 0) << tags[j];
+    changes[k]();
+    world.Step(1.f / 60);
+    EXPECT_EQ(started(tags[k]), 1) << tags[k];
+  }
+  world.Step(1.f / 60);
+  for (const char* t : tags) EXPECT_EQ(started(t), 1) << t;
+}
