@@ -124,6 +124,32 @@ Affine2 Transform::LocalToWorld() const {
   return m;
 }
 
+Affine2 WorldPoses::LocalToWorld(const Transform& t) {
+  const Transform* up[kMaxDepth];  // t first
+  int depth = 0;
+  for (const Transform* p = &t; p; p = p->parent()) {
+    if (depth == kMaxDepth) {
+      _depth = 0;
+      return t.LocalToWorld();
+    }
+    up[depth++] = p;
+  }
+  int same = 0;  // leading ancestors, from the root, shared with the remembered chain
+  while (same < depth && same < _depth && _chain[same] == up[depth - 1 - same]) ++same;
+  for (int i = same; i < depth; ++i) {
+    const Transform* p = up[depth - 1 - i];
+    Vec2 parentSize = i == 0 ? Vec2{0, 0} : _size[i - 1];
+    _chain[i] = p;
+    _local[i] = p->LocalMatrixWithin(parentSize);
+    _size[i] = p->SizeWithin(parentSize);
+  }
+  _depth = depth;
+  // Products in the order LocalToWorld() takes them: the object's own first, then each parent.
+  Affine2 m = _local[depth - 1];
+  for (int i = depth - 2; i >= 0; --i) m = _local[i] * m;
+  return m;
+}
+
 Vec3 Transform::position() const {
   Transform* p = parent();
   Vec3 lp = localPosition();

@@ -95,4 +95,21 @@ class Transform {
 
 using RectTransform = Transform;
 
+// Local-to-world matrices of many objects in a row, for a pass over objects that sit side by
+// side in one tree (the physics step over bottles in slots): the ancestors shared with the
+// object before are not worked out again. Each result equals that object's LocalToWorld() to
+// the last bit. Good while no transform changes and no object goes; Reset() after that.
+class WorldPoses {
+ public:
+  Affine2 LocalToWorld(const Transform& t);
+  void Reset() { _depth = 0; }
+
+ private:
+  static constexpr int kMaxDepth = 32;
+  int _depth = 0;                      // of the remembered chain
+  const Transform* _chain[kMaxDepth];  // root first
+  Affine2 _local[kMaxDepth];           // each one's local matrix
+  Vec2 _size[kMaxDepth];               // each one's own size
+};
+
 }  // namespace engine

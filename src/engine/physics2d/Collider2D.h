@@ -20,6 +20,8 @@ class Collider2D : public Component {
 
   int layer() const;
   Shape2D WorldShape() const;
+  // The outline for a given local-to-world matrix of the object (see WorldPoses).
+  Shape2D WorldShapeAt(const Affine2& toWorld) const { return BuildShape(toWorld, toWorld.tz); }
   Rect bounds() const { return WorldShape().bounds; }
   bool OverlapPoint(Vec2 world) const;             // the point lies on or inside the outline
   bool Overlaps(const Collider2D& other) const;    // the outlines share area right now

@@ -77,8 +77,11 @@ void Physics2D::Step() {
   // The step's lists are members so that their room is kept from frame to frame.
   std::vector<Live>& live = _live;
   live.clear();
+  // Colliders sit side by side (bottles in one rack's slots): their shared ancestors' poses
+  // are worked out once.
+  WorldPoses poses;
   for (auto& r : _colliders)
-    if (Usable(r.get())) live.push_back({r.get(), r->WorldShape()});
+    if (Usable(r.get())) live.push_back({r.get(), r->WorldShapeAt(poses.LocalToWorld(r->transform()))});
 
   // Sweep along x: only pairs whose bounds meet on x are looked at closely.
   std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.shape.bounds.x < b.shape.bounds.x; });

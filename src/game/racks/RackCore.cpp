@@ -48,12 +48,30 @@ Routine RackCore::Bolactive() {
   soundFirst = true;
 }
 
+namespace {
+// Every rack of the scene. Landings ask on every trigger contact, so the list is kept while
+// the world's structure stays as it was (a rack created, destroyed, switched or moved
+// changes it).
+const std::vector<RackCore*>& SceneRacks() {
+  static World* world = nullptr;
+  static uint64_t version = 0;
+  static std::vector<RackCore*> racks;
+  World& w = World::Current();
+  if (world != &w || version != w.structureVersion()) {
+    racks = FindObjectsOfType<RackCore>();
+    world = &w;
+    version = w.structureVersion();
+  }
+  return racks;
+}
+}  // namespace
+
 bool RackCore::RestsInSlot(const GameObject* bottle) {
   const GameObject* slot = bottle ? bottle->parent() : nullptr;
   if (!slot) return false;
   Vec3 lp = bottle->transform().localPosition();
   if (std::abs(lp.x) > 0.5f || std::abs(lp.y) > 0.5f) return false;
-  for (RackCore* r : FindObjectsOfType<RackCore>()) {
+  for (RackCore* r : SceneRacks()) {
     for (auto& s : r->emptySlots)
       if (s.get() == slot) return true;
     if (auto* other = r->OtherSlots())
