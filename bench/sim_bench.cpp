@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <set>
@@ -114,7 +115,6 @@ void BM_GoodsLevelsPlayed(benchmark::State& state) {
                  [gm] { return gm->levelComplete && gm->levelComplete->activeInHierarchy(); }};
   });
 }
-BENCHMARK(BM_GoodsLevelsPlayed)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_RackLevelsPlayed(benchmark::State& state) {
   static Quiet quiet;
@@ -130,7 +130,24 @@ void BM_RackLevelsPlayed(benchmark::State& state) {
     return Level{name, [panel] { return panel->activeInHierarchy(); }};
   });
 }
-BENCHMARK(BM_RackLevelsPlayed)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 }  // namespace
 
-BENCHMARK_MAIN();
+// SHELFPOP_BENCH_LEVELS=N plays exactly N levels of each kind: two builds then report the
+// same levels, so their steps per level show whether a change altered play.
+int main(int argc, char** argv) {
+  const char* fixed = std::getenv("SHELFPOP_BENCH_LEVELS");
+  const int levels = fixed ? std::atoi(fixed) : 0;
+  for (auto [name, fn] : {std::pair{"BM_GoodsLevelsPlayed", &BM_GoodsLevelsPlayed},
+                          std::pair{"BM_RackLevelsPlayed", &BM_RackLevelsPlayed}}) {
+    auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (levels > 0)
+      b->Iterations(levels);
+    else
+      b->MinTime(3.0);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

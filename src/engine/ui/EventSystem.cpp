@@ -2,6 +2,8 @@
 
 #include "engine/ui/Graphic.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -35,6 +37,12 @@ void Send(GameObject* g, F fn) {
   }
 }
 }  // namespace
+
+const RaycastResult& PointerEventData::LazyHit::Get() const {
+  // A skipped object destroyed since the move leaves nothing out, as it is gone from the scene.
+  if (EventSystem* by = std::exchange(_by, nullptr)) _hit = by->Raycast(_at, _skip.get());
+  return _hit;
+}
 
 EventSystem* EventSystem::current() {
   return World::HasCurrent() ? World::Current().Find<EventSystem>() : nullptr;
@@ -92,8 +100,9 @@ void EventSystem::Press(Vec2 p) {
   _data.position = _data.pressPosition = _lastDragPos = p;
   _data.eligibleForClick = true;
   RaycastResult hit = Raycast(p);
-  _data.pointerCurrentRaycast = _data.pointerPressRaycast = hit;
-  _data.pointerEnter = _data.rawPointerPress = hit.gameObject;
+  _data.SetCurrentRaycast(hit);
+  _data.pointerPressRaycast = hit;
+  _data.rawPointerPress = hit.gameObject;
   GameObject* target = hit.gameObject.get();
   GameObject* pressed = NearestWith<IPointerDownHandler>(target);
   if (!pressed) pressed = NearestWith<IPointerClickHandler>(target);
@@ -119,9 +128,7 @@ void EventSystem::Move(Vec2 p) {
   if (_data.dragging) {
     GameObject* drag = _data.pointerDrag.get();
     if (!drag || !drag->activeInHierarchy()) return;
-    RaycastResult hit = Raycast(p, drag);
-    _data.pointerCurrentRaycast = hit;
-    _data.pointerEnter = hit.gameObject;
+    _data.SetCurrentRaycastLater(this, p, drag);
     _data.delta = p - _lastDragPos;
     _lastDragPos = p;
     Send<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(_data); });
@@ -134,8 +141,7 @@ void EventSystem::Release(Vec2 p) {
   _data.delta = {0, 0};
   GameObject* dragged = _data.dragging ? _data.pointerDrag.get() : nullptr;
   RaycastResult hit = Raycast(p, dragged);
-  _data.pointerCurrentRaycast = hit;
-  _data.pointerEnter = hit.gameObject;
+  _data.SetCurrentRaycast(hit);
 
   GameObject* pressed = _data.pointerPress.get();
   Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(_data); });

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class EventSystem;
+
 // What the pointer hit: the topmost raycast target under a screen point.
 struct RaycastResult {
   Ref<GameObject> gameObject;
@@ -24,11 +26,48 @@ struct PointerEventData {
   Ref<GameObject> pointerPress;     // the object that took the press (up and click go here)
   Ref<GameObject> rawPointerPress;  // the raycast target under the press
   Ref<GameObject> pointerDrag;      // the object being dragged, once a drag has begun
-  Ref<GameObject> pointerEnter;     // the raycast target under the pointer now
-  RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   bool dragging = false;
   bool eligibleForClick = false;  // pressed and not dragged yet
+
+  // The raycast target under the pointer now, and the whole hit. A drag moves the pointer
+  // every frame while hardly anyone asks where it is, so a move's raycast runs when first
+  // asked for, against the scene as it is then; presses and releases raycast at once.
+  GameObject* pointerEnter() const { return _current.Get().gameObject.get(); }
+  const RaycastResult& pointerCurrentRaycast() const { return _current.Get(); }
+  void SetCurrentRaycast(const RaycastResult& hit) { _current.Set(hit); }
+  // The raycast at `screen`, leaving out `skip`, is done by `by` when first asked for.
+  void SetCurrentRaycastLater(EventSystem* by, Vec2 screen, GameObject* skip) { _current.Later(by, screen, skip); }
+
+ private:
+  // A copy holds the answer, never the question: it may outlive the event system.
+  class LazyHit {
+   public:
+    LazyHit() = default;
+    LazyHit(const LazyHit& o) : _hit(o.Get()) {}
+    LazyHit& operator=(const LazyHit& o) {
+      if (this != &o) Set(o.Get());
+      return *this;
+    }
+    const RaycastResult& Get() const;
+    void Set(const RaycastResult& hit) {
+      _hit = hit;
+      _by = nullptr;
+      _skip.reset();
+    }
+    void Later(EventSystem* by, Vec2 at, GameObject* skip) {
+      _by = by;
+      _at = at;
+      _skip = skip;
+    }
+
+   private:
+    mutable RaycastResult _hit;
+    mutable EventSystem* _by = nullptr;
+    Vec2 _at{0, 0};
+    Ref<GameObject> _skip;
+  };
+  LazyHit _current;
 };
 
 // Handlers a component takes events with by also deriving from these. An event goes to the

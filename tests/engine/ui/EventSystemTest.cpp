@@ -30,11 +30,13 @@ class DragProbe : public Component, public IBeginDragHandler, public IDragHandle
   SP_COMPONENT(DragProbe)
  public:
   Vec2 moved{0, 0};
+  PointerEventData seen;  // a copy keeps what was under the pointer
   void OnBeginDrag(PointerEventData& e) override {
     g_log.push_back(name() + ":BeginDrag(" + NameOf(e.pointerDrag) + ")");
   }
   void OnDrag(PointerEventData& e) override {
     g_log.push_back(name() + ":Drag");
+    seen = e;
     moved += e.delta;
     float k = GetComponentInParent<Canvas>()->scaleFactor();
     Vec3 ps = transform().parent()->localScale();
@@ -88,9 +90,13 @@ TEST_F(EventSystemTest, DragRoutesPressDragThenUpDropEndDrag) {
   Move(At(-280, 0));
   Step();
   EXPECT_EQ(Take(), (std::vector<std::string>{"Item:BeginDrag(Item)", "Item:Drag"}));
+  EXPECT_EQ(NameOf(item->GetComponent<DragProbe>()->seen.pointerEnter()), "SlotA");
   Move(At(300, 0));
   Step();
   EXPECT_EQ(Take(), std::vector<std::string>{"Item:Drag"});
+  // Under the pointer, the dragged item left out: asked for after the move, and as copied then.
+  EXPECT_EQ(NameOf(EventSystem::current()->pointer().pointerEnter()), "SlotB");
+  EXPECT_EQ(NameOf(item->GetComponent<DragProbe>()->seen.pointerCurrentRaycast().gameObject), "SlotB");
   // The item now covers slot B and is the topmost thing there, yet the drop goes beneath it.
   EXPECT_EQ(NameOf(EventSystem::current()->Raycast(At(300, 0)).gameObject), "Pic");
   Release(At(300, 0));
