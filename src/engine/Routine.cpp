@@ -53,8 +53,8 @@ void RoutineScheduler::Clear() {
       e->h = {};
     }
   _entries.clear();
-  _gameClock.clear();
-  _realClock.clear();
+  _gameClock = {};
+  _realClock = {};
   _polled.clear();
   _startedInTick.clear();
   _finished = _finishedKept = 0;
@@ -107,14 +107,17 @@ void RoutineScheduler::Resume(Entry& e) {
 }
 
 void RoutineScheduler::File(Entry& e) {
-  if (e.kind == Routine::WaitKind::GameTime) {
+  if (OnClock(e.kind)) {
     ++e.places;
-    _gameClock.push_back({e.until, e.id, &e});
-    std::push_heap(_gameClock.begin(), _gameClock.end(), std::greater<>());
-  } else if (e.kind == Routine::WaitKind::RealTime) {
-    ++e.places;
-    _realClock.push_back({e.until, e.id, &e});
-    std::push_heap(_realClock.begin(), _realClock.end(), std::greater<>());
+    Clock& clock = e.kind == Routine::WaitKind::GameTime ? _gameClock : _realClock;
+    // Waits of one length started frame after frame fall due in the order they are filed:
+    // those go on the queue's ordered run, the rest into its heap.
+    if (clock.run.empty() || e.until >= clock.run.back().until) {
+      clock.run.push_back({e.until, e.id, &e});
+    } else {
+      clock.heap.push_back({e.until, e.id, &e});
+      std::push_heap(clock.heap.begin(), clock.heap.end(), std::greater<>());
+    }
   } else {
     InsertInStartOrder(_polled, &e);
   }
@@ -177,11 +180,19 @@ bool RoutineScheduler::Ready(const Entry& e) const {
 
 // Takes every entry whose clock wait has come off the queue; one that has since finished or
 // moved on to another wait left its old place behind, which is dropped here.
-void RoutineScheduler::PopDue(std::vector<Due>& queue, double now, std::vector<Entry*>& out) {
-  while (!queue.empty() && now >= queue.front().until - 1e-7) {
-    std::pop_heap(queue.begin(), queue.end(), std::greater<>());
-    Due d = queue.back();
-    queue.pop_back();
+void RoutineScheduler::PopDue(Clock& clock, double now, std::vector<Entry*>& out) {
+  for (;;) {
+    Due d;
+    if (!clock.run.empty() && now >= clock.run.front().until - 1e-7) {
+      d = clock.run.front();
+      clock.run.pop_front();
+    } else if (!clock.heap.empty() && now >= clock.heap.front().until - 1e-7) {
+      std::pop_heap(clock.heap.begin(), clock.heap.end(), std::greater<>());
+      d = clock.heap.back();
+      clock.heap.pop_back();
+    } else {
+      break;
+    }
     Entry* e = d.entry;
     --e->places;
     if (!e->done && OnClock(e->kind) && e->until == d.until) out.push_back(e);

@@ -1,6 +1,7 @@
 #pragma once
 #include <coroutine>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -130,10 +131,14 @@ class RoutineScheduler {
   bool Ready(const Entry& e) const;
   void EraseFinished();
   static void InsertInStartOrder(std::vector<Entry*>& list, Entry* e);
-  void PopDue(std::vector<Due>& queue, double now, std::vector<Entry*>& out);
+  struct Clock {
+    std::deque<Due> run;    // in order of until
+    std::vector<Due> heap;  // a min-heap of the rest
+  };
+  void PopDue(Clock& clock, double now, std::vector<Entry*>& out);
   // Every routine not yet erased, in start order (ids rise), so Find is a binary search.
   std::vector<std::unique_ptr<Entry>> _entries;
-  std::vector<Due> _gameClock, _realClock;  // min-heaps; a place whose entry moved on is skipped
+  Clock _gameClock, _realClock;  // a place whose entry moved on is skipped when taken off
   std::vector<Entry*> _polled;             // in start order
   std::vector<Entry*> _startedInTick;      // filed after the tick, being the newest
   std::vector<Entry*> _due, _nextPolled, _waitingOnClock;

@@ -25,6 +25,9 @@ void TimmerScript::Reflect(TypeBuilder<TimmerScript>& t) {
 std::string TimmerScript::Format(float seconds) {
   int minutes = int(seconds / 60);
   int secs = int(std::fmod(seconds, 60.f));
+  // Written out by hand in the common case: the clock is formatted every frame.
+  if (minutes >= 0 && minutes < 100 && secs >= 0 && secs < 60)
+    return {char('0' + minutes / 10), char('0' + minutes % 10), ':', char('0' + secs / 10), char('0' + secs % 10)};
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, secs);
   return buf;

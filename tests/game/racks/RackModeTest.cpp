@@ -634,7 +634,7 @@ TEST_F(Level, TheStartShowsStoredNumbersAndKeepsTheScenesWithoutThem) {
 }
 
 TEST_F(Level, TheCountdownShowsMinutesAndSecondsAndOffersTimeOnce) {
-  const std::pair<float, const char*> shown[] = {{75.5f, "01:15"}, {0.4f, "00:00"}, {59.99f, "00:59"}, {600, "10:00"}};
+  const std::pair<float, const char*> shown[] = {{75.5f, "01:15"}, {0.4f, "00:00"}, {59.99f, "00:59"}, {600, "10:00"}, {6000, "100:00"}};
   for (auto& [t, text] : shown) EXPECT_EQ(TimmerScript::Format(t), text) << t;
   BuildLevel();
   GameObject* offer = GameObject::CreateUI("Offer", canvas);
