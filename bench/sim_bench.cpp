@@ -25,6 +25,7 @@
 #include "game/progress/GlobalValues.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/RackAutoPlayer.h"
+#include "scenes/sounds/SoundKit.h"
 
 using namespace engine;
 
@@ -37,6 +38,9 @@ struct Quiet {
     Log::SetEcho(false);
     App::headless = true;
     Prefs::DeleteAll();
+    // Made once before timing: on one core the sound worker would otherwise share it with
+    // the first levels measured.
+    scenes::SoundKit::MakeAll();
   }
 };
 
