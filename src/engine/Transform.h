@@ -73,7 +73,6 @@ class Transform {
   // float equality: -0 and NaN must count as they would in the matrix).
   struct LocalBits {
     uint32_t v[20];
-    bool operator==(const LocalBits&) const = default;
   };
   LocalBits localBits() const {
     auto b = [](float f) { return std::bit_cast<uint32_t>(f); };

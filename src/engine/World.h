@@ -161,6 +161,27 @@ class World {
   World* _prevCurrent = nullptr;
 };
 
+// A value worked out from the scene (a find, a list of components), kept while the world's
+// structure is unchanged: anything made, destroyed, activated, enabled or moved in the
+// hierarchy moves the version, and versions never repeat across worlds, so one world's
+// value is never taken for another's.
+template <class T>
+class KeptPerStructure {
+ public:
+  template <class Make>
+  const T& Get(World& w, Make make) {
+    if (_version != w.structureVersion()) {
+      _value = make();
+      _version = w.structureVersion();
+    }
+    return _value;
+  }
+
+ private:
+  uint64_t _version = 0;  // no world's version is 0
+  T _value{};
+};
+
 template <class T>
 T* FindObjectOfType() {
   for (Component* c : World::Current().AllComponents())

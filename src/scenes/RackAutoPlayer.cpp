@@ -31,16 +31,9 @@ namespace {
 // reads the racks every frame while it waits, so the controller found is kept while the
 // world's structure stays as it was.
 game::BottleDragging* Dragging() {
-  static World* world = nullptr;
-  static uint64_t version = 0;
-  static Ref<game::BottleDragging> dragging;
-  World& w = World::Current();
-  if (world != &w || version != w.structureVersion()) {
-    dragging = FindObjectOfType<game::BottleDragging>();
-    world = &w;
-    version = w.structureVersion();
-  }
-  return dragging.get();
+  static KeptPerStructure<Ref<game::BottleDragging>> dragging;
+  auto find = [] { return Ref<game::BottleDragging>(FindObjectOfType<game::BottleDragging>()); };
+  return dragging.Get(World::Current(), find).get();
 }
 void Racks(std::vector<RackCore*>& out) {
   out.clear();

@@ -12,22 +12,15 @@
 namespace engine {
 
 Camera* MainCameraOf(World& w) {
-  // Kept while the structure is unchanged: a camera made, destroyed, activated or enabled
-  // moves the world's structure version, and versions never repeat across worlds. Asked for
-  // by layout, raycasts and drawing every frame, from the main thread.
-  static uint64_t keptVersion = 0;
-  static Camera* kept = nullptr;
-  if (keptVersion != 0 && keptVersion == w.structureVersion()) return kept;
-  const TypeInfo* cameraType = &Camera::StaticType();
-  Camera* found = nullptr;
-  for (Component* c : w.AllComponents())
-    if (c && !c->isDestroyed() && &c->GetType() == cameraType && c->gameObject()->activeInHierarchy()) {
-      found = static_cast<Camera*>(c);
-      break;
-    }
-  keptVersion = w.structureVersion();
-  kept = found;
-  return found;
+  // Asked for by layout, raycasts and drawing every frame, from the main thread.
+  static KeptPerStructure<Camera*> kept;
+  return kept.Get(w, [&]() -> Camera* {
+    const TypeInfo* cameraType = &Camera::StaticType();
+    for (Component* c : w.AllComponents())
+      if (c && !c->isDestroyed() && &c->GetType() == cameraType && c->gameObject()->activeInHierarchy())
+        return static_cast<Camera*>(c);
+    return nullptr;
+  });
 }
 
 Affine2 WorldToScreenMatrix(World& w) {

@@ -50,19 +50,10 @@ Routine RackCore::Bolactive() {
 
 namespace {
 // Every rack of the scene. Landings ask on every trigger contact, so the list is kept while
-// the world's structure stays as it was (a rack created, destroyed, switched or moved
-// changes it).
+// the world's structure stays as it was.
 const std::vector<RackCore*>& SceneRacks() {
-  static World* world = nullptr;
-  static uint64_t version = 0;
-  static std::vector<RackCore*> racks;
-  World& w = World::Current();
-  if (world != &w || version != w.structureVersion()) {
-    racks = FindObjectsOfType<RackCore>();
-    world = &w;
-    version = w.structureVersion();
-  }
-  return racks;
+  static KeptPerStructure<std::vector<RackCore*>> racks;
+  return racks.Get(World::Current(), [] { return FindObjectsOfType<RackCore>(); });
 }
 }  // namespace
 
