@@ -98,9 +98,12 @@ Attempt Check(sqlite3* db) {
     return a;
   };
   std::vector<std::string> rows;
-  if (int rc = Query(db, "PRAGMA integrity_check", rows)) return FileFail(db, rc);
-  if (rows.empty() || rows[0] != "ok")
-    return {Outcome::Broken, "integrity check: " + (rows.empty() ? std::string("no answer") : rows[0])};
+  const int checked = Query(db, "PRAGMA integrity_check", rows);
+  // Damage it reported counts even when the check then gives up: a cell claiming a payload
+  // far past the file's end makes it stop with "out of memory" after naming the fault.
+  if (!rows.empty() && rows[0] != "ok") return {Outcome::Broken, "integrity check: " + rows[0]};
+  if (checked) return FileFail(db, checked);
+  if (rows.empty()) return {Outcome::Broken, "integrity check: no answer"};
   rows.clear();
   if (int rc = Query(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs')", rows)) return FileFail(db, rc);
   if (rows == std::vector<std::string>{"key:1", "type:0", "value:0"}) return {};

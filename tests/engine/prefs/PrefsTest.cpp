@@ -302,6 +302,11 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          WriteFile(p, bytes);
        },
        false},
+      {"a cell whose check names the fault, then gives up out of memory",
+       [](const std::string& p) {
+         WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/check-gives-up"));
+       },
+       false},
   };
   for (auto& d : damages) {
     SCOPED_TRACE(d.name);
