@@ -88,20 +88,39 @@ int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Whether SQLite can still get memory: far more than checking a sound store takes (its page
+// cache stays under 2 MiB), so an "out of memory" seen meanwhile was the file's doing.
+bool MemoryToSpare() {
+  void* p = sqlite3_malloc64(8u << 20);
+  sqlite3_free(p);
+  return p != nullptr;
+}
+
 // Checks the file before anything writes to it, so a damaged one is moved aside untouched.
 Attempt Check(sqlite3* db) {
   // These queries are fixed and valid, so a plain SQLITE_ERROR from them comes from the file
   // itself (an unknown schema format in its header, say): damaged, not merely unavailable.
+  // So is "out of memory" with memory to spare: a record claiming an absurd length (the
+  // schema's, say) makes every query on the file fail that way.
   auto FileFail = [](sqlite3* db, int rc) {
     Attempt a = Fail(db, rc);
     if ((rc & 0xff) == SQLITE_ERROR) a.outcome = Outcome::Broken;
+    if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare()) {
+      a.outcome = Outcome::Broken;
+      a.reason += " reading it, with memory to spare";
+    }
     return a;
   };
   std::vector<std::string> rows;
   const int checked = Query(db, "PRAGMA integrity_check", rows);
+  const bool faultsNamed = !rows.empty() && rows[0] != "ok";
+  // Really short of memory, the check names pages it could not read ("error code=7") or
+  // gives up: that is no damage, and the file stays where it is.
+  if ((faultsNamed || (checked & 0xff) == SQLITE_NOMEM) && !MemoryToSpare())
+    return {Outcome::Failed, sqlite3_errstr(SQLITE_NOMEM)};
   // Damage it reported counts even when the check then gives up: a cell claiming a payload
   // far past the file's end makes it stop with "out of memory" after naming the fault.
-  if (!rows.empty() && rows[0] != "ok") return {Outcome::Broken, "integrity check: " + rows[0]};
+  if (faultsNamed) return {Outcome::Broken, "integrity check: " + rows[0]};
   if (checked) return FileFail(db, checked);
   if (rows.empty()) return {Outcome::Broken, "integrity check: no answer"};
   rows.clear();

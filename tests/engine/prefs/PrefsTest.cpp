@@ -307,6 +307,11 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/check-gives-up"));
        },
        false},
+      {"a schema record claiming an absurd length, so that every query runs out of memory",
+       [](const std::string& p) {
+         WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/schema-out-of-memory"));
+       },
+       false},
   };
   for (auto& d : damages) {
     SCOPED_TRACE(d.name);
@@ -361,6 +366,32 @@ TEST_F(PrefsTest, AnUnopenableFileKeepsTheStoreInMemoryWithoutMovingAnything) {
   Prefs::SetInt("a", 1);
   EXPECT_EQ(Prefs::GetInt("a"), 1);
   EXPECT_FALSE(Prefs::Save());
+}
+
+// A sound store opened while memory really is short stays where it is, however short: the
+// out-of-memory that a damaged record causes must not be mistaken for it.
+TEST_F(PrefsTest, RealShortageOfMemoryLeavesASoundStoreInPlace) {
+  ASSERT_TRUE(Prefs::Open(path));
+  for (int i = 0; i < 200; ++i) Prefs::SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+  Prefs::SetInt("coins", 120);
+  Prefs::Close();
+  const sqlite3_int64 before = sqlite3_hard_heap_limit64(-1);
+  int failed = 0;
+  for (int spare = 1; spare <= 400; spare += 3) {
+    SCOPED_TRACE(std::to_string(spare) + " KiB to spare");
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + spare * 1024);
+    const bool opened = Prefs::Open(path);
+    sqlite3_hard_heap_limit64(before);
+    ASSERT_TRUE(BrokenCopies().empty());
+    if (opened) {
+      EXPECT_EQ(Prefs::GetInt("coins"), 120);
+    }
+    failed += !opened;
+    Prefs::Close();
+  }
+  EXPECT_GT(failed, 0) << "the limit never bit";
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::GetInt("coins"), 120);
 }
 
 // Runs in a child, because the file size limit (our stand-in for a full disk) is process-wide.
