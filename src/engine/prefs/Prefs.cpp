@@ -100,11 +100,12 @@ bool MemoryToSpare() {
 Attempt Check(sqlite3* db) {
   // These queries are fixed and valid, so a plain SQLITE_ERROR from them comes from the file
   // itself (an unknown schema format in its header, say): damaged, not merely unavailable.
-  // So is "out of memory" with memory to spare: a record claiming an absurd length (the
-  // schema's, say) makes every query on the file fail that way.
+  // So are "string or blob too big" (SQLite never writes such a record) and "out of memory"
+  // with memory to spare: a record claiming an absurd length (the schema's, say) makes every
+  // query on the file fail one of these ways.
   auto FileFail = [](sqlite3* db, int rc) {
     Attempt a = Fail(db, rc);
-    if ((rc & 0xff) == SQLITE_ERROR) a.outcome = Outcome::Broken;
+    if ((rc & 0xff) == SQLITE_ERROR || (rc & 0xff) == SQLITE_TOOBIG) a.outcome = Outcome::Broken;
     if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare()) {
       a.outcome = Outcome::Broken;
       a.reason += " reading it, with memory to spare";

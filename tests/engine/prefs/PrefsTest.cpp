@@ -312,6 +312,11 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/schema-out-of-memory"));
        },
        false},
+      {"a schema record longer than any value may be",
+       [](const std::string& p) {
+         WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/schema-too-big"));
+       },
+       false},
   };
   for (auto& d : damages) {
     SCOPED_TRACE(d.name);
