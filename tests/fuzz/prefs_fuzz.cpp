@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,8 +19,9 @@ namespace {
 struct Folder {
   std::string path;
   Folder() {
-    char tmpl[] = "/tmp/shelfpop-fuzz-XXXXXX";
-    if (const char* p = ::mkdtemp(tmpl)) path = p;
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/shelfpop-fuzz-XXXXXX";
+    if (const char* p = ::mkdtemp(tmpl.data())) path = p;
     engine::Log::SetEcho(false);  // a damaged store is logged on every input
   }
   ~Folder() {
