@@ -105,8 +105,9 @@ Attempt Check(sqlite3* db) {
   // query on the file fail one of these ways.
   auto FileFail = [](sqlite3* db, int rc) {
     Attempt a = Fail(db, rc);
-    if ((rc & 0xff) == SQLITE_ERROR || (rc & 0xff) == SQLITE_TOOBIG) a.outcome = Outcome::Broken;
-    if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare()) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_ERROR || primary == SQLITE_TOOBIG) a.outcome = Outcome::Broken;
+    if (primary == SQLITE_NOMEM && MemoryToSpare()) {
       a.outcome = Outcome::Broken;
       a.reason += " reading it, with memory to spare";
     }

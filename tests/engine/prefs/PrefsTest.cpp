@@ -273,6 +273,12 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
   };
+  // A damaged file the fuzzer found, kept among its seeds.
+  auto seed = [](const char* name) {
+    return [name](const std::string& p) {
+      WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/" + name));
+    };
+  };
   const Damage damages[] = {
       {"random bytes", [](const std::string& p) { WriteFile(p, RandomBytes(8192, 7)); }, true},
       {"truncated store",
@@ -302,21 +308,10 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          WriteFile(p, bytes);
        },
        false},
-      {"a cell whose check names the fault, then gives up out of memory",
-       [](const std::string& p) {
-         WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/check-gives-up"));
-       },
+      {"a cell whose check names the fault, then gives up out of memory", seed("check-gives-up"), false},
+      {"a schema record claiming an absurd length, so that every query runs out of memory", seed("schema-out-of-memory"),
        false},
-      {"a schema record claiming an absurd length, so that every query runs out of memory",
-       [](const std::string& p) {
-         WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/schema-out-of-memory"));
-       },
-       false},
-      {"a schema record longer than any value may be",
-       [](const std::string& p) {
-         WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/schema-too-big"));
-       },
-       false},
+      {"a schema record longer than any value may be", seed("schema-too-big"), false},
   };
   for (auto& d : damages) {
     SCOPED_TRACE(d.name);
