@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,13 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/CoinsRewarded.h"
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/RackCore.h"
+#include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
 #include "scenes/RackAutoPlayer.h"
 
@@ -53,7 +57,7 @@ struct RackScene {
   GamePlayHandler* Handler() { return GamePlayHandler::Instance.get(); }
   // A finger drag of the bottle in one slot onto another slot: press, moves, release, then
   // time for the landing.
-  void DragBottle(int fromRack, int fromSlot, int toRack, int toSlot) {
+  void DragBottle(int fromRack, int fromSlot, int toRack, int toSlot, int settleFrames = 40) {
     Vec2 a, b;
     ASSERT_TRUE(scenes::RackAutoPlayer::MovePoints({fromRack, fromSlot, toRack, toSlot}, a, b));
     Input::Queue(Input::Kind::Press, a);
@@ -63,7 +67,7 @@ struct RackScene {
       Step(1);
     }
     Input::Queue(Input::Kind::Release, b);
-    Step(40);
+    Step(settleFrames);
   }
   // Bottle names per slot of one rack, "" for an empty slot.
   std::vector<std::string> Rack(int i) {
@@ -73,6 +77,24 @@ struct RackScene {
     return out;
   }
   GameObject* Find(const std::string& path) { return world.FindPath(path); }
+  // How many bottles of each kind the racks hold, wherever they sit.
+  std::map<std::string, int> BottleCounts() {
+    std::map<std::string, int> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+      for (auto& c : g->children()) {
+        if (c->isDestroyed()) continue;
+        if (c->tag == kDraggableTag) ++out[c->name];
+        walk(c.get());
+      }
+    };
+    walk(Find("RackCanvas/RackParent"));
+    return out;
+  }
+  void Autoplay() { Find("RackCanvas/LevelController")->GetComponent<scenes::RackAutoPlayer>()->playing = true; }
+  bool WinPanelWithin(float seconds) {
+    GameObject* panel = Find("RackCanvas/WinGame");
+    return panel && StepUntil([&] { return panel->activeInHierarchy(); }, seconds);
+  }
 };
 }  // namespace
 
@@ -137,4 +159,31 @@ TEST(RackLevelScenario, TheAutoplayerWinsWhenAnUnlockedRackTakesItsOwnBottlesBac
   player->playing = true;
   GameObject* panel = sc.Find("RackCanvas/WinGame");
   EXPECT_TRUE(sc.StepUntil([&] { return panel->activeInHierarchy(); }, 60)) << sc.Handler()->wincount << " racks left";
+}
+
+TEST(RackLevelScenario, AShufflePressedWhileARackClearsMovesNoneOfItsBottles) {
+  // RackLevel6's shuffle rotates the first slots of racks 0, 1 and 2. Rack 2 is filled with the
+  // three red bottles and the shuffle is pressed at moments across its clear: while the
+  // bottles squash, just before and just after they go, and while the emptied rack waits to
+  // close. The reds go, no other bottle goes with them, and the level can still be won.
+  for (float after : {0.2f, 0.5f, 0.85f, 1.0f, 1.25f}) {
+    SCOPED_TRACE(after);
+    RackScene sc("RackLevel6");
+    sc.Step(70);  // the racks' start-up second
+    sc.DragBottle(2, 0, 4, 0);
+    sc.DragBottle(2, 1, 4, 1);
+    sc.DragBottle(0, 0, 2, 0);
+    sc.DragBottle(1, 1, 2, 1, 2);
+    ASSERT_EQ(sc.Rack(2), (std::vector<std::string>(3, "bottle_tall_red")));
+    sc.Step(int(after / kDt));
+    sc.Find("RackCanvas/BottomBar/ShuffleButton")->GetComponent<Button>()->Click();
+    sc.Step(150);
+    EXPECT_EQ(sc.BottleCounts(), (std::map<std::string, int>{{"bottle_cone_yellow", 3}, {"bottle_flask_blue", 3}, {"bottle_jar_green", 3}}));
+    EXPECT_EQ(sc.Handler()->wincount, 3);
+    // The shuffle went ahead once rack 2 had closed: the yellow bottle passed through it.
+    EXPECT_EQ(sc.Rack(0), (std::vector<std::string>{"bottle_cone_yellow", "bottle_flask_blue", "bottle_jar_green"}));
+    EXPECT_EQ(sc.Rack(1), (std::vector<std::string>{"bottle_flask_blue", "", ""}));
+    sc.Autoplay();
+    EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
+  }
 }
