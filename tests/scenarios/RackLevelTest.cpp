@@ -187,3 +187,24 @@ TEST(RackLevelScenario, AShufflePressedWhileARackClearsMovesNoneOfItsBottles) {
     EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
   }
 }
+
+TEST(RackLevelScenario, ALevelWonInItsLastSecondsShowsNoTimeOffer) {
+  // The clock is set as the last rack's match is found, to run out: while that rack clears,
+  // between the win and the win sequence, and during the win sequence.
+  for (float left : {0.5f, 1.6f, 2.2f}) {
+    SCOPED_TRACE(left);
+    RackScene sc("RackLevel1");
+    GamePlayHandler* h = sc.Handler();
+    ASSERT_TRUE(h);
+    GameObject* offer = sc.Find("RackCanvas/TimeUp");
+    sc.Autoplay();
+    ASSERT_TRUE(sc.StepUntil([&] { return h->wincount == 1 && RackCore::AnyClearing(); }, 30));
+    h->TimeText->totalTime = left;
+    ASSERT_TRUE(sc.WinPanelWithin(15));
+    EXPECT_EQ(h->wincount, 0);
+    EXPECT_FALSE(offer->activeSelf());
+    sc.StepUntil([] { return false; }, 3);
+    EXPECT_FALSE(offer->activeSelf());
+    EXPECT_FALSE(h->TimeText->TimeUp);
+  }
+}
