@@ -208,3 +208,24 @@ TEST(RackLevelScenario, ALevelWonInItsLastSecondsShowsNoTimeOffer) {
     EXPECT_FALSE(h->TimeText->TimeUp);
   }
 }
+
+TEST(RackLevelScenario, LeavingTheWinPanelPaysItsTenStarsOnceWhenLeft) {
+  // RackLevel1 pays three stars for each of its two racks, and its win panel shows ten more
+  // flying in. Whichever exit is taken and however soon, the store ends with all sixteen;
+  // leaving after they have landed pays nothing more.
+  const char* exits[] = {"NextButton", "LevelsButton", "MenuButton"};
+  for (float after : {0.f, 0.5f, 1.3f, 2.5f, 4.f}) {
+    for (const char* exit : exits) {
+      SCOPED_TRACE(std::string(exit) + " after " + std::to_string(after));
+      RackScene sc("RackLevel1");
+      sc.Autoplay();
+      ASSERT_TRUE(sc.WinPanelWithin(40));
+      sc.Step(int(after / kDt));
+      sc.Find(std::string("RackCanvas/WinGame/Panel/") + exit)->GetComponent<Button>()->Click();
+      ASSERT_TRUE(sc.StepUntil([&] { return sc.world.SceneName() == "LoadingScene"; }, 0.2f));
+      EXPECT_EQ(GlobalValues::TotalStars(), 16);
+      sc.StepUntil([] { return false; }, 1);
+      EXPECT_EQ(GlobalValues::TotalStars(), 16);
+    }
+  }
+}

@@ -2,9 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "game/audio/SoundManager.h"
+#include "game/progress/GlobalValues.h"
 #include "game/racks/PrefabStars.h"
 
 namespace game {
@@ -18,17 +20,30 @@ void WinPopUp::Reflect(TypeBuilder<WinPopUp>& t) {
       .Field("innerbar", &WinPopUp::innerbar)
       .Field("Popup", &WinPopUp::Popup)
       .Field("shinepic", &WinPopUp::shinepic);
+  t.Computed("starsOwed", [](const WinPopUp& w) { return engine::Json(w.starsOwed()); });
   t.Op0("delaytime", [](WinPopUp& w) { w.StartCoroutine(w.delaytime()); });
 }
 
+void WinPopUp::Awake() { _owed = std::make_shared<int>(kStars); }
+
 void WinPopUp::Start() { StartCoroutine(delaytime()); }
 
+void WinPopUp::OnDestroy() {
+  if (!_owed || *_owed <= 0) return;
+  GlobalValues::SetTotalStars(GlobalValues::TotalStars() + *_owed);
+  Prefs::Save();
+  *_owed = 0;
+}
+
 Routine WinPopUp::delaytime() {
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kStars; ++i) {
     if (prefab && parent) {
       // Made under its parent at once, so its own canvas never lays itself out at the root.
       GameObject* star = Instantiate(prefab.get(), parent->transform().position(), parent.get());
-      if (auto* ps = star->GetComponent<PrefabStars>()) ps->target = Target;
+      if (auto* ps = star->GetComponent<PrefabStars>()) {
+        ps->target = Target;
+        ps->owed = _owed;
+      }
       star->SetParent(parent.get(), true);
       star->transform().SetLocalScale({1.2f, 1.2f, 1.2f});
       star->SetActive(true);
