@@ -354,11 +354,17 @@ GameObject* MakeWinPanel(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu
   coins->gamOBj = arrow->gameObject();
   arrow->gameObject()->AddComponent<WinPanel>();
 
-  Button* stop = TextButton(panel, "StopButton", ArtKit::ButtonColor::Green, {440, 140}, {0, -405}, "Claim", gph,
-                            "StopArrow");
-  stop->onClick.AddBinding(menu, "ArrowStopped");
+  Button* stop = TextButton(panel, "StopButton", ArtKit::ButtonColor::Green, {440, 140}, {0, -405}, "Claim", menu,
+                            "Claim");
   Img(stop->gameObject(), "Ad", ArtKit::Icon("ad", 56), {56, 56}, {150, 6})->raycastTarget = false;
   menu->stopButton = stop;
+  // Over the arrow's caption, which has said what it had to once the arrow is stopped.
+  Image* notice = Img(panel, "NoAdNotice", ArtKit::Get("pill_purple", 760, 76), {760, 76}, {0, -10});
+  notice->raycastTarget = false;
+  Label(notice->gameObject(), "Text", "No ad is ready yet. Try again soon.", 36, kWhite, {700, 60});
+  Anim(notice->gameObject(), "In", int(TweenAnimationType::Scale), {0.7f, 0.7f, 1}, 0.2f, int(Ease::OutBack), false, true);
+  notice->gameObject()->SetActive(false);
+  menu->noAdNotice = notice->gameObject();
 
   Btn(panel, "MenuButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-360, -548}, menu,
       "MainMenu");

@@ -16,6 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/CoinsRewarded.h"
 #include "game/racks/GamePlayHandler.h"
@@ -30,14 +31,58 @@ using namespace game;
 namespace {
 constexpr float kDt = 1.f / 60;
 
+// A facade whose two rewarded formats are ready when the test says so; a show uses the ad
+// up and keeps its reward callback for the test to grant.
+struct ClaimAds : AdsHandler {
+  SP_COMPONENT(ClaimAds)
+ public:
+  bool videoReady = false, interstitialReady = false;
+  std::vector<RewardUserDelegate> shown;
+  bool IsInterstitialAdReady() override { return false; }
+  void ShowInterstitialAd() override {}
+  void LoadInterstitialAd() override {}
+  bool IsSmallFirstBannerReady() override { return false; }
+  void Load_SmallBanner1() override {}
+  void Show_SmallBanner1() override {}
+  void Hide_SmallBanner1Event() override {}
+  bool IsSecondBannerReady() override { return false; }
+  void Load_SmallBanner2() override {}
+  void Show_SmallBanner2() override {}
+  void Hide_SmallBanner2Event() override {}
+  bool IsMediumBannerReady() override { return false; }
+  void LoadMediumBanner() override {}
+  void ShowMediumBanner(AdPosition) override {}
+  void HideMediumBannerEvent() override {}
+  bool IsRewardedAdReady() override { return videoReady; }
+  void LoadRewardedVideo() override {}
+  void ShowRewardedVideo(RewardUserDelegate d) override { Show(videoReady, std::move(d)); }
+  void LoadRewardedInterstitial() override {}
+  void ShowRewardedInterstitialAd(RewardUserDelegate d) override { Show(interstitialReady, std::move(d)); }
+  bool IsRewardedInterstitialAdReady() override { return interstitialReady; }
+
+ private:
+  void Show(bool& ready, RewardUserDelegate d) {
+    if (!ready) return;
+    ready = false;
+    shown.push_back(std::move(d));
+  }
+};
+}  // namespace
+SP_DEFINE_COMPONENT(ClaimAds, AdsHandler)
+void ClaimAds::Reflect(TypeBuilder<ClaimAds>&) {}
+
+namespace {
+
 struct RackScene {
   World world;
-  explicit RackScene(const std::string& name) {
+  // `before` builds objects that the scene finds already there (kept across the load).
+  explicit RackScene(const std::string& name, const std::function<void()>& before = {}) {
     Time::Reset();
     Input::Reset();
     Log::SetEcho(false);
     Prefs::DeleteAll();
     Random::InitState(7);
+    if (before) world.Build(before);
     EXPECT_TRUE(world.LoadSceneNow(name));
     Step(2);
   }
@@ -227,5 +272,56 @@ TEST(RackLevelScenario, LeavingTheWinPanelPaysItsTenStarsOnceWhenLeft) {
       sc.StepUntil([] { return false; }, 1);
       EXPECT_EQ(GlobalValues::TotalStars(), 16);
     }
+  }
+}
+
+TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
+  // The formats take turns, video first. Each row: which formats are ready, and whether the
+  // first press finds its ad. A press that finds none shows the notice and leaves the button
+  // usable; the next press tries the other format.
+  struct Case {
+    bool video, interstitial;
+    bool firstShows, secondShows;
+  } cases[] = {{false, false, false, false}, {false, true, false, true}, {true, false, true, false}, {true, true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.video) + std::to_string(c.interstitial));
+    ClaimAds* ads = nullptr;
+    RackScene sc("RackLevel1", [&] {
+      GameObject* g = GameObject::Create("TestAds");
+      ads = g->AddComponent<ClaimAds>();
+      DontDestroyOnLoad(g);
+    });
+    ads->videoReady = c.video;
+    ads->interstitialReady = c.interstitial;
+    sc.Autoplay();
+    ASSERT_TRUE(sc.WinPanelWithin(40));
+    sc.StepUntil([] { return false; }, 4);  // the popup's stars land; the arrow swings
+    ASSERT_EQ(GlobalValues::TotalStars(), 16);
+    auto* claim = sc.Find("RackCanvas/WinGame/Panel/StopButton")->GetComponent<Button>();
+    GameObject* notice = sc.Find("RackCanvas/WinGame/Panel/NoAdNotice");
+    ASSERT_TRUE(claim && notice);
+    EXPECT_FALSE(notice->activeSelf());
+    int owed = 0;
+    for (bool shows : {c.firstShows, c.secondShows}) {
+      if (!claim->interactable) break;
+      size_t before = ads->shown.size();
+      claim->Click();
+      sc.Step(1);
+      owed = sc.Handler()->StarsReward;
+      EXPECT_GT(owed, 0);
+      EXPECT_EQ(ads->shown.size(), before + (shows ? 1 : 0));
+      EXPECT_EQ(notice->activeSelf(), !shows);
+      EXPECT_EQ(claim->interactable, !shows) << "the button greys only with an ad on its way";
+      if (!shows) {
+        sc.StepUntil([] { return false; }, 3);
+        EXPECT_FALSE(notice->activeSelf()) << "the notice is short";
+      }
+    }
+    EXPECT_EQ(GlobalValues::TotalStars(), 16) << "nothing before an ad grants it";
+    bool anyShown = c.firstShows || c.secondShows;
+    ASSERT_EQ(ads->shown.size(), anyShown ? 1u : 0u);
+    if (!anyShown) continue;
+    ads->shown[0]();
+    EXPECT_EQ(GlobalValues::TotalStars(), 16 + owed);
   }
 }
