@@ -56,9 +56,17 @@ void CreateAdObjects() {
   overlay->SetActive(false);
   m->Loading = overlay;
 
-  if (!showAD::instance) GameObject::Create("showAD")->AddComponent<showAD>();
+  // These two keep themselves across loads only when they start; kept from the outset, they
+  // also outlive a first scene that gives way before its first frame.
+  if (!showAD::instance) {
+    GameObject* trigger = GameObject::Create("showAD");
+    DontDestroyOnLoad(trigger);
+    trigger->AddComponent<showAD>();
+  }
   if (!appOpenManager::instance) {
-    auto* ao = GameObject::Create("AppOpenManager")->AddComponent<appOpenManager>();
+    GameObject* appOpen = GameObject::Create("AppOpenManager");
+    DontDestroyOnLoad(appOpen);
+    auto* ao = appOpen->AddComponent<appOpenManager>();
     ao->TestAds = ids.appOpenTestAds;
     ao->Admob_App_Open = ids.Admob_App_Open;
     ao->TestUnitId = ids.appOpenTestUnitId;
