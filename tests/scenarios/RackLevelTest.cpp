@@ -24,6 +24,7 @@
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
 #include "scenes/RackAutoPlayer.h"
+#include "../support/QuietAds.h"
 
 using namespace engine;
 using namespace game;
@@ -33,30 +34,13 @@ constexpr float kDt = 1.f / 60;
 
 // A facade whose two rewarded formats are ready when the test says so; a show uses the ad
 // up and keeps its reward callback for the test to grant.
-struct ClaimAds : AdsHandler {
+struct ClaimAds : testsupport::QuietAds {
   SP_COMPONENT(ClaimAds)
  public:
   bool videoReady = false, interstitialReady = false;
   std::vector<RewardUserDelegate> shown;
-  bool IsInterstitialAdReady() override { return false; }
-  void ShowInterstitialAd() override {}
-  void LoadInterstitialAd() override {}
-  bool IsSmallFirstBannerReady() override { return false; }
-  void Load_SmallBanner1() override {}
-  void Show_SmallBanner1() override {}
-  void Hide_SmallBanner1Event() override {}
-  bool IsSecondBannerReady() override { return false; }
-  void Load_SmallBanner2() override {}
-  void Show_SmallBanner2() override {}
-  void Hide_SmallBanner2Event() override {}
-  bool IsMediumBannerReady() override { return false; }
-  void LoadMediumBanner() override {}
-  void ShowMediumBanner(AdPosition) override {}
-  void HideMediumBannerEvent() override {}
   bool IsRewardedAdReady() override { return videoReady; }
-  void LoadRewardedVideo() override {}
   void ShowRewardedVideo(RewardUserDelegate d) override { Show(videoReady, std::move(d)); }
-  void LoadRewardedInterstitial() override {}
   void ShowRewardedInterstitialAd(RewardUserDelegate d) override { Show(interstitialReady, std::move(d)); }
   bool IsRewardedInterstitialAdReady() override { return interstitialReady; }
 

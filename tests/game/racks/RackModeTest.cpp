@@ -34,6 +34,7 @@
 #include "game/racks/TimmerScript.h"
 #include "game/racks/WinPanel.h"
 #include "game/racks/WinPopUp.h"
+#include "../../support/QuietAds.h"
 
 using namespace engine;
 using namespace game;
@@ -43,29 +44,12 @@ constexpr float kDt = 1.f / 60;
 const std::string R = "bottle_tall_red", B = "bottle_flask_blue", G = "bottle_jar_green";
 
 // Rewarded ads that grant only when the test says so.
-struct RackFakeAds : AdsHandler {
+struct RackFakeAds : testsupport::QuietAds {
   SP_COMPONENT(RackFakeAds)
  public:
   std::vector<RewardUserDelegate> pending;
-  bool IsInterstitialAdReady() override { return false; }
-  void ShowInterstitialAd() override {}
-  void LoadInterstitialAd() override {}
-  bool IsSmallFirstBannerReady() override { return false; }
-  void Load_SmallBanner1() override {}
-  void Show_SmallBanner1() override {}
-  void Hide_SmallBanner1Event() override {}
-  bool IsSecondBannerReady() override { return false; }
-  void Load_SmallBanner2() override {}
-  void Show_SmallBanner2() override {}
-  void Hide_SmallBanner2Event() override {}
-  bool IsMediumBannerReady() override { return false; }
-  void LoadMediumBanner() override {}
-  void ShowMediumBanner(AdPosition) override {}
-  void HideMediumBannerEvent() override {}
   bool IsRewardedAdReady() override { return true; }
-  void LoadRewardedVideo() override {}
   void ShowRewardedVideo(RewardUserDelegate d) override { pending.push_back(std::move(d)); }
-  void LoadRewardedInterstitial() override {}
   void ShowRewardedInterstitialAd(RewardUserDelegate d) override { pending.push_back(std::move(d)); }
   bool IsRewardedInterstitialAdReady() override { return true; }
 };
