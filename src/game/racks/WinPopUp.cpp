@@ -1,10 +1,13 @@
 #include "game/racks/WinPopUp.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/PrefabStars.h"
@@ -24,18 +27,28 @@ void WinPopUp::Reflect(TypeBuilder<WinPopUp>& t) {
   t.Op0("delaytime", [](WinPopUp& w) { w.StartCoroutine(w.delaytime()); });
 }
 
-void WinPopUp::Awake() { _owed = std::make_shared<int>(kStars); }
+void WinPopUp::Awake() {
+  _owed = std::make_shared<int>(kStars);
+  _firstRunOwed = true;
+}
 
 void WinPopUp::Start() { StartCoroutine(delaytime()); }
 
 void WinPopUp::OnDestroy() {
   if (!_owed || *_owed <= 0) return;
-  GlobalValues::SetTotalStars(GlobalValues::TotalStars() + *_owed);
+  int total = GlobalValues::TotalStars() + *_owed;
+  GlobalValues::SetTotalStars(total);
   Prefs::Save();
   *_owed = 0;
+  // The counter the stars were flying to shows the total, should it outlast the popup.
+  GameObject* counter = Target ? Target->parent() : nullptr;
+  GameObject* label = counter ? counter->GetChild(1) : nullptr;
+  if (auto* text = label ? label->GetComponent<Text>() : nullptr) text->text = std::to_string(total);
 }
 
 Routine WinPopUp::delaytime() {
+  if (!_owed) _owed = std::make_shared<int>(0);
+  if (!std::exchange(_firstRunOwed, false)) *_owed += kStars;
   for (int i = 0; i < kStars; ++i) {
     if (prefab && parent) {
       // Made under its parent at once, so its own canvas never lays itself out at the root.

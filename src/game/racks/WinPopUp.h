@@ -12,7 +12,8 @@ namespace game {
 
 // The win panel's popup: ten stars fly into the star counter while its bar fills, then the
 // popup moves up ("MoveUpper") and its shine goes. The ten are the player's from the moment
-// the popup shows: those that have not landed when it goes (the player leaves) are paid then.
+// the popup shows (each further run of delaytime owes ten more): those that have not landed
+// when it goes (the player leaves) are paid then.
 class WinPopUp : public engine::Component {
   SP_COMPONENT(WinPopUp)
  public:
@@ -33,6 +34,7 @@ class WinPopUp : public engine::Component {
 
  private:
   std::shared_ptr<int> _owed;  // shared with the stars in flight
+  bool _firstRunOwed = false;  // the first run's ten were owed as the popup showed
 };
 
 }  // namespace game
