@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/QuietAds.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -24,7 +25,6 @@
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
 #include "scenes/RackAutoPlayer.h"
-#include "../support/QuietAds.h"
 
 using namespace engine;
 using namespace game;
@@ -207,7 +207,8 @@ TEST(RackLevelScenario, AShufflePressedWhileARackClearsMovesNoneOfItsBottles) {
     sc.Step(int(after / kDt));
     sc.Find("RackCanvas/BottomBar/ShuffleButton")->GetComponent<Button>()->Click();
     sc.Step(150);
-    EXPECT_EQ(sc.BottleCounts(), (std::map<std::string, int>{{"bottle_cone_yellow", 3}, {"bottle_flask_blue", 3}, {"bottle_jar_green", 3}}));
+    EXPECT_EQ(sc.BottleCounts(), (std::map<std::string, int>{
+                                     {"bottle_cone_yellow", 3}, {"bottle_flask_blue", 3}, {"bottle_jar_green", 3}}));
     EXPECT_EQ(sc.Handler()->wincount, 3);
     // The shuffle went ahead once rack 2 had closed: the yellow bottle passed through it.
     EXPECT_EQ(sc.Rack(0), (std::vector<std::string>{"bottle_cone_yellow", "bottle_flask_blue", "bottle_jar_green"}));
@@ -266,7 +267,8 @@ TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
   struct Case {
     bool video, interstitial;
     bool firstShows, secondShows;
-  } cases[] = {{false, false, false, false}, {false, true, false, true}, {true, false, true, false}, {true, true, true, false}};
+  } cases[] = {
+      {false, false, false, false}, {false, true, false, true}, {true, false, true, false}, {true, true, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.video) + std::to_string(c.interstitial));
     ClaimAds* ads = nullptr;

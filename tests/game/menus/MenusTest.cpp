@@ -1,6 +1,7 @@
 // The menus' components in small worlds and in their real scenes, headless at a fixed step.
 #include <gtest/gtest.h>
 
+#include "../../support/QuietAds.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -28,7 +29,6 @@
 #include "game/menus/TextPlaying.h"
 #include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
-#include "../../support/QuietAds.h"
 
 using namespace engine;
 using namespace game;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../../support/QuietAds.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -34,7 +35,6 @@
 #include "game/racks/TimmerScript.h"
 #include "game/racks/WinPanel.h"
 #include "game/racks/WinPopUp.h"
-#include "../../support/QuietAds.h"
 
 using namespace engine;
 using namespace game;
