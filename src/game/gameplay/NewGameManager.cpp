@@ -442,7 +442,8 @@ void NewGameManager::TotalHammerAdd() {
 void NewGameManager::DestroySpecificItem(std::string spriteName) {
   int removed = 0;
   for (ItemSlot* s : FindObjectsOfType<ItemSlot>()) {
-    GameObject* item = s->Item();
+    // Items already vanishing are spent; the hammer looks for three still in play.
+    GameObject* item = s->ItemInPlay();
     if (!item || removed > 2) continue;
     auto* d = item->GetComponent<Drag>();
     if (d && d->ItemName() == spriteName) {
@@ -453,7 +454,7 @@ void NewGameManager::DestroySpecificItem(std::string spriteName) {
 }
 
 void NewGameManager::DeactivateItemImage(ItemSlot* slot) {
-  GameObject* item = slot ? slot->Item() : nullptr;
+  GameObject* item = slot ? slot->ItemInPlay() : nullptr;
   if (!item) return;
   slot->isAvailable = true;
   if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;
