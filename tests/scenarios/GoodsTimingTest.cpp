@@ -1,5 +1,6 @@
 // Timing on the goods board, whole scene headless: what a player can do while a cleared
-// triple is still vanishing.
+// triple is still vanishing, and how the countdown, the shop and the combo meter meet the end
+// of a level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "engine/ui/Text.h"
+#include "game/audio/New_SoundManager.h"
 #include "game/gameplay/Collectables.h"
+#include "game/gameplay/ComboController.h"
+#include "game/gameplay/Timer.h"
 
 using namespace engine;
 using namespace game;
@@ -98,6 +103,31 @@ int PilesMade() {
   int piles = 0;
   for (auto* c : FindObjectsOfType<Collectables>()) piles += c->gameObject()->name.find("(Clone)") != std::string::npos;
   return piles;
+}
+
+// Plays the board with the move finder until the clear of its last base-layer items has
+// begun; the countdown is kept out of the way meanwhile.
+bool PlayToLastClear(GameplayScene& sc) {
+  LevelHolder* board = sc.Board();
+  Timer* t = sc.Manager()->CurrentTimer();
+  auto lastClearBegun = [board] {
+    for (auto& s : board->_itemSlots)
+      for (auto& c : s->gameObject()->children())
+        if (c->GetComponent<Drag>() && !c->isDestroyed() && !Clearing(c.get())) return false;
+    return true;
+  };
+  for (unsigned moves = 0; moves < 400; ++moves) {
+    t->totalTime = 1000;
+    auto m = FindBoardMove(*board, moves);
+    if (!m) {
+      sc.Wait(0.5f);
+      continue;
+    }
+    sc.Drag(m->fromScreen, m->toScreen);
+    if (lastClearBegun()) return true;
+    sc.Wait(0.3f);
+  }
+  return false;
 }
 
 }  // namespace
@@ -216,4 +246,93 @@ TEST(VanishingItems, AnItemDroppedBesideAVanishingOneMatchesAndClearsInItsPlace)
   sc.Wait(1.5f);
   for (ItemSlot* s : set.aSlots) EXPECT_EQ(s->Item(), nullptr);
   ExpectSlotsAgree(sc);
+}
+
+TEST(LevelEndTiming, TimeUpOnABoardEmptiedInTimeIsStillAWin) {
+  struct Case {
+    float timeLeft;  // when the clear of the last triple begins
+    const char* when;
+    bool byHand;  // the board emptied outright: no clear, so no completion test to come
+  };
+  const Case cases[] = {{0.1f, "while the last items vanish", false},
+                        {0.6f, "after they have gone, before the completion test", false},
+                        {0.1f, "with no clear under way", true}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.when);
+    GameplayScene sc(GameplayScene::SeedFor(false));
+    NewGameManager* gm = sc.Manager();
+    int level = GlobalValues::CurrentLevel();
+    if (c.byHand) {
+      for (ItemSlot* s : sc.Board()->gameObject()->GetComponentsInChildren<ItemSlot>())
+        if (s->Item()) {
+          Destroy(s->Item());
+          s->isAvailable = true;
+        }
+    } else {
+      ASSERT_TRUE(PlayToLastClear(sc));
+    }
+    Timer* t = gm->CurrentTimer();
+    t->totalTime = c.timeLeft;
+    sc.Wait(1.5f);
+    EXPECT_FALSE(gm->levelFail->activeSelf()) << "the lost panel opened over an emptied board";
+    EXPECT_TRUE(t->timesUp);
+    sc.Wait(10);
+    EXPECT_FALSE(gm->levelFail->activeSelf());
+    ASSERT_TRUE(gm->levelComplete->activeInHierarchy());
+    // Next answers the finger.
+    GameObject* next = gm->levelComplete->Find("Panel/NextButton");
+    ASSERT_TRUE(next);
+    Tap(sc, GameplayScene::ScreenOf(next));
+    sc.Wait(0.6f);
+    EXPECT_EQ(GlobalValues::CurrentLevel(), level + 1);
+  }
+}
+
+TEST(LevelEndTiming, TheShopDuringTheWinPauseLeavesTheCountdownStopped) {
+  GameplayScene sc(GameplayScene::SeedFor(false));
+  NewGameManager* gm = sc.Manager();
+  ASSERT_TRUE(PlayToLastClear(sc));
+  Timer* t = gm->CurrentTimer();
+  t->totalTime = 4;
+  sc.Wait(1.5f);  // the completion test has found the board empty; the banner is 2 s away
+  ASSERT_TRUE(t->timesUp);
+  float left = t->totalTime;
+  GameObject* cart = gm->topBar->Find("StoreButton");
+  GameObject* close = gm->StorePopup->Find("Panel/CloseButton");
+  ASSERT_TRUE(cart && close);
+  Tap(sc, GameplayScene::ScreenOf(cart));
+  ASSERT_TRUE(gm->StorePopup->activeSelf());
+  sc.Wait(0.4f);
+  Tap(sc, GameplayScene::ScreenOf(close));
+  ASSERT_FALSE(gm->StorePopup->activeSelf());
+  sc.Wait(12);
+  EXPECT_TRUE(t->timesUp) << "the shop restarted the countdown of a won level";
+  EXPECT_FLOAT_EQ(t->totalTime, left);
+  EXPECT_FALSE(gm->levelFail->activeSelf());
+  EXPECT_TRUE(gm->levelComplete->activeSelf());
+}
+
+TEST(LevelEndTiming, TimeUpFreezesTheComboWithoutItsEndSound) {
+  GameplayScene sc(GameplayScene::SeedFor(false));
+  NewGameManager* gm = sc.Manager();
+  ComboController* combo = ComboController::Instance.get();
+  ASSERT_TRUE(combo && New_SoundManager::Instance);
+  ASSERT_TRUE(New_SoundManager::Sound());
+  // Without a clip the end sound names itself in the log instead of playing.
+  New_SoundManager::Instance->toolSoundDict.erase(New_SoundManager::ToolsSound::ComboFinish);
+  TripleSetUp set(sc);
+  ASSERT_TRUE(set.ok());
+  set.Complete(sc);
+  ASSERT_EQ(GlobalValues::ComboCount, 1);
+  Timer* t = gm->CurrentTimer();
+  t->totalTime = 0.1f;
+  sc.Wait(0.3f);
+  ASSERT_TRUE(gm->levelFail->activeSelf());
+  float fill = combo->fillBar->fillAmount;
+  sc.Wait(combo->duration + 1);
+  EXPECT_EQ(GlobalValues::ComboCount, 1);
+  EXPECT_TRUE(combo->comboText->gameObject()->activeSelf());
+  EXPECT_TRUE(combo->fillBar->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(combo->fillBar->fillAmount, fill) << "the bar drained on behind the lost panel";
+  EXPECT_FALSE(Log::Contains("The ComboFinish is not present")) << "the end-of-combo sound played";
 }

@@ -211,7 +211,8 @@ void NewGameManager::timeStop() {
 }
 
 void NewGameManager::StoreBackBT() {
-  if (Timer* t = CurrentTimer()) t->timesUp = false;
+  // Closing the shop resumes the countdown it stopped, never the one a won board stopped.
+  if (Timer* t = CurrentTimer(); t && !WinUnderway()) t->timesUp = false;
   if (StorePopup) StorePopup->SetActive(false);
 }
 
