@@ -211,7 +211,8 @@ void NewGameManager::timeStop() {
 }
 
 void NewGameManager::StoreBackBT() {
-  if (Timer* t = CurrentTimer()) t->timesUp = false;
+  // Closing the shop resumes the countdown it stopped, never the one a won board stopped.
+  if (Timer* t = CurrentTimer(); t && !WinUnderway()) t->timesUp = false;
   if (StorePopup) StorePopup->SetActive(false);
 }
 
@@ -442,7 +443,8 @@ void NewGameManager::TotalHammerAdd() {
 void NewGameManager::DestroySpecificItem(std::string spriteName) {
   int removed = 0;
   for (ItemSlot* s : FindObjectsOfType<ItemSlot>()) {
-    GameObject* item = s->Item();
+    // Items already vanishing are spent; the hammer looks for three still in play.
+    GameObject* item = s->ItemInPlay();
     if (!item || removed > 2) continue;
     auto* d = item->GetComponent<Drag>();
     if (d && d->ItemName() == spriteName) {
@@ -453,7 +455,7 @@ void NewGameManager::DestroySpecificItem(std::string spriteName) {
 }
 
 void NewGameManager::DeactivateItemImage(ItemSlot* slot) {
-  GameObject* item = slot ? slot->Item() : nullptr;
+  GameObject* item = slot ? slot->ItemInPlay() : nullptr;
   if (!item) return;
   slot->isAvailable = true;
   if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;
