@@ -22,6 +22,7 @@
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
+#include "game/gameplay/BoosterLock.h"
 #include "game/gameplay/ComboController.h"
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
@@ -307,8 +308,7 @@ void NewGameManager::GetTime() {
 void NewGameManager::OpenButton(GameObject* button) {
   if (!button) return;
   if (auto* b = button->GetComponent<Button>()) b->interactable = true;
-  if (GameObject* c2 = button->GetChild(2)) c2->SetActive(false);
-  if (GameObject* c0 = button->GetChild(0)) c0->SetActive(true);
+  if (auto* face = button->GetComponent<BoosterLock>()) face->ShowOpen();
 }
 
 Routine NewGameManager::OpenButtonLater(Ref<GameObject> button, float delay) {
@@ -329,6 +329,8 @@ void NewGameManager::ButtonsEnabels() {
                            {shuffleButton, keys::shuffleButton, 6, 3}};
   int level = GlobalValues::CurrentLevel();
   for (auto& e : entries) {
+    if (e.button)
+      if (auto* face = e.button->GetComponent<BoosterLock>()) face->SetUnlockLevel(e.level);
     if (Prefs::HasKey(e.marker)) OpenButton(e.button.get());
     if (level == e.level) {
       Prefs::SetInt(e.marker, 1);
