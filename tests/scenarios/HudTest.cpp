@@ -7,6 +7,8 @@
 
 #include "GameplayFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/Timer.h"
 
@@ -65,4 +67,106 @@ TEST(BoosterButtons, LockedShowLockAndLevelOpenShowIconAndStock) {
       NewGameManager::levelRetry = false;
     }
   }
+}
+
+namespace {
+struct BoardPicture {
+  std::vector<ItemSlot*> slots;
+  std::vector<std::string> kinds;  // per slot, "-1" for a free one
+  std::vector<bool> reachable;     // its item can be dragged
+};
+BoardPicture Picture() {
+  BoardPicture p;
+  for (ItemSlot* s : FindObjectsOfType<ItemSlot>()) {
+    p.slots.push_back(s);
+    p.kinds.push_back(BoxHolder::GetItemName(s));
+    GameObject* item = s->Item();
+    auto* d = item ? item->GetComponent<game::Drag>() : nullptr;
+    p.reachable.push_back(d && d->enabled());
+  }
+  return p;
+}
+std::map<std::string, int> Counts(const BoardPicture& p, bool reachableOnly) {
+  std::map<std::string, int> n;
+  for (size_t i = 0; i < p.kinds.size(); ++i)
+    if (p.kinds[i] != "-1" && (!reachableOnly || p.reachable[i])) ++n[p.kinds[i]];
+  return n;
+}
+}  // namespace
+
+TEST(Shuffle, RedealsTheReachableItemsOverTheirSlotsAndTheBoardStaysSolvable) {
+  for (bool twoLayers : {false, true}) {
+    SCOPED_TRACE(twoLayers ? "two layers" : "one layer");
+    GameplayScene sc(GameplayScene::SeedFor(twoLayers, 6), 6);
+    sc.Wait(2.1f);  // level 6 opens the shuffle
+    NewGameManager* gm = sc.Manager();
+    ASSERT_EQ(sc.Board()->useSecondLayer, twoLayers);
+    BoardPicture before = Picture();
+    std::vector<Vec3> rest;
+    for (ItemSlot* s : before.slots) rest.push_back(s->gameObject()->transform().localPosition());
+    ASSERT_GE(Counts(before, true).size(), 2u);
+    gm->shuffleButton->GetComponent<Button>()->Click();
+    EXPECT_EQ(GlobalValues::TotalShuffles(), 1);
+    sc.Wait(2.2f);  // shaken, gathered in the middle and dealt; now flying out
+    BoardPicture after = Picture();
+    ASSERT_EQ(after.slots, before.slots);
+    int changed = 0;
+    for (size_t i = 0; i < before.slots.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(after.kinds[i] == "-1", before.kinds[i] == "-1") << "free slots stay free";
+      EXPECT_EQ(before.slots[i]->isAvailable, before.kinds[i] == "-1");
+      EXPECT_EQ(after.reachable[i], before.reachable[i]);
+      if (!before.reachable[i]) EXPECT_EQ(after.kinds[i], before.kinds[i]) << "the layers behind stay as they are";
+      changed += after.kinds[i] != before.kinds[i];
+    }
+    EXPECT_GT(changed, 0) << "the items went back to the same places";
+    EXPECT_EQ(Counts(after, true), Counts(before, true));
+    for (auto& [kind, n] : Counts(after, false)) EXPECT_EQ(n % 3, 0) << kind;
+    sc.Wait(1.5f);
+    EXPECT_TRUE(gm->shuffleButton->GetComponent<Image>()->raycastTarget) << "the button takes touches again";
+    for (size_t i = 0; i < before.slots.size(); ++i) {
+      Vec3 at = before.slots[i]->gameObject()->transform().localPosition();
+      EXPECT_NEAR(at.x, rest[i].x, 0.01f);
+      EXPECT_NEAR(at.y, rest[i].y, 0.01f);
+      // A dealt item is on top where it lies, so the finger picks it up.
+      if (!after.reachable[i]) continue;
+      GameObject* item = before.slots[i]->Item();
+      RaycastResult hit = EventSystem::current()->Raycast(GameplayScene::ScreenOf(item));
+      ASSERT_TRUE(hit.isValid()) << i;
+      EXPECT_EQ(hit.gameObject->GetComponentInParent<game::Drag>(), item->GetComponent<game::Drag>()) << i;
+    }
+    // Played on, the dealt board empties and wins.
+    sc.PlayToEmpty();
+    EXPECT_EQ(sc.Board()->ItemsLeft(), 0);
+    sc.Wait(8);
+    EXPECT_TRUE(gm->levelComplete->activeSelf());
+  }
+}
+
+TEST(Shuffle, AnItemInThePlayersHandStaysWithItAndLandsWhereItIsDropped) {
+  GameplayScene sc(GameplayScene::SeedFor(false, 7), 7, false);
+  NewGameManager* gm = sc.Manager();
+  GameObject* held = nullptr;
+  ItemSlot* home = nullptr;
+  for (ItemSlot* s : FindObjectsOfType<ItemSlot>())
+    if (!held && s->Item()) held = s->Item(), home = s;
+  ASSERT_TRUE(held);
+  Vec2 from = GameplayScene::ScreenOf(held);
+  Input::Queue(Input::Kind::Press, from);
+  sc.Step(1);
+  for (int i = 1; i <= 6; ++i) {
+    Input::Queue(Input::Kind::Move, from + Vec2{0, -8.f * i});
+    sc.Step(1);
+  }
+  gm->ShuffleItems();
+  sc.Wait(2.2f);
+  EXPECT_EQ(held->parent(), home->gameObject()) << "dealt away from under the finger";
+  Input::Queue(Input::Kind::Release, from + Vec2{0, -48});
+  sc.Step(1);
+  sc.Wait(2);
+  EXPECT_TRUE(held->parent()->GetComponent<ItemSlot>());
+  EXPECT_FALSE(held->parent()->GetComponent<ItemSlot>()->isAvailable);
+  int free = 0;
+  for (ItemSlot* s : FindObjectsOfType<ItemSlot>()) free += s->isAvailable != !s->Item();
+  EXPECT_EQ(free, 0) << "every slot's flag matches what it holds";
 }
