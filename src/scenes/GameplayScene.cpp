@@ -342,7 +342,7 @@ void BuildGameplayScene() {
   MakeFreezeOverlays(canvas, gm);
   MakeWinBanner(canvas, gm);
   MakeLevelPanels(canvas, gm, hud.stars);
-  MakeGameStore(canvas, gm, gm->topBar.get());
+  MakeGameStore(canvas, gm, gm->topBar.get(), hud.stars);
   if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }

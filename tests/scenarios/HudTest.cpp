@@ -170,3 +170,43 @@ TEST(Shuffle, AnItemInThePlayersHandStaysWithItAndLandsWhereItIsDropped) {
   for (ItemSlot* s : FindObjectsOfType<ItemSlot>()) free += s->isAvailable != !s->Item();
   EXPECT_EQ(free, 0) << "every slot's flag matches what it holds";
 }
+
+TEST(GameStore, ABundleShowsAtOnceOnTheBarsAndTheCountdownWaitsMeanwhile) {
+  GameplayScene sc(3, 13, false);
+  NewGameManager* gm = sc.Manager();
+  GlobalValues::SetTotalStars(7);
+  GlobalValues::SetTotalShuffles(0);
+  gm->SettingUI();
+  ASSERT_EQ(gm->totalRocketsText->text, "Ad");
+  auto click = [&](const std::string& path) {
+    GameObject* g = sc.world.FindPath("GamePlayCanvas/" + path);
+    ASSERT_TRUE(g && g->GetComponent<Button>()) << path;
+    g->GetComponent<Button>()->Click();
+    sc.Step(1);
+  };
+  Timer* t = gm->CurrentTimer();
+  click("TopBar/StoreButton");
+  ASSERT_TRUE(gm->StorePopup->activeSelf());
+  float left = t->totalTime;
+  sc.Wait(1);
+  EXPECT_FLOAT_EQ(t->totalTime, left);
+  click("StoreGamePlay/Panel/Content/Bundle1/Buy");  // 20 stars and 3 of every booster
+  struct Label {
+    const char* path;
+    std::string text;
+  };
+  const Label labels[] = {{"TopBar/StarsText", "27"},
+                          {"BottomBar/ShuffleButton/Badge/Count", "3"},
+                          {"BottomBar/TimerButton/Badge/Count", "5"},
+                          {"BottomBar/FreezeButton/Badge/Count", "5"},
+                          {"BottomBar/HammerButton/Badge/Count", "5"}};
+  for (const Label& l : labels) {
+    GameObject* g = sc.world.FindPath(std::string("GamePlayCanvas/") + l.path);
+    ASSERT_TRUE(g) << l.path;
+    EXPECT_EQ(g->GetComponent<Text>()->text, l.text) << l.path;
+  }
+  click("StoreGamePlay/Panel/CloseButton");
+  EXPECT_FALSE(gm->StorePopup->activeSelf());
+  sc.Wait(1);
+  EXPECT_LT(t->totalTime, left) << "the countdown runs on once the shop closes";
+}
