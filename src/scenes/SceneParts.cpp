@@ -42,6 +42,11 @@ class TimeUpPanel : public Component {
     // The stars-for-time trade refills the countdown of the board being played.
     if (auto* gm = game::NewGameManager::Instance.get()) gm->TimeText = gm->_currentLevel;
   }
+  void OnEnable() override {
+    // The stars on offer for the trade, as many as the player has now.
+    auto* gm = game::NewGameManager::Instance.get();
+    if (gm && gm->starstext) gm->starstext->text = std::to_string(game::GlobalValues::TotalStars());
+  }
   void AfterOut() {
     auto* gm = game::NewGameManager::Instance.get();
     if (!gm) return;

@@ -210,3 +210,35 @@ TEST(GameStore, ABundleShowsAtOnceOnTheBarsAndTheCountdownWaitsMeanwhile) {
   sc.Wait(1);
   EXPECT_LT(t->totalTime, left) << "the countdown runs on once the shop closes";
 }
+
+TEST(TimeUpPopup, ItsStarLabelShowsTheStarsOwnedEachTimeItOpens) {
+  struct Case {
+    int stars;
+    bool trade;  // more than 800: the trade goes through
+  };
+  for (Case c : {Case{0, false}, Case{800, false}, Case{950, true}}) {
+    SCOPED_TRACE(c.stars);
+    GameplayScene sc(11, 2);
+    NewGameManager* gm = sc.Manager();
+    GlobalValues::SetTotalStars(c.stars);
+    Timer* t = gm->CurrentTimer();
+    t->totalTime = 0.3f;
+    sc.Wait(0.5f);
+    ASSERT_TRUE(gm->levelFail->activeSelf());
+    GameObject* label = sc.world.FindPath("GamePlayCanvas/LevelFail/TimeUpPopup/StarsText");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetComponent<Text>()->text, std::to_string(c.stars));
+    sc.world.FindPath("GamePlayCanvas/LevelFail/TimeUpPopup/StarsButton")->GetComponent<Button>()->Click();
+    sc.Wait(1.5f);
+    int left = c.trade ? c.stars - 800 : c.stars;
+    EXPECT_EQ(GlobalValues::TotalStars(), left);
+    EXPECT_EQ(gm->levelFail->activeSelf(), !c.trade);
+    if (!c.trade) continue;
+    // Stars earned meanwhile show the next time the clock runs out.
+    GlobalValues::SetTotalStars(left + 12);
+    t->totalTime = 0.3f;
+    sc.Wait(0.5f);
+    ASSERT_TRUE(gm->levelFail->activeSelf());
+    EXPECT_EQ(label->GetComponent<Text>()->text, std::to_string(left + 12));
+  }
+}
