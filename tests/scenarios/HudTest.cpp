@@ -242,3 +242,25 @@ TEST(TimeUpPopup, ItsStarLabelShowsTheStarsOwnedEachTimeItOpens) {
     EXPECT_EQ(label->GetComponent<Text>()->text, std::to_string(left + 12));
   }
 }
+
+TEST(Shuffle, ATripleTheDealLinesUpClearsAndPaysAsAfterAMove) {
+  bool found = false;
+  for (uint64_t seed = 1; seed < 80 && !found; ++seed) {
+    GameplayScene sc(seed, 6);
+    sc.Manager()->ShuffleItems();
+    sc.Wait(2.2f);  // dealt, flying out
+    BoxHolder* box = nullptr;
+    int layer = -1;
+    for (BoxHolder* b : sc.Boxes())
+      for (int l = 0; l < int(b->layers.size()) && !box; ++l)
+        if (b->layers[size_t(l)]->activeInHierarchy() && b->LayerMatches(l)) box = b, layer = l;
+    if (!box) continue;
+    found = true;
+    SCOPED_TRACE(seed);
+    int stars = GlobalValues::TotalStars();
+    sc.Wait(4);
+    for (ItemSlot* s : box->SlotsOf(layer)) EXPECT_FALSE(s->Item()) << "the triple is still there";
+    EXPECT_GT(GlobalValues::TotalStars(), stars);
+  }
+  EXPECT_TRUE(found) << "no seed dealt a triple";
+}
