@@ -114,7 +114,7 @@ TEST(Shuffle, RedealsTheReachableItemsOverTheirSlotsAndTheBoardStaysSolvable) {
     for (size_t i = 0; i < before.slots.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(after.kinds[i] == "-1", before.kinds[i] == "-1") << "free slots stay free";
-      EXPECT_EQ(before.slots[i]->isAvailable, before.kinds[i] == "-1");
+      EXPECT_EQ(after.slots[i]->isAvailable, after.kinds[i] == "-1");
       EXPECT_EQ(after.reachable[i], before.reachable[i]);
       if (!before.reachable[i]) EXPECT_EQ(after.kinds[i], before.kinds[i]) << "the layers behind stay as they are";
       changed += after.kinds[i] != before.kinds[i];
