@@ -20,6 +20,7 @@
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
 #include "game/gameplay/Collectables.h"
+#include "game/gameplay/BoosterLock.h"
 #include "game/gameplay/ComboController.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
@@ -154,14 +155,22 @@ GameObject* BoosterButton(GameObject* bar, const std::string& name, ArtKit::Butt
   Button* b = Btn(bar, name, ArtKit::Button(color, 214, 150), {214, 150}, {x, 8}, gm, op);
   b->interactable = false;
   GameObject* g = b->gameObject();
+  auto* face = g->AddComponent<BoosterLock>();
   Image* ic = Img(g, "Icon", ArtKit::Icon(icon, 92), {92, 92}, {0, 8});
   ic->raycastTarget = false;
-  ic->gameObject()->SetActive(false);
   Image* badge = Img(g, "Badge", ArtKit::Get("badge"), {70, 70}, {82, 60});
   badge->raycastTarget = false;
   label = Label(badge->gameObject(), "Count", "2", 34, kWhite, {64, 52});
-  Image* lock = Img(g, "Lock", ArtKit::Icon("lock", 80), {80, 80}, {0, 8});
+  Image* lock = Img(g, "Lock", ArtKit::Icon("lock", 72), {72, 72}, {0, 22});
   lock->raycastTarget = false;
+  Text* level = Label(lock->gameObject(), "UnlockLevel", "", 30, kWhite, {200, 40}, {0, -62});
+  level->outlineColor = kInk;
+  level->outlineWidth = 3;
+  face->icon = ic->gameObject();
+  face->stockBadge = badge->gameObject();
+  face->lockSign = lock->gameObject();
+  face->unlockLevelText = level;
+  face->ShowLocked();
   return g;
 }
 
@@ -333,7 +342,7 @@ void BuildGameplayScene() {
   MakeFreezeOverlays(canvas, gm);
   MakeWinBanner(canvas, gm);
   MakeLevelPanels(canvas, gm, hud.stars);
-  MakeGameStore(canvas, gm, gm->topBar.get());
+  MakeGameStore(canvas, gm, gm->topBar.get(), hud.stars);
   if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }
