@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "../../game/ads/AdsFixture.h"
+#include "engine/ui/Text.h"
 
 using namespace adstest;
 
@@ -24,4 +25,38 @@ TEST(SimAdWorker, AnAnswerDueAtOnceLandsAtTheStartOfTheNextFrame) {
   EXPECT_EQ(answeredIn, 1);
   EXPECT_EQ(answeredOn, w.net().workerThread());
   EXPECT_NE(answeredOn, std::this_thread::get_id());
+}
+
+// A banner view is drawn only once it holds an ad: shown early, it stays invisible until the
+// ad arrives, and a view that never gets one never draws an empty strip. Its text is one line.
+TEST(SimBannerStrip, DrawsOnlyAViewWithAnAdAndKeepsItsTextOnOneLine) {
+  struct Case {
+    const char* name;
+    bool fills;
+  } cases[] = {{"fills", true}, {"no fill", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsSimConfig cfg = BaseConfig();
+    Unit(cfg, "a.SmallBanner_2_Medium_Ecpm").latency = 1;
+    if (!c.fills) {
+      Unit(cfg, "a.SmallBanner_2_Medium_Ecpm").fill = {AdUnitSim::Fill::NoFill};
+      Unit(cfg, "a.Small_banners_2_Low_Ecpm").fill = {AdUnitSim::Fill::NoFill};
+    }
+    AdsWorld w(cfg);
+    w.Wait(0.3);
+    ASSERT_TRUE(w.m->initialized());
+    w.m->Show_SmallBanner2();  // before the ad has come
+    auto strip = [&]() -> GameObject* { return w.world->FindPath("AdNetworkCanvas/Banner a.SmallBanner_2_Medium_Ecpm"); };
+    auto drawn = [&] { return strip() && strip()->activeInHierarchy(); };
+    w.Wait(0.5);
+    EXPECT_FALSE(drawn()) << "a strip without an ad";
+    w.Wait(1.5);
+    EXPECT_EQ(drawn(), c.fills);
+    EXPECT_EQ(w.world->FindPath("AdNetworkCanvas/Banner a.Small_banners_2_Low_Ecpm"), nullptr);
+    if (!c.fills) continue;
+    auto* label = strip()->Find("Text")->GetComponent<engine::Text>();
+    EXPECT_EQ(label->text, "Test banner · a.SmallBanner_2_Medium_Ecpm");
+    EXPECT_FALSE(label->wrap);
+    EXPECT_TRUE(label->bestFit);
+  }
 }
