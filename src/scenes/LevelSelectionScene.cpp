@@ -22,7 +22,9 @@ void BuildLevelSelectionScene() {
   Image* bg = Img(canvas, "Background", ArtKit::Get("background"), {1080, 1920});
   bg->gameObject()->transform().Stretch();
   bg->raycastTarget = false;
-  Img(canvas, "Sunburst", ArtKit::Get("sunburst"), {1200, 1200}, {0, 300})->color = Color(1, 1, 1, 0.45f);
+  Image* sun = Img(canvas, "Sunburst", ArtKit::Get("sunburst"), {1200, 1200}, {0, 300});
+  sun->color = Color(1, 1, 1, 0.45f);
+  sun->raycastTarget = false;
 
   GameObject* manager = GameObject::Create("LevelIntro");
   auto* intro = manager->AddComponent<LevelIntro>();
@@ -49,7 +51,7 @@ void BuildLevelSelectionScene() {
   Text* t = Label(play->gameObject(), "Text", "Play", 80, kWhite, {400, 120}, {0, 6});
   t->outlineColor = Color::RGB8(46, 140, 60);
   t->outlineWidth = 6;
-  Button* back = Btn(canvas, "BackButton", ArtKit::RoundButton(BC::Orange, 130), {130, 130}, {-440, 830}, intro, "Back");
+  Button* back = Btn(canvas, "BackButton", ArtKit::RoundButton(BC::Orange, 130), {130, 130}, {-420, 740}, intro, "Back");
   Img(back->gameObject(), "Icon", ArtKit::Icon("retry", 72), {72, 72}, {0, 6})->raycastTarget = false;
   manager->AddComponent<BackKey>()->buttons = {back};
 }
