@@ -218,7 +218,9 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   dim->color = Color::RGB8(250, 240, 255);
   auto* store = page->AddComponent<game::StorePurchasing>();
 
-  GameObject* content = Rect(page, "Content", {1000, 1300}, {0, 0}, {0.5f, 0.5f});
+  // The four offers fit between the header under the top banner strip and the tab bar over the
+  // bottom one.
+  GameObject* content = Rect(page, "Content", {1000, 1060}, {0, -15}, {0.5f, 0.5f});
   store->content = content;
   const Bundle bundles[] = {{"Basic bundle", "BasicBudle", 10, 2, BC::Blue},
                             {"Limited package", "LimitedPackageBundle", 20, 3, BC::Green},
@@ -227,19 +229,19 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   const char* icons[] = {"hammer", "shuffle", "snowflake", "clock"};
   for (int i = 0; i < 4; ++i) {
     const Bundle& b = bundles[i];
-    GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 300), {940, 300},
-                           {0, 380 - i * 330.f})->gameObject();
-    Text* n = Label(card, "Name", b.name, 50, kInk, {520, 70}, {-170, 90});
+    GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 250), {940, 250},
+                           {0, 405 - i * 270.f})->gameObject();
+    Text* n = Label(card, "Name", b.name, 50, kInk, {520, 70}, {-170, 75});
     n->alignH = TextAlignH::Left;
-    Img(card, "Star", ArtKit::Get("star"), {80, 80}, {-380, 0})->raycastTarget = false;
-    Text* s = Label(card, "Stars", "+" + std::to_string(b.stars), 50, kInk, {150, 70}, {-260, 0});
+    Img(card, "Star", ArtKit::Get("star"), {80, 80}, {-380, -5})->raycastTarget = false;
+    Text* s = Label(card, "Stars", "+" + std::to_string(b.stars), 50, kInk, {150, 70}, {-260, -5});
     s->alignH = TextAlignH::Left;
     for (int k = 0; k < 4; ++k) {
-      Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, 0})
+      Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, -5})
           ->raycastTarget = false;
     }
-    Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -90});
-    Button* buy = Btn(card, "Buy", ArtKit::Button(b.color, 220, 120), {220, 120}, {330, -20}, store, b.op);
+    Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -80});
+    Button* buy = Btn(card, "Buy", ArtKit::Button(b.color, 220, 120), {220, 120}, {330, -15}, store, b.op);
     Caption(buy->gameObject(), "Get", 52, {180, 80}, Color::RGB8(60, 60, 110));
   }
 

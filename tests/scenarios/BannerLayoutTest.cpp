@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectUtility.h"
 #include "game/ads/LoadingAds.h"
@@ -156,6 +157,20 @@ struct BannerRun {
     return out;
   }
 
+  // Fails for every button under `page` that a press at its centre would not reach (the bars
+  // drawn over a page, say, pushed over its buttons to make room for the banners).
+  void ExpectButtonsReachable(GameObject* page, const std::string& where) {
+    for (Button* b : page->GetComponentsInChildren<Button>()) {
+      if (!b->IsInteractable()) continue;
+      Vec2 c = ScreenRectOf(b->transform()).center();
+      RaycastResult hit = EventSystem::current()->Raycast(c);
+      bool reached = false;
+      for (GameObject* g = hit.gameObject.get(); g && !reached; g = g->parent()) reached = g == b->gameObject();
+      EXPECT_TRUE(reached) << where << ": " << world.PathOf(b->gameObject()) << " is under "
+                           << (hit.gameObject ? world.PathOf(hit.gameObject.get()) : std::string("nothing"));
+    }
+  }
+
   // Fails for every target a banner covers.
   void ExpectNothingCovered(const std::string& where) {
     auto banners = Banners();
@@ -262,19 +277,20 @@ TEST(BannerLayout, PanelsAndPagesCoverNothingUnderTheBanners) {
     std::string scene;
     int level;
     std::string open;
+    std::string page;  // what opens, whose buttons must all be reachable ("": a notice that goes by itself)
   };
   std::vector<PanelCase> cases = {
-      {"Scenes/MainMenu", 1, "MenuCanvas/Home/SettingsButton"},
-      {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/SkinsTab"},
-      {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/TrophyTab"},
-      {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/GiftTab"},
-      {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/StoreTab"},
-      {"Scenes/GamPlayNew", 12, "GamePlayCanvas/LevelComplete"},
-      {"Scenes/GamPlayNew", 12, "GamePlayCanvas/LevelFail"},
-      {"Scenes/GamPlayNew", 12, "GamePlayCanvas/TopBar/StoreButton"},
-      {"RackLevel8", 1, "RackCanvas/WinGame"},
-      {"RackLevel8", 1, "RackCanvas/TimeUp"},
-      {"RackLevel8", 1, "RackCanvas/StorePopup"},
+      {"Scenes/MainMenu", 1, "MenuCanvas/Home/SettingsButton", "MenuCanvas/SettingsPanel"},
+      {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/SkinsTab", "MenuCanvas/SkinsPage"},
+      {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/TrophyTab", ""},
+      {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/GiftTab", ""},
+      {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/StoreTab", "MenuCanvas/StoreMenu"},
+      {"Scenes/GamPlayNew", 12, "GamePlayCanvas/LevelComplete", "GamePlayCanvas/LevelComplete"},
+      {"Scenes/GamPlayNew", 12, "GamePlayCanvas/LevelFail", "GamePlayCanvas/LevelFail"},
+      {"Scenes/GamPlayNew", 12, "GamePlayCanvas/TopBar/StoreButton", "GamePlayCanvas/StorePopup"},
+      {"RackLevel8", 1, "RackCanvas/WinGame", "RackCanvas/WinGame"},
+      {"RackLevel8", 1, "RackCanvas/TimeUp", "RackCanvas/TimeUp"},
+      {"RackLevel8", 1, "RackCanvas/StorePopup", "RackCanvas/StorePopup"},
   };
   for (const Screen& s : kScreens)
     for (const PanelCase& c : cases) {
@@ -293,5 +309,9 @@ TEST(BannerLayout, PanelsAndPagesCoverNothingUnderTheBanners) {
       r.Wait(2.5f);  // opening animations settled (the shop's peek down its list among them)
       ASSERT_TRUE(r.Shows(kFirst) && r.Shows(kSecond));
       r.ExpectNothingCovered(where);
+      if (c.page.empty()) continue;
+      GameObject* page = r.world.FindPath(c.page);
+      ASSERT_TRUE(page && page->activeInHierarchy()) << c.page;
+      r.ExpectButtonsReachable(page, where);
     }
 }

@@ -753,6 +753,8 @@ void SimAdNetworks::AfterFrame() {
       Vec2 size = big ? Vec2{760, 633} : Vec2{810, 126};
       auto* img = Block(c.Canvas(), "Banner " + b->unit, size, {0.5f, 0}, Color::RGB8(255, 255, 255, 245));
       b->strip = img->gameObject();
+      // Under whatever full-screen ad or form is up, as a phone draws its banners.
+      b->strip->SetAsFirstSibling();
       GameObject* tag = Block(img->gameObject(), "Tag", {110, 56}, {0, 1}, kTag, {8, -8}, nullptr)->gameObject();
       Words(tag, "Ad", "AD", 34, kInk, {100, 50}, {0, 0});
       // One line, shrunk to fit: a unit id is long, and a strip is one text line high.

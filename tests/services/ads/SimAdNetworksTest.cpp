@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "../../game/ads/AdsFixture.h"
+#include "engine/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectUtility.h"
 #include "engine/ui/Text.h"
 
 using namespace adstest;
@@ -59,4 +62,38 @@ TEST(SimBannerStrip, DrawsOnlyAViewWithAnAdAndKeepsItsTextOnOneLine) {
     EXPECT_FALSE(label->wrap);
     EXPECT_TRUE(label->bestFit);
   }
+}
+
+// A full-screen ad covers the banners, whichever came up first: a press on a banner's place
+// while the ad is up lands on the ad.
+TEST(SimBannerStrip, AFullScreenAdIsDrawnOverTheBanners) {
+  AdsSimConfig cfg = BaseConfig();
+  cfg.primaryDefaults.length = 5;
+  AdsWorld w(cfg);
+  w.world->Build([] {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->transform().SetLocalPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+  });
+  w.Wait(0.5);
+  ASSERT_TRUE(w.m->initialized());
+  w.m->Show_SmallBanner1();  // up before the ad
+  w.m->LoadInterstitialAd();
+  w.Wait(0.5);
+  ASSERT_TRUE(w.m->IsInterstitialAdReady());
+  w.m->ShowInterstitialAd();
+  w.Step();
+  w.m->ShowMediumBanner(AdsHandler::AdPosition::Center);  // up while the ad is
+  w.Wait(0.2);
+  ASSERT_TRUE(w.net().showing());
+  int checked = 0;
+  for (auto& c : w.world->FindPath("AdNetworkCanvas")->children()) {
+    if (c->name.rfind("Banner ", 0) != 0 || !c->activeInHierarchy()) continue;
+    RaycastResult hit = EventSystem::current()->Raycast(ScreenRectOf(c->transform()).center());
+    ASSERT_TRUE(hit.isValid()) << c->name;
+    std::string path = w.world->PathOf(hit.gameObject.get());
+    EXPECT_EQ(path.find("AdNetworkCanvas/Banner"), std::string::npos) << c->name << " drawn over the ad: " << path;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
 }
