@@ -230,27 +230,41 @@ TEST(BannerLayout, SmallBannersCoverNothingInAnyScene) {
     }
 }
 
-// The medium banner comes up in the middle of the level selection's loading card, and goes
-// with it.
-TEST(BannerLayout, TheMediumBannerShowsInTheLoadingCardAndCoversNothing) {
+// The medium banner comes up in the middle of the level selection's loading card and of the
+// level intro, covers nothing there either, and goes with them.
+TEST(BannerLayout, TheMediumBannerShowsInTheLoadingCardAndTheIntroAndCoversNothing) {
+  struct MediumCase {
+    std::string scene;
+    std::string press;  // the button that brings the medium banner up ("": the scene does)
+    std::string leave;  // what takes it away: a button, or "" for the card's own time running out
+    bool nextShows;     // the scene after it has its own (a goods tile leads to the intro)
+  } cases[] = {
+      {"Levels", "LevelsCanvas/Grid/Level4", "", true},
+      {"Levels", "LevelsCanvas/Grid/RackLevel2", "", false},
+      {"LevelSelectionScene", "", "IntroCanvas/PlayButton", false},
+      {"LevelSelectionScene", "", "IntroCanvas/BackButton", false},
+  };
   for (const Screen& s : kScreens)
-    for (const char* tile : {"LevelsCanvas/Grid/Level4", "LevelsCanvas/Grid/RackLevel2"}) {
-      std::string where = std::string(tile) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+    for (const MediumCase& c : cases) {
+      std::string where = c.scene + " " + c.press + c.leave + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
       SCOPED_TRACE(where);
-      BannerRun r(s.w, s.h, 1);
-      ASSERT_TRUE(r.Open("Levels"));
-      EXPECT_FALSE(r.Shows(kMedium));
-      GameObject* b = r.world.FindPath(tile);
-      ASSERT_TRUE(b);
-      b->GetComponent<Button>()->Click();
-      r.Wait(1);
-      EXPECT_TRUE(r.Shows(kMedium)) << "no medium banner in the loading card";
+      BannerRun r(s.w, s.h, 5);
+      ASSERT_TRUE(r.Open(c.scene));
+      if (!c.press.empty()) {
+        EXPECT_FALSE(r.Shows(kMedium));
+        GameObject* b = r.world.FindPath(c.press);
+        ASSERT_TRUE(b);
+        b->GetComponent<Button>()->Click();
+        r.Wait(1);
+      }
+      EXPECT_TRUE(r.Shows(kMedium)) << "no medium banner";
       r.Ads()->Show_SmallBanner2();
       r.Wait(0.1f);
       r.ExpectNothingCovered(where);
-      r.Wait(8);
-      EXPECT_NE(r.world.SceneName(), "Levels");
-      EXPECT_FALSE(r.Shows(kMedium)) << "the medium banner outstayed its card";
+      if (!c.leave.empty()) r.world.FindPath(c.leave)->GetComponent<Button>()->Click();
+      r.Wait(9);
+      EXPECT_NE(r.world.SceneName(), c.scene);
+      EXPECT_EQ(r.Shows(kMedium), c.nextShows) << "in " << r.world.SceneName();
     }
 }
 
