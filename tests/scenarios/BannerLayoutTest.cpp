@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Analytics.h"
-#include "engine/App.h"
+#include "../game/ads/AdsFixture.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -36,19 +35,6 @@ using namespace game;
 namespace {
 constexpr float kDt = 1.f / 60;
 
-// Every banner unit fills quickly; nothing full-screen gets in the way.
-services::AdsSimConfig QuickFill() {
-  services::AdsSimConfig c;
-  c.primaryInitLatency = 0.1;
-  c.adapters = {{"SimMobileAdsAdapter", 1}};
-  c.primaryDefaults.latency = 0.2;
-  c.primaryDefaults.length = 1;
-  c.secondaryInitLatency = 0.1;
-  c.secondaryDefaults.latency = 0.2;
-  c.consentStatus = 1;
-  return c;
-}
-
 struct Placed {
   std::string path;
   Rect screen;
@@ -68,18 +54,9 @@ std::string Str(const Rect& r) {
 struct BannerRun {
   World world;
   explicit BannerRun(int w, int h, int level) {
-    Time::Reset();
+    // Every banner unit fills quickly; no consent form gets in the way.
+    adstest::StartAdsRun(adstest::BaseConfig());
     Input::Reset();
-    Log::SetEcho(false);
-    Log::ClearCapture();
-    Analytics::Clear();
-    App::headless = true;
-    App::internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    ZephAdmobAdsManager::ResetRunState();
-    LoadingAds::Notify = nullptr;
-    appOpenManager::instance = nullptr;
-    showAD::instance = nullptr;
-    services::SimAdNetworks::UseConfig(QuickFill());
     Prefs::DeleteAll();
     Prefs::SetInt(keys::Level, 30);  // every level tile open
     GlobalValues::SetCurrentLevel(level);
