@@ -46,6 +46,7 @@ class SimAdNetworks : public engine::WorldSystem {
   std::vector<std::string> requests() const;
   int CountRequests(const std::string& line) const;
   bool showing() const;  // a full-screen ad or the consent form is up
+  bool adShowing() const;  // a full-screen ad is up (the app under it is suspended)
   // Ends what is shown as its close button would (early when its countdown still runs).
   void PressClose();
   // The consent form's two choices, as its buttons would.
@@ -53,6 +54,8 @@ class SimAdNetworks : public engine::WorldSystem {
 
   void InputPhase() override;
   void AfterFrame() override;
+  // The networks' own screens run while the app under them is suspended.
+  bool RunsWhileSuspended() const override { return true; }
 
   struct Core;
 

@@ -132,26 +132,26 @@ TEST(AdsInterstitial, TwoRequestsBeforeTheAnswerMakeOneAndAShowRunsTheEventTable
   EXPECT_TRUE(w.Events().empty());
 }
 
-TEST(AdsInterstitial, AShowFailureFallsToTheSecondaryThroughEveryHookEntryAndComesBack) {
+TEST(AdsInterstitial, AShowFailureFallsToTheSecondaryThroughItsOneHookEntryAndComesBack) {
   auto cfg = BaseConfig();
   Unit(cfg, "a.Intersitial").outcome = {AdUnitSim::Outcome::Failed};
   AdsWorld w(cfg);
   w.Wait(1);
-  // An earlier failed show left its entry in the hook: two entries now.
+  // An earlier failed show left its entry in the hook; the new load adds none beside it.
   ZephAdmobAdsManager::Subscribe_Int_Unity({w.m, w.m, &ZephAdmobAdsManager::LoadInterstitialAd});
   w.m->LoadInterstitialAd();
   w.Wait(0.3);
-  ASSERT_EQ(ZephAdmobAdsManager::HookSize("Int_Unity"), 2u);
+  ASSERT_EQ(ZephAdmobAdsManager::HookSize("Int_Unity"), 1u);
   w.m->ShowInterstitialAd();
   w.Step(2);
   EXPECT_EQ(AdsHandler::iAdStatus, S::NoInventory);
   EXPECT_TRUE(ZephAdmobAdsManager::UnityAds);
   EXPECT_FALSE(ZephAdmobAdsManager::Interstitial_HighEcpm);
   EXPECT_EQ(w.CountEvent("Admob_iAd_NoInventery_H_Ecpm"), 1);
-  EXPECT_EQ(w.CountEvent("Load_Unity_Int"), 2);  // once per entry
-  EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_Interstitial_ID"), 2);
+  EXPECT_EQ(w.CountEvent("Load_Unity_Int"), 1);
+  EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_Interstitial_ID"), 1);
   w.Wait(0.3);
-  EXPECT_EQ(w.CountLine("Enter1"), 2);
+  EXPECT_EQ(w.CountLine("Enter1"), 1);
   EXPECT_EQ(AdsHandler::iAdStatus, S::Loaded);
   Analytics::Clear();
   w.m->ShowInterstitialAd();
@@ -257,7 +257,7 @@ TEST(AdsRewarded, ShowFailureFallsToTheSecondaryWhoseCompletionPaysOnlyWhenCompl
     w.Step(2);
     EXPECT_EQ(w.CountEvent("Admob_rAd_NoInventery_H_Ecpm"), 1);
     EXPECT_TRUE(ZephAdmobAdsManager::UnityRewarded);
-    EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 2);  // one per entry
+    EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 1);  // one entry, one load
     w.Wait(0.3);
     w.m->ShowRewardedVideo([&] { ++granted; });
     // Step to the completion, and no further, so the reload has not answered yet.
@@ -267,7 +267,7 @@ TEST(AdsRewarded, ShowFailureFallsToTheSecondaryWhoseCompletionPaysOnlyWhenCompl
     EXPECT_EQ(w.CountLine("Unity Ads Rewarded Ad Completed"), done ? 1 : 0);
     if (done) {
       EXPECT_LT(w.LineAt("Unity Ads Rewarded Ad Completed"), w.LineAt("Ad_completed"));
-      EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 3);
+      EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 2);
       // Before the reload answers, the next request goes to the primary network.
       EXPECT_TRUE(ZephAdmobAdsManager::RewardVideo_High_Ecpm);
       Analytics::Clear();
@@ -277,7 +277,7 @@ TEST(AdsRewarded, ShowFailureFallsToTheSecondaryWhoseCompletionPaysOnlyWhenCompl
       EXPECT_TRUE(ZephAdmobAdsManager::UnityRewarded);
     } else {
       EXPECT_TRUE(ZephAdmobAdsManager::UnityRewarded);
-      EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 2);
+      EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 1);
     }
   }
 }
