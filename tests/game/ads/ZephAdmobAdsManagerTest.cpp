@@ -351,3 +351,70 @@ TEST(AdsBanners, ShowsBeforeLoadingAndTheMediumBannerShowEventComeFirst) {
   w.m->Show_SmallBanner2();
   EXPECT_EQ(w.CountLine("Small Banner Error: the banner view was destroyed"), 1);
 }
+
+// Two boosters asking in one frame: the second request finds the first's ad out and is
+// ignored, so the shared reward delegate still belongs to the first, which is paid once.
+TEST(AdsRewarded, ARequestWhileARewardedShowIsOutIsIgnoredSoEachAdPaysItsOwnBooster) {
+  AdsWorld w(BaseConfig());
+  w.Wait(1);
+  ASSERT_TRUE(w.m->IsRewardedAdReady());
+  ASSERT_TRUE(w.m->IsRewardedInterstitialAdReady());
+  int freeze = 0, shuffle = 0;
+  w.m->ShowRewardedAdsBoth([&] { ++freeze; });
+  w.m->ShowRewardedAdsBoth([&] { ++shuffle; });  // would be the rewarded interstitial
+  EXPECT_TRUE(ZephAdmobAdsManager::rewardedShowing());
+  EXPECT_EQ(w.CountLine("Rewarded request ignored: a rewarded ad is still showing"), 1);
+  EXPECT_EQ(w.CountEvent("Admob_riAd_ShowCall_H_Ecpm"), 0);
+  w.Wait(1.5);
+  EXPECT_EQ(freeze, 1);
+  EXPECT_EQ(shuffle, 0);
+  EXPECT_EQ(w.net().CountRequests("show a.RewardedInt"), 0);
+  EXPECT_FALSE(ZephAdmobAdsManager::rewardedShowing()) << "the close settles the show";
+  // The shuffle's own request, now that nothing is out, plays an ad and pays the shuffle.
+  w.m->ShowRewardedAdsBoth([&] { ++shuffle; });
+  w.Wait(1.5);
+  EXPECT_EQ(freeze, 1);
+  EXPECT_EQ(shuffle, 1);
+}
+
+// A show that fails, or one the network refuses, settles the request as a close does.
+TEST(AdsRewarded, AFailedOrRefusedRewardedShowLetsTheNextRequestThrough) {
+  auto cfg = BaseConfig();
+  Unit(cfg, "a.RewardedInt").outcome = {AdUnitSim::Outcome::Failed};
+  AdsWorld w(cfg);
+  w.Wait(1);
+  w.m->LoadInterstitialAd();
+  w.Wait(0.3);
+  w.m->ShowInterstitialAd();
+  ASSERT_TRUE(w.net().adShowing());
+  int paid = 0;
+  w.m->ShowRewardedVideo([&] { ++paid; });  // refused: the interstitial is up
+  w.Wait(1.5);
+  EXPECT_FALSE(ZephAdmobAdsManager::rewardedShowing());
+  EXPECT_EQ(w.CountEvent("Admob_rAd_NoInventery_H_Ecpm"), 1);
+  w.m->ShowRewardedInterstitialAd([&] { ++paid; });  // fails to show
+  w.Step(3);
+  EXPECT_FALSE(ZephAdmobAdsManager::rewardedShowing());
+  EXPECT_EQ(w.CountLine("Admob:riad:FailedToShow:HCPM"), 1);
+  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(w.CountLine("Rewarded request ignored: a rewarded ad is still showing"), 0);
+}
+
+// Ten minutes without fill: every timed reload subscribes again, yet the hook keeps one entry,
+// and the show failure that follows asks the secondary network once.
+TEST(AdsRewarded, TenMinutesOfFailedLoadsLeaveOneHookEntryAndOneFallbackLoad) {
+  auto cfg = BaseConfig();
+  auto& u = Unit(cfg, "a.RewardedVideo");
+  u.fill.assign(12, AdUnitSim::Fill::NoFill);
+  u.fill.push_back(AdUnitSim::Fill::Ad);
+  u.outcome = {AdUnitSim::Outcome::Failed};
+  AdsWorld w(cfg);
+  w.Wait(600);
+  EXPECT_EQ(w.net().CountRequests("rewarded a.RewardedVideo"), 13);
+  ASSERT_TRUE(w.m->IsRewardedAdReady());
+  EXPECT_EQ(ZephAdmobAdsManager::HookSize("RewardVideo_Unity"), 1u);
+  w.m->ShowRewardedVideo(nullptr);
+  w.Step(2);
+  EXPECT_EQ(w.CountEvent("Admob_rAd_NoInventery_H_Ecpm"), 1);
+  EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 1);
+}
