@@ -49,8 +49,8 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::PointerPhase() {
-  // Copied: a handler may step the input (a test, the runner) while we walk the events.
   if (_pressed && !_pressedSuspended && _world && _world->suspended()) Cancel();
+  // Copied: a handler may step the input (a test, the runner) while we walk the events.
   const auto& frame = Input::FrameEvents();
   _events.assign(frame.begin(), frame.end());
   for (const auto& e : _events) Process(e);
