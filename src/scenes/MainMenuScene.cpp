@@ -357,7 +357,7 @@ void BuildMainMenuScene() {
 
   GameObject* managers = GameObject::Create("MainMenu");
   // The fixed-cycle interstitial runs on the menu, where it interrupts no level in play.
-  GameObject::Create("AdTimer", managers)->AddComponent<game::Adstimmer>();
+  auto* adTimer = GameObject::Create("AdTimer", managers)->AddComponent<game::Adstimmer>();
   auto* menu = managers->AddComponent<MainMenuControl>();
   menu->mainmenuBG = bg;
   menu->SeletedPanel_Sprite = ArtKit::Get("tab_highlight");
@@ -376,6 +376,7 @@ void BuildMainMenuScene() {
   menu->EnableItems = {skins, notice1, notice2, store};
   if (menu->SkinBG && bg->sprite) menu->SkinBG->sprite = bg->sprite;
   for (GameObject* p : {skins, notice1, notice2, store}) p->SetActive(false);
+  for (GameObject* p : {settings, store, skins}) adTimer->panels.push_back(p);
   MakeTabBar(canvas, menu);
 
   auto* back = managers->AddComponent<BackKey>();

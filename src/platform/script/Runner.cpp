@@ -223,7 +223,7 @@ bool Runner::Execute(const Command& c, std::string& err) {
       return true;
     case Verb::Time:
       Emit({{"time", Time::time}, {"unscaledTime", Time::unscaledTime}, {"frame", Time::frameCount},
-            {"timeScale", Time::timeScale}});
+            {"timeScale", Time::timeScale}, {"suspended", _world.suspended()}});
       return true;
     case Verb::Prefs: {
       OrderedJson p = OrderedJson(engine::Prefs::Entries());

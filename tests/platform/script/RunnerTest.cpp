@@ -124,6 +124,18 @@ struct RunnerTest : ::testing::Test {
 
 }  // namespace
 
+// Under a full-screen ad the game is suspended: `wait` still runs its steps, which move real
+// time only, and `time` says so.
+TEST_F(RunnerTest, TimeAnswersWhetherTheGameIsSuspended) {
+  world.SetSuspended(true);
+  ASSERT_EQ(Run("wait 1\ntime\n"), 0) << error;
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0]["suspended"], true);
+  EXPECT_EQ(answers[0]["time"], 0.0);
+  EXPECT_NEAR(answers[0]["unscaledTime"].get<double>(), 1, 1e-5);
+  EXPECT_EQ(answers[0]["frame"], 60);
+}
+
 TEST_F(RunnerTest, StepsFollowTheFixedStepAndTimeAnswersWithFrameAndScale) {
   ASSERT_EQ(Run("wait 0.5\nframes 3\ntimescale 0.5\nwait 0.1\ntime\n"), 0) << error;
   ASSERT_EQ(answers.size(), 1u);
@@ -132,6 +144,7 @@ TEST_F(RunnerTest, StepsFollowTheFixedStepAndTimeAnswersWithFrameAndScale) {
   EXPECT_NEAR(t["unscaledTime"].get<double>(), 39 / 60.0, 1e-5);
   EXPECT_NEAR(t["time"].get<double>(), 33 / 60.0 + 3 / 60.0, 1e-5);
   EXPECT_EQ(t["timeScale"], 0.5);
+  EXPECT_EQ(t["suspended"], false);
   EXPECT_EQ(frontEnd.presents, 39);
   EXPECT_EQ(platform::script::StepsFor(0.5, 1.0 / 60), 30);
   EXPECT_EQ(platform::script::StepsFor(0.01, 1.0 / 60), 1);
