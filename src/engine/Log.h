@@ -23,6 +23,9 @@ class Log {
   static bool Contains(std::string_view text);  // any captured line equal to text
   static void SetEcho(bool toStderr);           // default: on
   static void SetCaptureLimit(size_t n);        // oldest lines are dropped past this (default 100000)
+  // The text as the terminal shows it: control characters (C0, DEL, C1), line breaks and bytes
+  // that are not UTF-8 written as \n, \t, \r or \xNN; everything else unchanged.
+  static std::string Printable(std::string_view text);
 };
 
 }  // namespace engine

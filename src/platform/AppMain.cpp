@@ -1,6 +1,7 @@
 #include "platform/AppMain.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "engine/Analytics.h"
 #include "engine/App.h"
+#include "engine/DataFiles.h"
 #include "engine/Assets.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -261,22 +263,21 @@ int RunApp(const LaunchOptions& o) {
   if (o.headless) {
     script::Runner runner(world, *fe, std::cout, o.dt);
     App::onQuit = [&] { runner.RequestStop(); };
+    StopSignalWatch watch;  // from here on every wait of the run looks at the stop signals
     if (o.script.empty()) {
       result = script::RunDemo(world, runner, *fe, start, dataDir.empty() ? "." : dataDir, std::cout, std::cerr);
     } else {
       world.LoadSceneNow(start);
-      if (o.script == "-") {
-        std::string buffer;
-        result = runner.Run(
-            [&](std::string& line) { return script::ReadLineFromFd(0, buffer, line, StopSignalFd()); }, std::cerr);
+      std::string why;
+      // Checked again here: the file may have been swapped for a FIFO since the command line was read.
+      int fd = o.script == "-" ? 0 : engine::OpenRegularFile(o.script, why);
+      if (fd < 0) {
+        std::cerr << "shelfpop: --script: " << why << '\n';
+        result = 2;
       } else {
-        std::ifstream in(o.script);
-        if (!in) {
-          std::cerr << "shelfpop: --script: cannot open " << o.script << '\n';
-          result = 2;
-        } else {
-          result = runner.Run(in, std::cerr);
-        }
+        script::FdLineReader reader(fd, StopSignalFd());
+        result = runner.Run([&](std::string& line) { return reader.Read(line); }, std::cerr);
+        if (fd != 0) ::close(fd);
       }
     }
     App::onQuit = nullptr;  // the runner it points at ends here
