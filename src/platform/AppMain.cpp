@@ -169,7 +169,7 @@ int RunApp(const LaunchOptions& o) {
     services::AdsSimConfig check;
     std::string why;
     if (!services::AdsSimConfig::Load(o.adsConfig, check, why)) {
-      std::cerr << "shelfpop: --ads-config: " << why << '\n';
+      std::cerr << "shelfpop: --ads-config: " << engine::Log::Printable(why) << '\n';
       return 2;
     }
   }
@@ -189,7 +189,8 @@ int RunApp(const LaunchOptions& o) {
   for (StartupCheck check : StartupChecks()) {
     std::string why;
     if (!check(why)) {
-      std::fprintf(stderr, "%s\n", why.c_str());
+      // The line quotes the file (a level's name, say): shown as plain characters.
+      std::fprintf(stderr, "%s\n", engine::Log::Printable(why).c_str());
       return 2;
     }
   }

@@ -336,6 +336,7 @@ struct CurlWeb::Impl {
         // The game's own files, read and decoded here so that a long list of them never
         // holds up a frame.
         ReadBundled(*job);
+        if (job->networkError) engine::Log::Error("web: " + job->url + ": " + job->error);
         std::lock_guard lock(mu);
         --localPending;
         localDone.notify_all();
