@@ -341,6 +341,7 @@ struct CurlWeb::Impl {
         --localPending;
         localDone.notify_all();
       }
+      fresh.clear();  // the finished ones belong to their requests alone
       int running = 0;
       curl_multi_perform(multi, &running);
       int left = 0;
