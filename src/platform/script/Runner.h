@@ -1,10 +1,10 @@
 #pragma once
-#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
 
 #include "platform/script/Dump.h"
+#include "platform/script/LineReader.h"
 #include "platform/script/Script.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ class Runner {
   // line longer than kMaxScriptLine).
   int Run(std::istream& in, std::ostream& errOut);
   // The same over any source of lines.
-  enum class Next { Line, End, TooLong };
+  using Next = LineStatus;
   int Run(const std::function<Next(std::string&)>& nextLine, std::ostream& errOut);
   // Runs one line of text (the demo's moves); false with err set like Run's message.
   bool ExecuteLine(const std::string& text, int line, std::string& err);
@@ -55,29 +55,6 @@ class Runner {
   std::ostream& _out;
   double _dt;
   bool _stop = false;
-};
-
-// No command needs a line anywhere near this long; a longer one is a script error, and it is
-// never held in memory whole.
-constexpr size_t kMaxScriptLine = 1u << 20;
-
-// Reads lines from a file descriptor as they arrive (a pipe, a terminal, a file). Each byte
-// is looked at once, so one long line costs as little per byte as many short ones.
-class FdLineReader {
- public:
-  explicit FdLineReader(int fd, int stopFd = -1, size_t maxLine = kMaxScriptLine)
-      : _fd(fd), _stopFd(stopFd), _maxLine(maxLine) {}
-  // The next line without its newline (a last line without one still counts). End at the end
-  // of the input, on a read error, or once stopFd (when not -1) becomes readable; TooLong when
-  // the line passes maxLine bytes before its end.
-  Runner::Next Read(std::string& line);
-
- private:
-  int _fd, _stopFd;
-  size_t _maxLine;
-  std::string _buffer;
-  size_t _start = 0;    // where the unread part of _buffer begins
-  size_t _scanned = 0;  // how far past _start no newline was found
 };
 
 // How many fixed steps cover `seconds`: at least that long, never a step more; -1 when that
