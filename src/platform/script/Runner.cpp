@@ -285,7 +285,7 @@ int Runner::Run(const std::function<Next(std::string&)>& nextLine, std::ostream&
     // Editors that save with a byte-order mark put it before the first command.
     if (line == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (!ExecuteLine(text, line, err)) {
-      errOut << err << '\n';
+      errOut << engine::Log::Printable(err) << '\n';  // the line quotes the script
       errOut.flush();
       return 2;
     }

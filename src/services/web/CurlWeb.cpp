@@ -24,6 +24,8 @@ namespace {
 constexpr std::string_view kBundle = "bundle://";
 
 std::atomic<size_t> g_livePixels{0};
+// Bundled reads not yet done, for all transports: a step with none to wait for costs nothing.
+std::atomic<int> g_localPending{0};
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -259,8 +261,7 @@ struct CurlWeb::Impl {
   CURLM* multi = nullptr;
   std::thread worker;
 
-  // Reads of bundled files waiting or running on the worker; Settle waits for them.
-  int localPending = 0;
+  // Signalled (under mu) each time a bundled read is done; Settle waits for g_localPending.
   std::condition_variable localDone;
 
   struct Transfer {
@@ -338,7 +339,7 @@ struct CurlWeb::Impl {
         ReadBundled(*job);
         if (job->networkError) engine::Log::Error("web: " + job->url + ": " + job->error);
         std::lock_guard lock(mu);
-        --localPending;
+        --g_localPending;
         localDone.notify_all();
       }
       fresh.clear();  // the finished ones belong to their requests alone
@@ -397,7 +398,7 @@ std::shared_ptr<engine::WebRequest> CurlWeb::Start(const std::string& url, engin
   {
     std::lock_guard lock(_impl->mu);
     _impl->EnsureWorker();
-    if (StartsWithNoCase(url, kBundle)) ++_impl->localPending;
+    if (StartsWithNoCase(url, kBundle)) ++g_localPending;
     _impl->queue.push_back(job);
   }
   curl_multi_wakeup(_impl->multi);
@@ -406,7 +407,7 @@ std::shared_ptr<engine::WebRequest> CurlWeb::Start(const std::string& url, engin
 
 void CurlWeb::SettleLocalReads() {
   std::unique_lock lock(_impl->mu);
-  _impl->localDone.wait(lock, [&] { return _impl->localPending == 0 || _impl->stop; });
+  _impl->localDone.wait(lock, [&] { return g_localPending.load() == 0 || _impl->stop; });
 }
 
 void CurlWeb::SetLimits(const WebLimits& l) {
@@ -430,7 +431,9 @@ void CurlWeb::Install() {
   engine::Web::SetBackend([](const std::string& url, engine::WebRequest::Kind kind) {
     return CurlWeb::Shared().Start(url, kind);
   });
-  engine::Web::SetLocalSettler([] { CurlWeb::Shared().SettleLocalReads(); });
+  engine::Web::SetLocalSettler([] {
+    if (g_localPending.load() > 0) CurlWeb::Shared().SettleLocalReads();
+  });
 }
 
 namespace {

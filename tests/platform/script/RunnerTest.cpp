@@ -403,3 +403,9 @@ TEST(FdLineReader, SplitsLinesWhereverTheChunksEndAndStopsALineOverTheCap) {
     EXPECT_EQ(tooLong, c.tooLong) << c.chunks[0].substr(0, 20);
   }
 }
+
+// The error line quotes the script; a terminal escape in it reaches the terminal written out.
+TEST_F(RunnerTest, AScriptErrorShowsControlCharactersWrittenOut) {
+  EXPECT_EQ(Run("click \"\x1b]0;title\x07\"\n"), 2);
+  EXPECT_EQ(error, "script line 1: no object at '\\x1b]0;title\\x07'\n");
+}
