@@ -13,11 +13,10 @@ volatile std::sig_atomic_t g_watched = 0;
 int g_pipe[2] = {-1, -1};
 extern "C" void OnStopSignal(int sig) {
   if (!g_watched) {
-    // Nobody looks at the flag yet (start-up, data files, the store opening): the signal
-    // does what it does to any program and ends this one. Delivered once the handler returns.
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-    return;
+    // Nobody looks at the flag yet (start-up, data files, the store opening): the process
+    // ends at once with the status a shell reports for the signal (143 for SIGTERM). Not by
+    // re-raising it: that depends on how a runtime hands the signal on once the handler returns.
+    ::_exit(128 + sig);
   }
   g_stop = 1;
   if (g_pipe[1] >= 0) {

@@ -1,5 +1,5 @@
 // SIGTERM ends a headless run at any moment: a loop that watches the flag stops cleanly, and
-// before one does (start-up, a read that blocks) the signal ends the process as usual.
+// before one does (start-up, a read that blocks) the process ends at once with status 143.
 #include "platform/StopSignal.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 // the suite. Only async-signal-safe calls run in the child.
 struct Outcome {
   bool ended = false;      // within the time limit
-  bool bySignal = false;   // SIGTERM's default action
+  bool bySignal = false;   // killed by the signal itself
   int exitCode = -1;
 };
 Outcome BlockedChild(bool watched) {
@@ -63,9 +63,14 @@ Outcome BlockedChild(bool watched) {
 }  // namespace
 
 TEST(StopSignal, EndsAProcessBlockedBeforeAnyLoopWatchesAndStopsAWatchingLoopCleanly) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer only queues a signal that arrives in a blocking call and runs the handler
+  // when the call returns, which a restarted read never does.
+  GTEST_SKIP() << "signal handlers are deferred under ThreadSanitizer";
+#endif
   Outcome blocked = BlockedChild(false);
   EXPECT_TRUE(blocked.ended) << "SIGTERM was swallowed while nothing looked at the flag";
-  EXPECT_TRUE(blocked.bySignal);
+  EXPECT_EQ(blocked.exitCode, 128 + SIGTERM);
   Outcome watching = BlockedChild(true);
   EXPECT_TRUE(watching.ended);
   EXPECT_FALSE(watching.bySignal);
