@@ -17,25 +17,30 @@
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
+#include "scenes/data/RackData.h"
 
 namespace scenes {
 using namespace engine;
 using namespace kit;
 using BC = ArtKit::ButtonColor;
 
-// The rack mode's hand-made level scenes; buttons appear for those that are built in.
-const std::vector<std::string>& RackLevelScenes() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v;
-    for (int i = 1; i <= 12; ++i) v.push_back("RackLevel" + std::to_string(i));
-    return v;
-  }();
-  return names;
-}
-
 constexpr int kGoodsLevels = 30;
 
 namespace {
+// The rack levels' buttons share the strip under their heading: as large as lets every level
+// of the data file fit (the file holds at most 48).
+struct RackGrid {
+  float pitch, button;
+  int columns;
+};
+RackGrid RackGridFor(size_t levels) {
+  const float height = 320, width = 960;
+  for (float pitch : {160.f, 120.f, 96.f}) {
+    int columns = int(width / pitch), rows = int(height / pitch);
+    if (levels <= size_t(columns * rows)) return {pitch, pitch - 20, columns};
+  }
+  return {80, 70, 12};
+}
 
 GameObject* MakeOverlay(GameObject* canvas) {
   GameObject* overlay = Stretched(canvas, "LoadingOverlay");
@@ -119,12 +124,17 @@ void BuildLevelsScene() {
 
   Heading(grid, "RacksHeading", "Bottle racks", -190);
   int k = 0;
-  for (const std::string& scene : RackLevelScenes()) {
+  std::string why;
+  const std::vector<RackLevel>* levels = GetRackLevels(why);
+  const RackGrid g = RackGridFor(levels ? levels->size() : 0);
+  for (const RackLevel& level : levels ? *levels : std::vector<RackLevel>()) {
+    const std::string& scene = level.name;
     if (!World::SceneExists(scene)) continue;
-    int row = k / 6, col = k % 6;
-    Button* b = Btn(grid, scene, ArtKit::Button(BC::Purple, 140, 140), {140, 140},
-                    {(col - 2.5f) * 160.f, -300 - row * 160.f});
-    Text* t = Label(b->gameObject(), "Number", std::to_string(k + 1), 56, kWhite, {120, 90}, {0, 8});
+    int row = k / g.columns, col = k % g.columns;
+    Button* b = Btn(grid, scene, ArtKit::Button(BC::Purple, int(g.button), int(g.button)), {g.button, g.button},
+                    {(col - (g.columns - 1) / 2.f) * g.pitch, -300 - (160 - g.pitch) / 2 - row * g.pitch});
+    Text* t = Label(b->gameObject(), "Number", std::to_string(level.number), g.button * 0.4f, kWhite,
+                    {g.button - 20, g.button * 0.65f}, {0, 8});
     t->outlineColor = Color::RGB8(110, 70, 170);
     t->outlineWidth = 5;
     auto* ls = b->gameObject()->AddComponent<game::loadingScript>();

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -173,7 +174,19 @@ Attempt Load(sqlite3* db, Cache& out, int& unknown) {
     rc = SQLITE_OK;
     std::string key = Text(st, 0);
     switch (sqlite3_column_int(st, 1)) {
-      case kInt: out[key] = int(sqlite3_column_int(st, 2)); break;
+      case kInt: {
+        // Only 32-bit values are ever written; a wider one (the file edited by hand) would wrap
+        // into some other number, so it reads as absent and the default applies.
+        sqlite3_int64 v = sqlite3_column_int64(st, 2);
+        if (v < INT32_MIN || v > INT32_MAX) {
+          const char* file = sqlite3_db_filename(db, "main");
+          Log::Error(std::string("Prefs: ") + (file ? file : "") + ": " + key + ": " + std::to_string(v) +
+                     " is outside the 32-bit range; ignoring it");
+          break;
+        }
+        out[key] = int(v);
+        break;
+      }
       case kFloat:
         // SQLite stores a NaN as NULL.
         out[key] = sqlite3_column_type(st, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()

@@ -173,6 +173,31 @@ TEST_F(PrefsTest, KeysWithSqlAndPatternCharactersAreStoredLiterally) {
   EXPECT_EQ(Prefs::Entries().size(), keys.size());
 }
 
+// A stored integer wider than 32 bits (the file edited by hand) reads as absent, said once
+// with the file and the key, instead of wrapping: 99999999999 used to read as 1215752191.
+TEST_F(PrefsTest, AStoredIntegerPastThirtyTwoBitsReadsAsAbsentNotWrapped) {
+  ASSERT_TRUE(Prefs::Open(path));
+  for (const char* key : {"big", "small", "edge", "fine"}) Prefs::SetInt(key, 1);
+  Prefs::Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* sql =
+      "UPDATE prefs SET value = 99999999999 WHERE key = 'big';"
+      "UPDATE prefs SET value = -2147483649 WHERE key = 'small';"
+      "UPDATE prefs SET value = 2147483647 WHERE key = 'edge';";
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  Log::ClearCapture();
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::GetInt("big", -5), -5);
+  EXPECT_FALSE(Prefs::HasKey("big"));
+  EXPECT_EQ(Prefs::GetInt("small", -5), -5);
+  EXPECT_EQ(Prefs::GetInt("edge", -5), 2147483647);
+  EXPECT_EQ(Prefs::GetInt("fine", -5), 1);
+  EXPECT_TRUE(Logged("big: 99999999999 is outside the 32-bit range", path));
+  EXPECT_TRUE(Logged("small: -2147483649 is outside the 32-bit range", path));
+}
+
 TEST_F(PrefsTest, EntriesKeepTheStoredTypes) {
   Prefs::SetInt("i", 2);
   Prefs::SetFloat("f", 2);
