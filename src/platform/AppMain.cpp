@@ -174,6 +174,9 @@ int RunApp(const LaunchOptions& o) {
   App::muted = o.mute;
   InstallAppFacts(o.headless);
 
+  // The data folder's lock, declared before the cleanup so that it is let go only after the
+  // store has been closed.
+  std::optional<engine::DataDirLock> lock;
   // Whichever way the run ends, the store is closed and no hook points into this frame.
   struct Cleanup {
     ~Cleanup() {
@@ -195,6 +198,12 @@ int RunApp(const LaunchOptions& o) {
   std::string dataDir = engine::ResolveDataDir(o.dataDir);
   if (dataDir.empty() && !o.dataDir.empty()) return 2;  // the reason is on stderr already
   if (!dataDir.empty()) {
+    lock.emplace(dataDir);
+    using State = engine::DataDirLock::State;
+    if (lock->state() == State::Busy || lock->state() == State::Refused) {
+      std::fprintf(stderr, "%s\n", lock->why().c_str());
+      return 2;
+    }
     engine::Prefs::Open(dataDir + "/" + engine::Prefs::kFileName);
     services::AnalyticsFileSink::Install(dataDir);
   }

@@ -1,9 +1,14 @@
 #include "engine/prefs/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -47,6 +52,55 @@ std::string ResolveDataDir(const std::string& override) {
   if (s.size() > 1 && s.back() == '/') s.pop_back();
   App::dataDir = s;
   return s;
+}
+
+DataDirLock::DataDirLock(const std::string& dir) {
+  const std::string path = dir + "/" + kFileName;
+  // Never through a link: whoever planted one would pick the file we create or lock.
+  _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // A folder we may not write to (read-only disk, full disk): an existing lock file still
+  // locks when opened for reading; without one, nobody can write here, so running on is safe.
+  if (_fd < 0 && errno != ELOOP) _fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (_fd < 0) {
+    const int e = errno;
+    if (e == ELOOP) {
+      _state = State::Refused;
+      _why = "shelfpop: " + path + " is a symbolic link; the game does not follow links in its data folder";
+      return;
+    }
+    _why = "cannot open " + path + " (" + std::strerror(e) + ")";
+    Log::Debug("Data folder: " + _why + "; running without the lock");
+    return;
+  }
+  struct stat st {};
+  if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(_fd);
+    _fd = -1;
+    _state = State::Refused;
+    _why = "shelfpop: " + path + " is not a regular file; the game keeps its lock there";
+    return;
+  }
+  int rc;
+  do rc = ::flock(_fd, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    _state = State::Held;
+    return;
+  }
+  const int e = errno;
+  ::close(_fd);
+  _fd = -1;
+  if (e == EWOULDBLOCK) {
+    _state = State::Busy;
+    _why = "shelfpop: the data folder " + dir + " is in use by another running copy of the game";
+    return;
+  }
+  _why = "cannot lock " + path + " (" + std::strerror(e) + ")";
+  Log::Debug("Data folder: " + _why + "; running without the lock");
+}
+
+DataDirLock::~DataDirLock() {
+  if (_fd >= 0) ::close(_fd);
 }
 
 }  // namespace engine

@@ -35,7 +35,7 @@ void PrefabStars::Start() {
           auto* text = label ? label->GetComponent<Text>() : nullptr;
           int n = 0;
           if (!text || !ParseDecimal(text->text, n)) return;
-          n += 1;
+          n = AddSaturated(n, 1);
           text->text = std::to_string(n);
           GlobalValues::SetTotalStars(n);
           Prefs::Save();

@@ -279,8 +279,34 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
       WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/" + name));
     };
   };
+  // A sound store whose last bytes are gone: SQLite reads the missing end of its last page
+  // as zeros, so the last record's value (or key) changes and the integrity check passes.
+  auto cutShort = [](int bytes) {
+    return [bytes](const std::string& p) {
+      ASSERT_TRUE(Prefs::Open(p));
+      Prefs::SetInt("TotalStars", 4242);
+      Prefs::Close();
+      fs::resize_file(p, fs::file_size(p) - uintmax_t(bytes));
+    };
+  };
+  // A store whose table holds a record this store never writes.
+  auto withRecord = [&](const char* values) {
+    return [&sqlite, values](const std::string& p) {
+      sqlite(p, (std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                             "INSERT INTO prefs VALUES('Level', 0, 3), ") + values + ";").c_str());
+    };
+  };
   const Damage damages[] = {
       {"random bytes", [](const std::string& p) { WriteFile(p, RandomBytes(8192, 7)); }, true},
+      {"cut short by one byte", cutShort(1), false},
+      {"cut short by two bytes", cutShort(2), false},
+      {"cut short by three bytes", cutShort(3), false},
+      {"the fuzzer's seed of a store cut short", seed("cut-short"), false},
+      {"an integer record holding a text", withRecord("('TotalStars', 0, 'many')"), false},
+      {"an integer record out of range", withRecord("('TotalStars', 0, 4294967296)"), false},
+      {"a text record holding a number", withRecord("('Name', 2, 12)"), false},
+      {"a key that is no text", withRecord("(x'00ff', 2, 'a')"), false},
+      {"a type that is no number", withRecord("('Name', 'text', 'a')"), false},
       {"truncated store",
        [](const std::string& p) {
          ASSERT_TRUE(Prefs::Open(p));
@@ -341,6 +367,44 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     Prefs::Close();
     dir.path.swap(here.path);
   }
+}
+
+// A link in the store's place points at a file that is not the game's to write: it is not
+// followed (nor created, nor moved aside), and the run keeps its settings in memory. A linked
+// folder on the way to the store is the player's choice and works as usual.
+TEST_F(PrefsTest, AStoreInALinksPlaceIsNeitherFollowedNorMoved) {
+  testsupport::TempDir elsewhere;
+  const std::string target = elsewhere / "target.sqlite3";
+  ASSERT_TRUE(Prefs::Open(target));
+  Prefs::SetInt("coins", 5);
+  Prefs::Close();
+  const std::string before = ReadFile(target);
+  for (const std::string& to : {target, elsewhere / "missing.sqlite3"}) {
+    SCOPED_TRACE(to);
+    fs::remove(path);
+    fs::create_symlink(to, path);
+    Log::ClearCapture();
+    EXPECT_FALSE(Prefs::Open(path));
+    EXPECT_TRUE(Logged(path + " is a symbolic link", "in memory"));
+    Prefs::SetInt("coins", 99);
+    EXPECT_EQ(Prefs::GetInt("coins"), 99);
+    Prefs::Close();
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), to);
+    EXPECT_TRUE(BrokenCopies().empty());
+  }
+  EXPECT_EQ(ReadFile(target), before) << "the linked file was written";
+  EXPECT_FALSE(fs::exists(elsewhere / "missing.sqlite3")) << "a file was created where the link points";
+  EXPECT_FALSE(fs::exists(target + "-wal"));
+
+  fs::remove(path);
+  const std::string linkedFolder = elsewhere / "linked";
+  fs::create_directory_symlink(dir.path, linkedFolder);
+  ASSERT_TRUE(Prefs::Open(linkedFolder + "/" + Prefs::kFileName));
+  Prefs::SetInt("coins", 7);
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::GetInt("coins"), 7);
 }
 
 TEST_F(PrefsTest, ALaterDamagedFileNeverReplacesAnEarlierCopy) {
