@@ -41,3 +41,19 @@ TEST(StarsAtTheTop, PilesAndAWonLevelStopAtTheTopOfTheTotal) {
   EXPECT_EQ(sc.Board()->ItemsLeft(), 0);
   EXPECT_EQ(GlobalValues::TotalStars(), INT_MAX);
 }
+
+// The win's flag and title take their time before the boxes fly in: a boxes list emptied
+// meanwhile (an inspector or a script) leaves the win to end without them, and no crash.
+TEST(FieldsChangedMidWay, TheWinsBoxesListEmptiedWhileTheFlagRises) {
+  GameplayScene sc(3, 1);
+  EXPECT_GT(sc.PlayToEmpty(), 0);
+  GameObject* flag = sc.Manager()->flag.get();
+  ASSERT_TRUE(flag);
+  for (int i = 0; i < 600 && flag->transform().localScale().x == 0; ++i) sc.Step(1);
+  ASSERT_GT(flag->transform().localScale().x, 0) << "the win's flag never rose";
+  ASSERT_GE(sc.Manager()->boxes.size(), 4u);
+  // Replaced, as a script's set does, so that the old list's storage is gone.
+  sc.Manager()->boxes = std::vector<Ref<GameObject>>();
+  sc.Wait(1.f);
+  EXPECT_EQ(flag->transform().localScale().x, 1) << "the flag and title still finish";
+}
