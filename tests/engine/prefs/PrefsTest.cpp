@@ -407,6 +407,56 @@ TEST_F(PrefsTest, AStoreInALinksPlaceIsNeitherFollowedNorMoved) {
   EXPECT_EQ(Prefs::GetInt("coins"), 7);
 }
 
+// What the damage checks must let through: files this store (or a later build of it) could
+// have left, however unusual.
+TEST_F(PrefsTest, SoundStoresStayInPlace) {
+  auto sqlite = [](const std::string& p, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  const std::string table = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    nlohmann::json expected;
+  } cases[] = {
+      {"an empty file", [](const std::string& p) { WriteFile(p, ""); }, nlohmann::json::object()},
+      {"64 KiB pages", [&](const std::string& p) { sqlite(p, "PRAGMA page_size=65536;" + table + "INSERT INTO prefs VALUES('Level', 0, 4);"); },
+       {{"Level", 4}}},
+      {"an entry of a type a later build writes",
+       [&](const std::string& p) { sqlite(p, table + "INSERT INTO prefs VALUES('later', 7, x'00'), ('Level', 0, -2147483648);"); },
+       {{"Level", std::numeric_limits<int>::min()}}},
+      {"a NaN, an infinity and an empty text",
+       [](const std::string& p) {
+         ASSERT_TRUE(Prefs::Open(p));
+         Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+         Prefs::SetFloat("inf", std::numeric_limits<float>::infinity());
+         Prefs::SetString("empty", "");
+         Prefs::Close();
+       },
+       nullptr},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path);
+    fs::create_directory(dir.path);
+    c.make(path);
+    Log::ClearCapture();
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_TRUE(BrokenCopies().empty());
+    if (c.expected.is_null()) {
+      EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
+      EXPECT_EQ(Prefs::GetFloat("inf"), std::numeric_limits<float>::infinity());
+      EXPECT_TRUE(Prefs::HasKey("empty"));
+    } else {
+      EXPECT_EQ(Prefs::Entries(), c.expected);
+    }
+    Prefs::Close();
+  }
+}
+
 TEST_F(PrefsTest, ALaterDamagedFileNeverReplacesAnEarlierCopy) {
   const std::string first = RandomBytes(4096, 1), second = RandomBytes(4096, 2);
   WriteFile(path, first);
