@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// The engine's debug and error log. Lines go to stderr (unless quieted) and into a capture
-// that the tests and the automation runner read back.
+// The engine's debug and error log. Lines go to stderr (unless quieted), to the log file
+// when one is open, and into a capture that the tests and the automation runner read back.
 struct LogLine {
   double t = 0;         // game time when written
   bool error = false;   // debug or error level
@@ -22,6 +22,12 @@ class Log {
   static void ClearCapture();
   static bool Contains(std::string_view text);  // any captured line equal to text
   static void SetEcho(bool toStderr);           // default: on
+  // With echo on, whether debug lines reach stderr too (errors always do); default: on.
+  static void SetEchoDebug(bool debugToStderr);
+  // Also append every line to this file, started afresh as PATH.1 past maxBytes; false when
+  // it cannot be opened (a link or a folder in its place, no permission).
+  static bool OpenFile(const std::string& path, size_t maxBytes);
+  static void CloseFile();
   static void SetCaptureLimit(size_t n);        // oldest lines are dropped past this (default 100000)
 };
 

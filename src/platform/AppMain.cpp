@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "engine/Analytics.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
+#include "engine/DataFiles.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -123,6 +126,23 @@ class PaintAhead {
   std::thread _worker;
 };
 
+constexpr const char* kLogFileName = "shelfpop.log";
+constexpr size_t kLogFileLimit = size_t(1) << 20;
+
+// A new folder of our own under $TMPDIR (or /tmp), or "" after an error line.
+std::string MakeScratchFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/shelfpop-demo-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) {
+    std::cerr << "shelfpop: cannot make a scratch folder for the demo in " << pattern << " (" << std::strerror(errno)
+              << "); pass --data-dir\n";
+    return {};
+  }
+  return buf.data();
+}
+
 struct SdlSession {
   bool ok = false;
   explicit SdlSession(Uint32 flags) { ok = SDL_Init(flags) == 0; }
@@ -173,6 +193,9 @@ int RunApp(const LaunchOptions& o) {
   }
   App::muted = o.mute;
   InstallAppFacts(o.headless);
+  // A player's terminal shows errors only; the debug lines go to the log file in the data
+  // folder (and to the terminal too with --verbose).
+  engine::Log::SetEchoDebug(o.verbose);
 
   // The data folder's lock, declared before the cleanup so that it is let go only after the
   // store has been closed.
@@ -184,9 +207,16 @@ int RunApp(const LaunchOptions& o) {
       App::millisecondSource = nullptr;
       engine::Analytics::SetSink(nullptr);
       engine::Prefs::Close();
+      engine::Log::CloseFile();
+      engine::Log::SetEchoDebug(true);
     }
   } cleanup;
 
+  if (!engine::DataFolderFound()) {
+    std::cerr << "shelfpop: cannot find the game's data (" << engine::DataFolderSearched()
+              << "); reinstall the game or point SHELFPOP_DATA_DIR at its data folder\n";
+    return 2;
+  }
   for (StartupCheck check : StartupChecks()) {
     std::string why;
     if (!check(why)) {
@@ -195,8 +225,16 @@ int RunApp(const LaunchOptions& o) {
     }
   }
 
-  std::string dataDir = engine::ResolveDataDir(o.dataDir);
-  if (dataDir.empty() && !o.dataDir.empty()) return 2;  // the reason is on stderr already
+  // The demo plays through levels and writes screenshots: without a folder of its own it
+  // would change the player's real progress, so it gets a fresh scratch folder.
+  std::string dataOverride = o.dataDir;
+  const bool demo = o.headless && o.script.empty();
+  if (demo && dataOverride.empty()) {
+    dataOverride = MakeScratchFolder();
+    if (dataOverride.empty()) return 1;  // the reason is on stderr already
+  }
+  std::string dataDir = engine::ResolveDataDir(dataOverride);
+  if (dataDir.empty() && !dataOverride.empty()) return 2;  // the reason is on stderr already
   if (!dataDir.empty()) {
     lock.emplace(dataDir);
     using State = engine::DataDirLock::State;
@@ -204,6 +242,9 @@ int RunApp(const LaunchOptions& o) {
       std::fprintf(stderr, "%s\n", lock->why().c_str());
       return 2;
     }
+    const std::string logFile = dataDir + "/" + kLogFileName;
+    if (!engine::Log::OpenFile(logFile, kLogFileLimit))
+      engine::Log::Error("Log: cannot write " + logFile + " (" + std::strerror(errno) + "); the log goes to the terminal only");
     engine::Prefs::Open(dataDir + "/" + engine::Prefs::kFileName);
     services::AnalyticsFileSink::Install(dataDir);
   }
@@ -272,6 +313,7 @@ int RunApp(const LaunchOptions& o) {
     App::onQuit = [&] { runner.RequestStop(); };
     if (o.script.empty()) {
       result = script::RunDemo(world, runner, *fe, start, dataDir.empty() ? "." : dataDir, std::cout, std::cerr);
+      std::cout << "screenshots: " << (dataDir.empty() ? "." : dataDir) << '\n';
     } else {
       world.LoadSceneNow(start);
       if (o.script == "-") {

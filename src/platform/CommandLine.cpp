@@ -25,6 +25,33 @@ std::string CheckReadable(const std::string& path) {
   return {};
 }
 
+// The rest of --help (and of the manual page made from it): the files and the environment.
+std::string HelpFooter() {
+  return "Exit status:\n"
+         "  0 when the game or the script ended normally; 2 for a bad command line, data file\n"
+         "  or script line; 1 when SDL or the window cannot start.\n"
+         "\n"
+         "Files:\n"
+         "  DATA/prefs.sqlite3      progress, boosters and settings (a damaged one is kept as\n"
+         "                          prefs.sqlite3.broken-DATE)\n"
+         "  DATA/analytics.jsonl    analytics events, one JSON object a line\n"
+         "  DATA/shelfpop.log       the debug and error log (the one before it: shelfpop.log.1)\n"
+         "  DATA                    --data-dir, else $XDG_DATA_HOME/shelfpop, else\n"
+         "                          ~/.local/share/shelfpop; the headless demo without\n"
+         "                          --data-dir uses a new folder under $TMPDIR (or /tmp)\n"
+         "\n"
+         "Environment:\n"
+         "  XDG_DATA_HOME, HOME     where DATA is (see Files)\n"
+         "  SHELFPOP_DATA_DIR       a folder holding the game's own data files (levels, ads and\n"
+         "                          cross-promotion settings) in place of the installed ones\n"
+         "  SHELFPOP_EXIT_AFTER_FIRST_FRAME=1  end a windowed run after its first frame\n"
+         "  SHELFPOP_EXIT_AT_SCENE=NAME        end it at the first interactive frame of NAME\n"
+         "  SHELFPOP_FIRST_FRAME_SHOT=FILE     save that frame as a PNG picture\n"
+         "  SHELFPOP_SHOT_DELAY=S              take the picture S seconds into the run\n"
+         "  SHELFPOP_START_TRACE=1             print start-up marks\n"
+         "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   the display and sound drivers SDL uses\n";
+}
+
 std::string JoinSceneNames() {
   std::string s;
   for (auto& n : engine::World::SceneNames()) s += (s.empty() ? "" : ", ") + n;
@@ -67,7 +94,9 @@ int ParseCommandLine(int argc, const char* const* argv, LaunchOptions& o, std::o
   windowed->excludes(fullscreen)->excludes(headless);
   fullscreen->excludes(headless);
   app.add_flag("--mute", o.mute, "No sound");
+  app.add_flag("--verbose", o.verbose, "Debug lines on standard error too (they always go to the log file)");
   app.add_option("--ads-config", o.adsConfig, "Settings of the simulated ad networks (JSON)")->type_name("FILE");
+  app.footer(HelpFooter());
   app.set_version_flag("--version", std::string("shelfpop ") + SHELFPOP_VERSION, "Print the version and exit");
 
   auto fail = [&](const std::string& what) {

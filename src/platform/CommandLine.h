@@ -20,6 +20,7 @@ struct LaunchOptions {
   bool windowed = false;
   bool fullscreen = false;
   bool mute = false;
+  bool verbose = false;              // debug lines on stderr too (they always go to the log file)
   std::string adsConfig;             // empty: the packaged simulation settings
 };
 

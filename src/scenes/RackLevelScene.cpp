@@ -73,7 +73,7 @@ Geometry GeometryFor(size_t racks) {
 Vec2 RackPosition(size_t i, size_t n, const Geometry& g) {
   bool twoColumns = n > 4;
   size_t rows = twoColumns ? (n + 1) / 2 : n;
-  float pitch = std::min(330.f, 1250.f / float(rows));
+  float pitch = std::min(330.f, 1200.f / float(rows));  // clear of the bars and the banner strips
   size_t row = twoColumns ? i / 2 : i;
   float y = ((float(rows) - 1) / 2 - float(row)) * pitch;
   float x = 0;
@@ -184,7 +184,9 @@ struct Hud {
 
 Hud MakeTopBar(GameObject* canvas, const RackLevel& lv) {
   Hud h;
-  GameObject* top = Img(canvas, "TopBar", ArtKit::Panel(1020, 150), {1020, 150}, {0, -110}, {0.5f, 1})->gameObject();
+  // Below the strip the first banner takes at the top of the screen.
+  GameObject* top =
+      Img(canvas, "TopBar", ArtKit::Panel(1020, 130), {1020, 130}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
   Img(top, "LevelPill", ArtKit::Get("pill_coral"), {270, 96}, {-345, 0});
   Label(top, "LevelText", "Level " + std::to_string(lv.number), 44, kWhite, {240, 80}, {-345, 0});
   // The star counter: icon first, label second (the stars raise the label beside their target).
@@ -200,7 +202,7 @@ Hud MakeTopBar(GameObject* canvas, const RackLevel& lv) {
 }
 
 void MakeMagicBox(GameObject* canvas, GamePlayHandler* gph) {
-  GameObject* box = Rect(canvas, "MagicBox", {520, 110}, {0, -250}, {0.5f, 1});
+  GameObject* box = Rect(canvas, "MagicBox", {520, 110}, {0, -kBannerStrip - 140}, {0.5f, 1});
   Img(box, "Gift", ArtKit::Get("gift"), {96, 96}, {-210, 0})->raycastTarget = false;
   Img(box, "Frame", ArtKit::Get("progress_frame", 360, 40), {360, 40}, {40, -18});
   Image* fill = Img(box, "Fill", ArtKit::Get("progress_fill", 360, 40), {360, 40}, {40, -18});
@@ -442,7 +444,9 @@ void MakeStore(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu) {
 
 void MakeBottomBar(GameObject* canvas, const RackLevel& lv, GamePlayHandler* gph, RackLevelMenu* menu,
                    const std::vector<RackObjects>& racks) {
-  GameObject* bar = Img(canvas, "BottomBar", ArtKit::Panel(1020, 190), {1020, 190}, {0, 130}, {0.5f, 0})->gameObject();
+  // Above the strip a banner may take at the bottom of the screen.
+  GameObject* bar =
+      Img(canvas, "BottomBar", ArtKit::Panel(1020, 190), {1020, 190}, {0, kBannerStrip + 10}, {0.5f, 0})->gameObject();
   Btn(bar, "HomeButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-390, 0}, menu, "MainMenu");
   Img(bar->Find("HomeButton"), "Icon", ArtKit::Icon("home", 70), {70, 70})->raycastTarget = false;
   Btn(bar, "RetryButton", ArtKit::RoundButton(ArtKit::ButtonColor::Orange, 130), {130, 130}, {-240, 0}, menu, "Retry");
@@ -516,7 +520,7 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   // The racks, then their bottles: bottles are made later so a press picks them before the
   // rack behind.
   Geometry g = GeometryFor(lv.racks.size());
-  GameObject* rackParent = Rect(canvas, "RackParent", {1080, 1300}, {0, -10});
+  GameObject* rackParent = Rect(canvas, "RackParent", {1080, 1300}, {0, 0});
   auto* anim = rackParent->AddComponent<Animator>();
   anim->controller = RackParentAnimation(rackParent->transform().localPosition());
   auto* ac = rackParent->AddComponent<AnimController>();

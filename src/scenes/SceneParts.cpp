@@ -42,6 +42,11 @@ class TimeUpPanel : public Component {
     // The stars-for-time trade refills the countdown of the board being played.
     if (auto* gm = game::NewGameManager::Instance.get()) gm->TimeText = gm->_currentLevel;
   }
+  void OnEnable() override {
+    // The stars on offer for the trade, as many as the player has now.
+    auto* gm = game::NewGameManager::Instance.get();
+    if (gm && gm->starstext) gm->starstext->text = std::to_string(game::GlobalValues::TotalStars());
+  }
   void AfterOut() {
     auto* gm = game::NewGameManager::Instance.get();
     if (!gm) return;
@@ -174,10 +179,10 @@ Button* WideButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
 }
 }  // namespace
 
-void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* topBar) {
+void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* topBar, Text* starsLabel) {
   // The in-game store: the countdown stops while it is open; the stock labels of the bottom
-  // bar refresh with every bundle.
-  GameObject* popup = Stretched(canvas, "StorePopup");
+  // bar refresh with every bundle, which the store does only under this name.
+  GameObject* popup = Stretched(canvas, "StoreGamePlay");
   Layer(popup, 75);
   Dim(popup);
   auto* store = popup->AddComponent<game::StorePurchasing>();
@@ -210,7 +215,8 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
     Button* buy = Btn(card, "Buy", ArtKit::Button(o.color, 200, 110), {200, 110}, {280, 0}, store, o.op);
     Label(buy->gameObject(), "Label", "Get", 46, kWhite, {160, 70}, {0, 6});
   }
-  // The bottom bar's stock labels are the ones the store refreshes.
+  // The top bar's stars and the bottom bar's stock labels are the ones the store refreshes.
+  store->StarText = starsLabel;
   store->HammerText = gm->totalHammersText;
   store->ShuffleText = gm->totalRocketsText;
   store->TimeFreezText = gm->totalTimeFreezeText;

@@ -49,6 +49,7 @@ std::vector<std::shared_ptr<engine::Sprite>> RemarkPictures();
 
 void MakeFreezeOverlays(engine::GameObject* canvas, game::NewGameManager* gm);
 void MakeLevelPanels(engine::GameObject* canvas, game::NewGameManager* gm, engine::Text* starsLabel);
-void MakeGameStore(engine::GameObject* canvas, game::NewGameManager* gm, engine::GameObject* topBar);
+void MakeGameStore(engine::GameObject* canvas, game::NewGameManager* gm, engine::GameObject* topBar,
+                   engine::Text* starsLabel);
 
 }  // namespace scenes

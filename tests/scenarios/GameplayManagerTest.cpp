@@ -207,30 +207,32 @@ TEST(LevelEnd, ExitsKeepOrAdvanceTheLevelAndALossAfterAWinIsIgnored) {
   EXPECT_EQ(sc.world.SceneName(), "LoadingScene");
 }
 
-TEST(SoundSettings, TheTwoManagersReadSoundAndMusicInOppositeSenses) {
+TEST(SoundSettings, ThePanelsTogglesStoreOneForOffAndBothManagersFollowThem) {
   GameplayScene sc(3, 1);
   EXPECT_TRUE(New_SoundManager::Sound());
   EXPECT_TRUE(New_SoundManager::Music());
   ASSERT_TRUE(New_SoundManager::Instance);
   EXPECT_FLOAT_EQ(New_SoundManager::Instance->music->volume, 0.5f);
-  // Opening the settings panel writes 0 ("on" in its sense), which the newer manager reads as off.
+  // Opening the settings panel writes 0, "on", which the newer manager reads as on too.
   GameObject* panel = GameObject::Create("Settings");
   auto* m = panel->AddComponent<MusicONOFF>();
   sc.Step(1);
   EXPECT_EQ(Prefs::GetInt("Sound", -1), 0);
   EXPECT_EQ(Prefs::GetInt("Vibration", -1), 0);
-  EXPECT_FALSE(New_SoundManager::Sound());
+  EXPECT_TRUE(New_SoundManager::Sound());
   EXPECT_TRUE(GameManager::Instance->vibration);
   m->Sounds();  // off
   EXPECT_EQ(Prefs::GetInt("Sound", -1), 1);
   EXPECT_TRUE(SoundManager::Instance->Child(1)->mute);
+  EXPECT_FALSE(New_SoundManager::Sound());
   m->Sounds();  // on again
   EXPECT_FALSE(SoundManager::Instance->Child(1)->mute);
+  EXPECT_TRUE(New_SoundManager::Sound());
   m->VibrationOff();
   EXPECT_FALSE(GameManager::Instance->vibration);
   EXPECT_EQ(Prefs::GetInt("Vibration", -1), 1);
   // A missing tool sound names itself in the log, trailing blank kept.
-  Prefs::SetInt("Sound", 1);
+  Prefs::SetInt("Sound", 0);
   New_SoundManager::Instance->toolSoundDict.clear();
   New_SoundManager::Instance->PlayOneShotTool(New_SoundManager::ToolsSound::ComboFinish);
   EXPECT_TRUE(Log::Contains("The ComboFinish is not present in Dictionary. Add from Inspector "));

@@ -25,7 +25,9 @@ struct PointerEventData {
   Vec2 pressPosition{0, 0};
   Ref<GameObject> pointerPress;     // the object that took the press (up and click go here)
   Ref<GameObject> rawPointerPress;  // the raycast target under the press
-  Ref<GameObject> pointerDrag;      // the object being dragged, once a drag has begun
+  // The object being dragged, once a drag has begun. A begin-drag handler that empties it
+  // refuses the drag: no drag or end-drag events follow, and drop handlers find it empty.
+  Ref<GameObject> pointerDrag;
   RaycastResult pointerPressRaycast;
   bool dragging = false;
   bool eligibleForClick = false;  // pressed and not dragged yet

@@ -4,6 +4,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
+#include "game/audio/New_SoundManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/progress/GlobalValues.h"
 
@@ -44,6 +45,8 @@ void MusicONOFF::Start() {
 
 void MusicONOFF::Sounds() {
   if (SoundManager::Instance) SoundManager::Instance->SoundOff(_val);
+  // The newer manager reads the switch at every request; its click output follows here.
+  if (New_SoundManager::Instance) New_SoundManager::Instance->SetSound();
   Show(Sound, SoundButton, _val ? 1 : 0);
   _val = !_val;
 }

@@ -64,10 +64,12 @@ const char* New_SoundManager::ToolName(ToolsSound t) {
   return "?";
 }
 
-bool New_SoundManager::Sound() { return Prefs::GetInt(keys::Sound, 1) != 0; }
-void New_SoundManager::SetSoundSetting(bool on) { Prefs::SetInt(keys::Sound, on ? 1 : 0); }
-bool New_SoundManager::Music() { return Prefs::GetInt(keys::Music, 1) != 0; }
-void New_SoundManager::SetMusicSetting(bool on) { Prefs::SetInt(keys::Music, on ? 1 : 0); }
+// "Sound" and "Music" hold what the settings panel stores: 1 for off, 0 (or nothing) for on.
+// Reading them any other way would play effects exactly when the player switched them off.
+bool New_SoundManager::Sound() { return Prefs::GetInt(keys::Sound, 0) != 1; }
+void New_SoundManager::SetSoundSetting(bool on) { Prefs::SetInt(keys::Sound, on ? 0 : 1); }
+bool New_SoundManager::Music() { return Prefs::GetInt(keys::Music, 0) != 1; }
+void New_SoundManager::SetMusicSetting(bool on) { Prefs::SetInt(keys::Music, on ? 0 : 1); }
 float New_SoundManager::SoundVolume() { return Prefs::GetFloat(keys::SoundVolume, 1); }
 float New_SoundManager::MusicVolume() { return Prefs::GetFloat(keys::MusicVolume, 1); }
 

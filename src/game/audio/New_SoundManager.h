@@ -12,8 +12,8 @@ class AudioSource;
 
 namespace game {
 
-// The newer sound manager: five outputs and a table from tool sound to clip, with its own
-// on/off settings. It reads "Sound" and "Music" as on when absent or non-zero.
+// The newer sound manager: five outputs and a table from tool sound to clip. It follows the
+// settings panel's switches: "Sound" and "Music" are off when stored as 1.
 class New_SoundManager : public engine::Component {
   SP_COMPONENT(New_SoundManager)
  public:

@@ -64,17 +64,33 @@ void SoundManager::ButtonClickSounds() {
   if (AudioSource* s = Child(2); s && ButtonClick) s->PlayOneShot(ButtonClick);
 }
 
+void SoundManager::Start() {
+  // The switches the player set last time hold from the first sound on, not only once the
+  // settings panel has been opened.
+  MuteEffects(engine::Prefs::GetInt(keys::Sound, 0) == 1);
+  MuteMusic(engine::Prefs::GetInt(keys::Music, 0) == 1);
+}
+
+void SoundManager::MuteEffects(bool mute) {
+  // The two looping outputs are effects too (the win's flourish, stars being spawned).
+  for (AudioSource* s : {Own(), Child(1), Child(2), Child(3), Child(4)})
+    if (s) s->mute = mute;
+}
+
+void SoundManager::MuteMusic(bool mute) {
+  if (AudioSource* s = Child(0)) s->mute = mute;
+}
+
 void SoundManager::SoundOff(bool val) {
   engine::Prefs::SetInt(keys::Sound, val ? 1 : 0);
   engine::Prefs::Save();
-  for (AudioSource* s : {Own(), Child(1), Child(2)})
-    if (s) s->mute = val;
+  MuteEffects(val);
 }
 
 void SoundManager::MusicOff(bool val2) {
   engine::Prefs::SetInt(keys::Music, val2 ? 1 : 0);
   engine::Prefs::Save();
-  if (AudioSource* s = Child(0)) s->mute = val2;
+  MuteMusic(val2);
 }
 
 }  // namespace game

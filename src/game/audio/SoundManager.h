@@ -24,6 +24,7 @@ class SoundManager : public engine::Component {
   std::shared_ptr<engine::AudioClip> ButtonClick;
 
   void Awake() override;
+  void Start() override;
 
   void PlayRandomSound(int i);
   void PlayToolSounds(int i);
@@ -31,6 +32,10 @@ class SoundManager : public engine::Component {
   void ButtonClickSounds();
   void SoundOff(bool val);
   void MusicOff(bool val2);
+
+  // The outputs only; the stored switches are written by SoundOff and MusicOff.
+  void MuteEffects(bool mute);
+  void MuteMusic(bool mute);
 
   engine::AudioSource* Own() const;
   engine::AudioSource* Child(int i) const;  // the output of child i, or null

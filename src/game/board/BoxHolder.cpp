@@ -109,7 +109,9 @@ void BoxHolder::CheckLayerIsEmpty() {
 }
 
 std::string BoxHolder::GetItemName(ItemSlot* itemSlot) {
-  GameObject* item = itemSlot ? itemSlot->Item() : nullptr;
+  // An item whose clear has begun is gone for the rules: a check during its punch must not
+  // match the same triple again.
+  GameObject* item = itemSlot ? itemSlot->ItemInPlay() : nullptr;
   if (!item) return "-1";
   Image* img = ItemImage(item);
   return (img && img->sprite) ? img->sprite->name : std::string();
@@ -126,7 +128,7 @@ void BoxHolder::CheckItemsMatched() {
   for (int l = int(layers.size()) - 1; l >= 0; --l) {
     if (!LayerMatches(l)) continue;
     auto slots = SlotsOf(l);
-    GameObject* middle = slots[1]->Item();
+    GameObject* middle = slots[1]->ItemInPlay();
     Vec3 at = middle->transform().position();
     if (ComboController::Instance) ComboController::Instance->UpdateValue();
     LevelHolder* board = LevelHolder::Instance.get();
@@ -159,7 +161,7 @@ void BoxHolder::DublicateMatch() {
 }
 
 void BoxHolder::DeactivateItemImage(ItemSlot* itemSlot) {
-  GameObject* item = itemSlot ? itemSlot->Item() : nullptr;
+  GameObject* item = itemSlot ? itemSlot->ItemInPlay() : nullptr;
   if (!item) return;
   itemSlot->isAvailable = true;
   if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;

@@ -56,7 +56,13 @@ void Drag::OnPointerUp(PointerEventData&) {
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
 }
 
-void Drag::OnBeginDrag(PointerEventData&) {
+void Drag::OnBeginDrag(PointerEventData& eventData) {
+  // A vanishing item stays where it is: carried into another slot it would leave that slot
+  // marked taken once it is gone. Emptying pointerDrag refuses the drag.
+  if (_clearing) {
+    eventData.pointerDrag.reset();
+    return;
+  }
   if (shadow) shadow->SetActive(false);
   SetSortingOrder(15);
   Vec2 a = gameObject()->transform().anchoredPosition;

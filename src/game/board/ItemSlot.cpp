@@ -30,6 +30,14 @@ GameObject* ItemSlot::Item() const {
   return _item;
 }
 
+GameObject* ItemSlot::ItemInPlay() const {
+  GameObject* first = Item();
+  if (!first || !first->GetComponent<Drag>()->_clearing) return first;
+  for (auto& c : gameObject()->children())
+    if (auto* d = c->isDestroyed() ? nullptr : c->GetComponent<Drag>(); d && !d->_clearing) return c.get();
+  return nullptr;
+}
+
 void ItemSlot::OnDrop(PointerEventData& eventData) {
   if (!eventData.pointerDrag) return;
   if (isAvailable)

@@ -18,6 +18,9 @@ class ItemSlot : public engine::Component, public engine::IDropHandler {
   // The item in this slot, or null (an item being cleared still counts until it is gone).
   engine::GameObject* Item() const;
   bool HasItem() const { return Item() != nullptr; }
+  // The item that still takes part in play: the first whose clear has not begun. An item
+  // dropped into a freed slot sits beside the vanishing one, and this is it.
+  engine::GameObject* ItemInPlay() const;
   // Moves `item` into `target` the way a drop does.
   static void MoveInto(ItemSlot* target, engine::GameObject* item);
 

@@ -274,6 +274,12 @@ Routine LevelHolder::AnimateBoxes() {
   }
 }
 
+bool LevelHolder::ClearedOut() const {
+  for (auto& s : _itemSlots)
+    if (s && s->ItemInPlay()) return false;
+  return true;
+}
+
 int LevelHolder::ItemsLeft() const {
   int n = 0;
   for (ItemSlot* s : gameObject()->GetComponentsInChildren<ItemSlot>())

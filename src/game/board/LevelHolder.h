@@ -64,6 +64,9 @@ class LevelHolder : public engine::Component {
 
   // Items still on the board, front layers included (for the demo and tests).
   int ItemsLeft() const;
+  // The slots the completion test looks at hold nothing still in play: once the clears under
+  // way have ended, the completion test finds the board empty.
+  bool ClearedOut() const;
 };
 
 }  // namespace game

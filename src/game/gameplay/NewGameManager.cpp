@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
@@ -22,6 +23,7 @@
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
+#include "game/gameplay/BoosterLock.h"
 #include "game/gameplay/ComboController.h"
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
@@ -211,7 +213,8 @@ void NewGameManager::timeStop() {
 }
 
 void NewGameManager::StoreBackBT() {
-  if (Timer* t = CurrentTimer()) t->timesUp = false;
+  // Closing the shop resumes the countdown it stopped, never the one a won board stopped.
+  if (Timer* t = CurrentTimer(); t && !WinUnderway()) t->timesUp = false;
   if (StorePopup) StorePopup->SetActive(false);
 }
 
@@ -307,8 +310,7 @@ void NewGameManager::GetTime() {
 void NewGameManager::OpenButton(GameObject* button) {
   if (!button) return;
   if (auto* b = button->GetComponent<Button>()) b->interactable = true;
-  if (GameObject* c2 = button->GetChild(2)) c2->SetActive(false);
-  if (GameObject* c0 = button->GetChild(0)) c0->SetActive(true);
+  if (auto* face = button->GetComponent<BoosterLock>()) face->ShowOpen();
 }
 
 Routine NewGameManager::OpenButtonLater(Ref<GameObject> button, float delay) {
@@ -329,6 +331,8 @@ void NewGameManager::ButtonsEnabels() {
                            {shuffleButton, keys::shuffleButton, 6, 3}};
   int level = GlobalValues::CurrentLevel();
   for (auto& e : entries) {
+    if (e.button)
+      if (auto* face = e.button->GetComponent<BoosterLock>()) face->SetUnlockLevel(e.level);
     if (Prefs::HasKey(e.marker)) OpenButton(e.button.get());
     if (level == e.level) {
       Prefs::SetInt(e.marker, 1);
@@ -403,11 +407,50 @@ Routine NewGameManager::StartShuffling() {
   for (auto& s : slots)
     if (s) tween::MoveTo(s->gameObject(), {0, 0, 0}, 0.25f);
   co_await Wait(1.0);
+  // Gathered in the middle, the items change slots unseen and fly out to new places.
+  RedealItems(slots);
   for (int i = 0; i < n; ++i) {
     if (slots[size_t(i)]) tween::LocalMoveTo(slots[size_t(i)]->gameObject(), rest[size_t(i)], 0.5f);
     co_await NextFrame();
   }
+  co_await Wait(0.5);
+  // A deal can line up three of a kind; it clears as after a move.
+  if (LevelHolder::Instance && !WinUnderway()) LevelHolder::Instance->CheckAllBoxLayers();
   SetTouchable(shuffleButton.get(), true);
+}
+
+void NewGameManager::RedealItems(const std::vector<Ref<ItemSlot>>& slots) {
+  // Only items the player can reach move: not the greyed layers behind, not an item in the
+  // player's hand, not one already clearing. Each lands where another one was, so every
+  // kind keeps its count and every free slot stays free.
+  GameObject* held = nullptr;
+  if (EventSystem* es = EventSystem::current(); es && es->isPressed()) held = es->pointer().pointerDrag.get();
+  struct Place {
+    ItemSlot* slot;
+    GameObject* item;
+    int order;
+  };
+  std::vector<Place> places;
+  for (auto& s : slots) {
+    GameObject* item = s ? s->Item() : nullptr;
+    auto* d = item ? item->GetComponent<Drag>() : nullptr;
+    if (!d || !d->enabled() || d->_clearing || item == held) continue;
+    auto* c = item->GetComponent<Canvas>();
+    places.push_back({s.get(), item, c ? c->sortingOrder : 0});
+  }
+  size_t n = places.size();
+  if (n < 2) return;
+  // One cycle through all of them (Sattolo): every item moves, so with two kinds or more on
+  // reach the board always looks different afterwards.
+  std::vector<size_t> to(n);
+  for (size_t i = 0; i < n; ++i) to[i] = i;
+  for (size_t k = n - 1; k >= 1; --k) std::swap(to[k], to[size_t(Random::Range(0, int(k)))]);
+  for (size_t i = 0; i < n; ++i) {
+    const Place& dest = places[to[i]];
+    places[i].item->SetParent(dest.slot->gameObject(), false);
+    // The depth of the slot's layer: a front layer draws its items above its own slots.
+    if (auto* d = places[i].item->GetComponent<Drag>()) d->SetSortingOrder(dest.order);
+  }
 }
 
 void NewGameManager::HammerItem() {
@@ -442,7 +485,8 @@ void NewGameManager::TotalHammerAdd() {
 void NewGameManager::DestroySpecificItem(std::string spriteName) {
   int removed = 0;
   for (ItemSlot* s : FindObjectsOfType<ItemSlot>()) {
-    GameObject* item = s->Item();
+    // Items already vanishing are spent; the hammer looks for three still in play.
+    GameObject* item = s->ItemInPlay();
     if (!item || removed > 2) continue;
     auto* d = item->GetComponent<Drag>();
     if (d && d->ItemName() == spriteName) {
@@ -453,7 +497,7 @@ void NewGameManager::DestroySpecificItem(std::string spriteName) {
 }
 
 void NewGameManager::DeactivateItemImage(ItemSlot* slot) {
-  GameObject* item = slot ? slot->Item() : nullptr;
+  GameObject* item = slot ? slot->ItemInPlay() : nullptr;
   if (!item) return;
   slot->isAvailable = true;
   if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;

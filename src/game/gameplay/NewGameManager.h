@@ -117,6 +117,8 @@ class NewGameManager : public engine::Component {
   void DeactivateItemImage(ItemSlot* slot);
   engine::Routine DisableTimeFreeze(float delay);
   engine::Routine StartShuffling();
+  // Moves the items within reach of the player into one another's slots.
+  void RedealItems(const std::vector<engine::Ref<ItemSlot>>& slots);
   engine::Routine CheckForLevelComplete();
   engine::Routine OpenButtonLater(engine::Ref<engine::GameObject> button, float delay);
 

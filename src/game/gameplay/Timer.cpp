@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Text.h"
+#include "game/board/LevelHolder.h"
 #include "game/gameplay/NewGameManager.h"
 
 namespace game {
@@ -38,6 +39,11 @@ void Timer::Update() {
   if (totalTime > 0) {
     totalTime -= Time::deltaTime;
     UpdateTimerText();
+  } else if (auto* board = GetComponent<LevelHolder>(); board && board->ClearedOut()) {
+    // Emptied in time, the last items still on their way out: no lost panel under the won
+    // one. The completion test passes once they are gone and stops the countdown for good.
+    totalTime = 0;
+    board->CheckLevelComplete();
   } else {
     timesUp = true;
     totalTime = 0;
@@ -59,7 +65,8 @@ void Timer::StopTimer() {
   _isPaused = true;
   NewGameManager* gm = NewGameManager::Instance.get();
   if (!gm) return;
-  if (gm->levelFail) gm->levelFail->SetActive(true);
+  // Time-up is the level lost: its panel, and the combo meter frozen without its end sound.
+  gm->LevelFail();
   if (gm->timeUpPop2) tween::RestartById(gm->timeUpPop2.get(), "In");
 }
 

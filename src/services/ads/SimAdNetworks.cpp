@@ -745,16 +745,21 @@ void SimAdNetworks::AfterFrame() {
       if (auto b = w.lock()) live.push_back(b);
   }
   for (auto& b : live) {
-    bool show = b->visible && !b->destroyed;
+    // A view without an ad draws nothing, as a real one does: no empty frame, no "loading".
+    bool show = b->visible && b->loaded && !b->destroyed;
     if (!b->strip) {
       if (!show) continue;
       bool big = b->size == AdSize::MediumRectangle;
       Vec2 size = big ? Vec2{760, 633} : Vec2{810, 126};
       auto* img = Block(c.Canvas(), "Banner " + b->unit, size, {0.5f, 0}, Color::RGB8(255, 255, 255, 245));
       b->strip = img->gameObject();
+      // Under whatever full-screen ad or form is up, as a phone draws its banners.
+      b->strip->SetAsFirstSibling();
       GameObject* tag = Block(img->gameObject(), "Tag", {110, 56}, {0, 1}, kTag, {8, -8}, nullptr)->gameObject();
       Words(tag, "Ad", "AD", 34, kInk, {100, 50}, {0, 0});
+      // One line, shrunk to fit: a unit id is long, and a strip is one text line high.
       b->label = Words(img->gameObject(), "Text", "", big ? 52 : 40, kInk, {size.x - 150, size.y - 20}, {40, 0});
+      b->label->wrap = false;
     }
     GameObject* g = b->strip.get();
     g->SetActive(show);
@@ -764,7 +769,7 @@ void SimAdNetworks::AfterFrame() {
     t.anchorMin = t.anchorMax = t.pivot = a;
     // A small margin keeps a strip off the very edge, as phones' safe areas do.
     t.anchoredPosition = {0, a.y == 0 ? 12.f : a.y == 1 ? -12.f : 0.f};
-    if (b->label) b->label->text = b->loaded ? "Test banner · " + b->unit : "Test banner · loading";
+    if (b->label) b->label->text = "Test banner · " + b->unit;
     if (b->loaded && !b->impressed) {
       b->impressed = true;
       const AdUnitSim& u = c.cfg.Unit(b->unit);

@@ -91,6 +91,45 @@ appOpenManager* AppOpen(AdsWorld& w, const std::string& name = "AppOpen") {
 }
 }  // namespace
 
+// showAD starts with the first scene, long before the networks answer: its banner comes up
+// once the first small banner has an ad, on whichever tier it loaded, and not before.
+TEST(ShowAD, StartedBeforeTheManagerIsUpShowsTheFirstBannerOnceItHasAnAd) {
+  struct Case {
+    const char* name;
+    bool mediumFills, lowFills;
+    const char* shownUnit;  // nullptr: none
+    const char* showLine;
+  } cases[] = {
+      {"medium tier", true, true, "a.SmallBanner_1_Medium_Ecpm", "Zeph >> FirstBanner_Medium_Ecpm_Show"},
+      {"low tier", false, true, "a.Small_banners_1_Low_Ecpm", "Zeph >> SmallBanner_First_ECPM_Show"},
+      {"no ad", false, false, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsSimConfig cfg = BaseConfig();
+    cfg.primaryInitLatency = 0.5;
+    if (!c.mediumFills) Unit(cfg, "a.SmallBanner_1_Medium_Ecpm").fill = {AdUnitSim::Fill::NoFill};
+    if (!c.lowFills) Unit(cfg, "a.Small_banners_1_Low_Ecpm").fill = {AdUnitSim::Fill::NoFill};
+    AdsWorld w(cfg);
+    w.world->Build([] { GameObject::Create("showAD")->AddComponent<showAD>(); });
+    w.Step();
+    ASSERT_FALSE(w.m->initialized());
+    w.Wait(2);
+    auto drawn = [&](const std::string& unit) {
+      GameObject* g = w.world->FindPath("AdNetworkCanvas/Banner " + unit);
+      return g && g->activeInHierarchy();
+    };
+    for (std::string unit : {"a.SmallBanner_1_Medium_Ecpm", "a.Small_banners_1_Low_Ecpm"})
+      EXPECT_EQ(drawn(unit), c.shownUnit && unit == c.shownUnit) << unit;
+    for (std::string line : {"Zeph >> FirstBanner_Medium_Ecpm_Show", "Zeph >> SmallBanner_First_ECPM_Show"})
+      EXPECT_EQ(w.CountLine(line), c.showLine && line == c.showLine ? 1 : 0) << line;
+    // Shown once: later frames leave it alone.
+    Log::ClearCapture();
+    w.Wait(2);
+    EXPECT_EQ(w.CountLine("Admob:smallBanner:Hide_M_Ecpm"), 0);
+  }
+}
+
 TEST(AppOpen, AnAdIsFreshForLessThanFourHours) {
   struct Case {
     std::chrono::minutes age;
