@@ -75,8 +75,12 @@ void CreateAdObjects() {
   m->Loading = overlay;
 
   CreateAdTrigger();
+  // Like the trigger, it keeps itself across loads only when it starts; kept from the outset,
+  // it also outlives a first scene that gives way before its first frame.
   if (!appOpenManager::instance) {
-    auto* ao = GameObject::Create("AppOpenManager")->AddComponent<appOpenManager>();
+    GameObject* appOpen = GameObject::Create("AppOpenManager");
+    DontDestroyOnLoad(appOpen);
+    auto* ao = appOpen->AddComponent<appOpenManager>();
     ao->TestAds = ids.appOpenTestAds;
     ao->Admob_App_Open = ids.Admob_App_Open;
     ao->TestUnitId = ids.appOpenTestUnitId;

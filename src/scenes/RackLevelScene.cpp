@@ -282,8 +282,7 @@ Button* TextButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
 }
 
 // The win panel: star total, the popup of ten stars, the multiplier arrow and the exits.
-GameObject* MakeWinPanel(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu, GameObject* starTemplate,
-                         GameObject* topStarIcon) {
+GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* starTemplate, GameObject* topStarIcon) {
   GameObject* root = Stretched(canvas, "WinGame");
   Layer(root, kWinPanelOrder);
   Image* dim = Img(root, "Dim", nullptr, {1080, 1920});
@@ -356,11 +355,18 @@ GameObject* MakeWinPanel(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu
   coins->gamOBj = arrow->gameObject();
   arrow->gameObject()->AddComponent<WinPanel>();
 
-  Button* stop = TextButton(panel, "StopButton", ArtKit::ButtonColor::Green, {440, 140}, {0, -405}, "Claim", gph,
-                            "StopArrow");
-  stop->onClick.AddBinding(menu, "ArrowStopped");
+  Button* stop =
+      TextButton(panel, "StopButton", ArtKit::ButtonColor::Green, {440, 140}, {0, -405}, "Claim", menu, "Claim");
   Img(stop->gameObject(), "Ad", ArtKit::Icon("ad", 56), {56, 56}, {150, 6})->raycastTarget = false;
   menu->stopButton = stop;
+  // Over the arrow's caption, which has said what it had to once the arrow is stopped.
+  Image* notice = Img(panel, "NoAdNotice", ArtKit::Get("pill_purple", 760, 76), {760, 76}, {0, -10});
+  notice->raycastTarget = false;
+  Label(notice->gameObject(), "Text", "No ad is ready yet. Try again soon.", 36, kWhite, {700, 60});
+  Anim(notice->gameObject(), "In", int(TweenAnimationType::Scale), {0.7f, 0.7f, 1}, 0.2f, int(Ease::OutBack), false,
+       true);
+  notice->gameObject()->SetActive(false);
+  menu->noAdNotice = notice->gameObject();
 
   Btn(panel, "MenuButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-360, -548}, menu,
       "MainMenu");
@@ -568,7 +574,7 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   MakeBottomBar(canvas, lv, gph, menu, racks);
   MakeWinOverlay(canvas, gph);
   ac->starprefabs = MakeStarPrefabs(canvas);
-  ac->WinGame = MakeWinPanel(canvas, gph, menu, star->gameObject(), hud.starIcon);
+  ac->WinGame = MakeWinPanel(canvas, menu, star->gameObject(), hud.starIcon);
   ac->particles.push_back(MakeBurst(Rect(canvas, "LeftBurst", {10, 10}, {-380, 0}), "Burst", 90, 40, {1, 0.8f, 0.3f, 1}));
   ac->particles.push_back(MakeBurst(Rect(canvas, "RightBurst", {10, 10}, {380, 0}), "Burst", 90, 40, {0.5f, 0.8f, 1, 1}));
   MakeTimeUp(canvas, gph, timer, menu);

@@ -278,7 +278,7 @@ TEST(BannerLayout, PanelsAndPagesCoverNothingUnderTheBanners) {
       {"Scenes/MainMenu", 1, "MenuCanvas/TabBar/StoreTab", "MenuCanvas/StoreMenu"},
       {"Scenes/GamPlayNew", 12, "GamePlayCanvas/LevelComplete", "GamePlayCanvas/LevelComplete"},
       {"Scenes/GamPlayNew", 12, "GamePlayCanvas/LevelFail", "GamePlayCanvas/LevelFail"},
-      {"Scenes/GamPlayNew", 12, "GamePlayCanvas/TopBar/StoreButton", "GamePlayCanvas/StorePopup"},
+      {"Scenes/GamPlayNew", 12, "GamePlayCanvas/TopBar/StoreButton", "GamePlayCanvas/StoreGamePlay"},
       {"RackLevel8", 1, "RackCanvas/WinGame", "RackCanvas/WinGame"},
       {"RackLevel8", 1, "RackCanvas/TimeUp", "RackCanvas/TimeUp"},
       {"RackLevel8", 1, "RackCanvas/StorePopup", "RackCanvas/StorePopup"},

@@ -141,6 +141,12 @@ Routine GamePlayHandler::delay() {
   }
   wincount -= 1;
   if (wincount == 0) {
+    // Won: the clock stops now, not when the win sequence reaches its stop, so it cannot run
+    // out over the win; an offer of more time that came up while the last rack cleared goes.
+    if (TimmerScript* timer = TimeText.get()) {
+      timer->TimeUp = false;
+      if (timer->timepopup) timer->timepopup->SetActive(false);
+    }
     co_await Wait(0.5);
     GameWins();
   }

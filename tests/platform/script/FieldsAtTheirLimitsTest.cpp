@@ -151,7 +151,7 @@ TEST(FieldsAtTheirLimits, StoredCountersStopAtTheirTop) {
   const Case cases[] = {
       {"a bundle bought with every stock full", "Scenes/GamPlayNew",
        {"TotalStars", "TotalHammers", "TotalRockets", "TotalSpins", "TotalTimeFreeze", "TotalTime"},
-       "call GamePlayCanvas/StorePopup StorePurchasing.PremiumBundle\n"},
+       "call GamePlayCanvas/StoreGamePlay StorePurchasing.PremiumBundle\n"},
       {"Next after the last level there can be", "Scenes/GamPlayNew", {"CurrentLevel"},
        "call GameplayManager NewGameManager.NextLevel\n"},
       {"boosters paid by a watched ad", "Scenes/GamPlayNew", {"TotalHammers", "TotalRockets", "TotalTimeFreeze", "TotalTime"},
