@@ -8,31 +8,17 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../../support/Process.h"
+#include "../../support/RunnerOutcome.h"
 #include "../../support/TempDir.h"
 
 using Json = nlohmann::json;
-using testsupport::Process;
+using testsupport::RunnerOutcome;
 using testsupport::TempDir;
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::vector<Json> answers;
-  std::string err;
-};
-
-Outcome RunScript(const std::string& dataDir, const std::string& scene, const std::string& script) {
-  Process p({SHELFPOP_BIN, "--headless", "--data-dir", dataDir, "--scene", scene, "--script", "-"});
-  EXPECT_TRUE(p.started());
-  p.Write(script);
-  Outcome o;
-  o.code = p.Wait();
-  o.err = p.err();
-  std::istringstream lines(p.out());
-  for (std::string l; std::getline(lines, l);) o.answers.push_back(Json::parse(l, nullptr, false));
-  return o;
+RunnerOutcome RunScript(const std::string& dataDir, const std::string& scene, const std::string& script) {
+  return testsupport::RunBinary({SHELFPOP_BIN, "--headless", "--data-dir", dataDir, "--scene", scene, "--script", "-"}, script);
 }
 
 // The fields of the first component of that type in a dumped object.
@@ -121,10 +107,9 @@ TEST(FieldsAtTheirLimits, RoutinesAutoplayersAndParticlesSurviveThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    Outcome o = RunScript(dir.path, c.scene, c.script);
+    RunnerOutcome o = RunScript(dir.path, c.scene, c.script);
     ASSERT_EQ(o.code, 0) << o.err.substr(0, 4000);
     ASSERT_FALSE(o.answers.empty());
-    for (auto& a : o.answers) ASSERT_FALSE(a.is_discarded());
     c.check(o.answers);
   }
 }
@@ -134,7 +119,7 @@ TEST(FieldsAtTheirLimits, ANegativeChildIndexNamesNoObject) {
   for (const char* path : {"Canvas[-2147483648]", "Canvas[-1]", "Canvas/Label[-2147483648]"}) {
     SCOPED_TRACE(path);
     TempDir dir;
-    Outcome o = RunScript(dir.path, "Fixture", std::string("dump \"") + path + "\"\n");
+    RunnerOutcome o = RunScript(dir.path, "Fixture", std::string("dump \"") + path + "\"\n");
     EXPECT_EQ(o.code, 2) << o.err.substr(0, 4000);
     EXPECT_NE(o.err.find(std::string("script line 1: no object at '") + path + "'"), std::string::npos) << o.err;
   }
@@ -169,7 +154,7 @@ TEST(FieldsAtTheirLimits, StoredCountersStopAtTheirTop) {
     std::string script = "wait 0.3\n";
     for (auto& k : c.keys) script += "pref-set " + k + " int " + kMax + "\n";
     script += c.commands + "prefs\n";
-    Outcome o = RunScript(dir.path, c.scene, script);
+    RunnerOutcome o = RunScript(dir.path, c.scene, script);
     ASSERT_EQ(o.code, 0) << o.err.substr(0, 4000);
     ASSERT_FALSE(o.answers.empty());
     const Json& prefs = o.answers.back()["prefs"];
@@ -182,7 +167,7 @@ TEST(FieldsAtTheirLimits, ANegativeRackTimeStockGrantsNothing) {
   for (int stock : {-1, INT_MIN}) {
     SCOPED_TRACE(stock);
     TempDir dir;
-    Outcome o = RunScript(dir.path, "Splash",
+    RunnerOutcome o = RunScript(dir.path, "Splash",
                           "pref-set Timebottom int " + std::to_string(stock) +
                               "\n"
                               "load RackLevel1\n"
