@@ -533,7 +533,8 @@ GameObject* Match(const std::vector<std::shared_ptr<GameObject>>& sibs, const st
     if (open != std::string::npos) {
       int v = 0;
       auto res = std::from_chars(seg.data() + open + 1, seg.data() + seg.size() - 1, v);
-      if (res.ec == std::errc() && res.ptr == seg.data() + seg.size() - 1) {
+      // A negative number is no index: such a segment can only be a name of its own.
+      if (res.ec == std::errc() && res.ptr == seg.data() + seg.size() - 1 && v >= 0) {
         name = seg.substr(0, open);
         k = v;
       }

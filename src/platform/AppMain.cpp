@@ -199,6 +199,9 @@ int RunApp(const LaunchOptions& o) {
   // folder (and to the terminal too with --verbose).
   engine::Log::SetEchoDebug(o.verbose);
 
+  // The data folder's lock, declared before the cleanup so that it is let go only after the
+  // store has been closed.
+  std::optional<engine::DataDirLock> lock;
   // Whichever way the run ends, the store is closed and no hook points into this frame.
   struct Cleanup {
     ~Cleanup() {
@@ -236,6 +239,12 @@ int RunApp(const LaunchOptions& o) {
   std::string dataDir = engine::ResolveDataDir(dataOverride);
   if (dataDir.empty() && !dataOverride.empty()) return 2;  // the reason is on stderr already
   if (!dataDir.empty()) {
+    lock.emplace(dataDir);
+    using State = engine::DataDirLock::State;
+    if (lock->state() == State::Busy || lock->state() == State::Refused) {
+      std::fprintf(stderr, "%s\n", lock->why().c_str());
+      return 2;
+    }
     const std::string logFile = dataDir + "/" + kLogFileName;
     if (!engine::Log::OpenFile(logFile, kLogFileLimit))
       engine::Log::Error("Log: cannot write " + logFile + " (" + std::strerror(errno) + "); the log goes to the terminal only");

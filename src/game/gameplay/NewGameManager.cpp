@@ -267,7 +267,7 @@ void NewGameManager::timeIncreaseByBar() {
 }
 
 void NewGameManager::TotaltimeAdd() {
-  GlobalValues::SetTotalTime(GlobalValues::TotalTime() + 1);
+  GlobalValues::SetTotalTime(AddSaturated(GlobalValues::TotalTime(), 1));
   if (totalTimerText) totalTimerText->text = std::to_string(GlobalValues::TotalTime());
 }
 
@@ -470,15 +470,15 @@ void NewGameManager::HammerItem() {
 }
 
 void NewGameManager::TotalFreezAdd() {
-  GlobalValues::SetTotalTimeFreezes(GlobalValues::TotalTimeFreezes() + 1);
+  GlobalValues::SetTotalTimeFreezes(AddSaturated(GlobalValues::TotalTimeFreezes(), 1));
   if (totalTimeFreezeText) totalTimeFreezeText->text = std::to_string(GlobalValues::TotalTimeFreezes());
 }
 void NewGameManager::TotalShuffleAdd() {
-  GlobalValues::SetTotalShuffles(GlobalValues::TotalShuffles() + 1);
+  GlobalValues::SetTotalShuffles(AddSaturated(GlobalValues::TotalShuffles(), 1));
   if (totalRocketsText) totalRocketsText->text = std::to_string(GlobalValues::TotalShuffles());
 }
 void NewGameManager::TotalHammerAdd() {
-  GlobalValues::SetTotalHammers(GlobalValues::TotalHammers() + 1);
+  GlobalValues::SetTotalHammers(AddSaturated(GlobalValues::TotalHammers(), 1));
   if (totalHammersText) totalHammersText->text = std::to_string(GlobalValues::TotalHammers());
 }
 
@@ -525,7 +525,7 @@ Routine NewGameManager::CheckForLevelComplete() {
 
 void NewGameManager::NextLevel() {
   levelRetry = false;
-  GlobalValues::SetCurrentLevel(GlobalValues::CurrentLevel() + 1);
+  GlobalValues::SetCurrentLevel(AddSaturated(GlobalValues::CurrentLevel(), 1));
   Loading_New::RequestScene("Scenes/GamPlayNew");
 }
 

@@ -92,12 +92,17 @@ void GamePlayHandler::Start() {
     BarStarsText->text = std::to_string(Prefs::GetInt(GlobalValues::kTotalStars));
   if (Prefs::HasKey(keys::Timebottom)) {
     int stock = Prefs::GetInt(keys::Timebottom);
-    if (stock != 0) {
+    // A negative stock (a damaged or hand-edited store) is an empty one.
+    if (stock > 0) {
       if (PlusBT) PlusBT->SetActive(false);
       if (timecounterText) timecounterText->text = std::to_string(stock);
     } else {
       if (PlusBT) PlusBT->SetActive(true);
-      if (timecounterText) timecounterText->gameObject()->SetActive(false);
+      if (timecounterText) {
+        // The button counts down from this label: a negative stock must not leave it a number to spend.
+        if (stock < 0) timecounterText->text = "0";
+        timecounterText->gameObject()->SetActive(false);
+      }
     }
   }
 }
@@ -303,7 +308,7 @@ void GamePlayHandler::GetTime() {
 void GamePlayHandler::timeIncreaseByBar() {
   int n = 0;
   if (!timecounterText || !ParseDecimal(timecounterText->text, n)) return;
-  if (n != 0) {
+  if (n > 0) {
     if (TimeText) TimeText->totalTime += 60;
     n -= 1;
     timecounterText->text = std::to_string(n);
@@ -333,10 +338,10 @@ void GamePlayHandler::StopArrow() {
   int base = 0;
   if (!arrow || !arrow->rewardedText || !ParseDecimal(arrow->rewardedText->text, base)) return;
   const std::string name = WinPanel::instance ? WinPanel::instance->Name : std::string();
-  if (name == "2X") StarsReward = base * 2;
-  else if (name == "3X") StarsReward = base * 3;
-  else if (name == "4X") StarsReward = base * 4;
-  else if (name == "5X") StarsReward = base * 5;
+  if (name == "2X") StarsReward = MulSaturated(base, 2);
+  else if (name == "3X") StarsReward = MulSaturated(base, 3);
+  else if (name == "4X") StarsReward = MulSaturated(base, 4);
+  else if (name == "5X") StarsReward = MulSaturated(base, 5);
   if (AdsHandler* ads = AdsHandler::Find()) {
     Ref<GamePlayHandler> self(this);
     ads->ShowRewardedAdsBoth([self] {
@@ -346,7 +351,7 @@ void GamePlayHandler::StopArrow() {
 }
 
 void GamePlayHandler::GiveStars() {
-  GlobalValues::SetTotalStars(GlobalValues::TotalStars() + StarsReward);
+  GlobalValues::SetTotalStars(AddSaturated(GlobalValues::TotalStars(), StarsReward));
   if (BarStarsText) BarStarsText->text = std::to_string(GlobalValues::TotalStars());
 }
 

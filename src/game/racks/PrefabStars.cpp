@@ -40,7 +40,7 @@ void PrefabStars::Start() {
             if (*due <= 0) return;  // already paid
             --*due;
           }
-          n += 1;
+          n = AddSaturated(n, 1);
           text->text = std::to_string(n);
           GlobalValues::SetTotalStars(n);
           Prefs::Save();

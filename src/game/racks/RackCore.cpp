@@ -207,7 +207,7 @@ void RackCore::callfunction() {
 
 void RackCore::Sorted_Text() {
   // The scene must hold the reporting controller; without one there is nothing to count.
-  if (DraggedBottles::instance) DraggedBottles::instance->SortedItems += 1;
+  if (DraggedBottles::instance) DraggedBottles::instance->SortedItems = AddSaturated(DraggedBottles::instance->SortedItems, 1);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../support/Process.h"
+#include "../../support/RunnerOutcome.h"
 #include "../../support/TempDir.h"
 
 using Json = nlohmann::json;
@@ -14,11 +15,7 @@ using testsupport::TempDir;
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::vector<Json> answers;
-  std::string err;
-};
+using Outcome = testsupport::RunnerOutcome;
 
 struct RunnerBinary : ::testing::Test {
   TempDir dir;
@@ -30,19 +27,7 @@ struct RunnerBinary : ::testing::Test {
     return a;
   }
   Outcome Run(const std::string& script, std::vector<std::string> extra = {"--script", "-"}) {
-    Process p(Args(std::move(extra)));
-    EXPECT_TRUE(p.started());
-    p.Write(script);
-    Outcome o;
-    o.code = p.Wait();
-    o.err = p.err();
-    std::istringstream lines(p.out());
-    for (std::string l; std::getline(lines, l);) {
-      Json j = Json::parse(l, nullptr, false);
-      EXPECT_FALSE(j.is_discarded()) << "not JSON on standard output: " << l;
-      o.answers.push_back(j);
-    }
-    return o;
+    return testsupport::RunBinary(Args(std::move(extra)), script);
   }
 };
 
