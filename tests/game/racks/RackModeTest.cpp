@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -584,6 +585,8 @@ TEST_F(Level, BuyingTimeTakesEightHundredStarsFromTheOfferLabel) {
     t.timer->totalTime = 0;
     t.timer->TimeUp = false;
     t.starsText->text = c.shown;
+    // The offer shows what is stored when it opens.
+    GlobalValues::SetTotalStars(std::atoi(c.shown));
     t.handler->GetTime();
     EXPECT_EQ(t.store->activeSelf(), c.storeShown);
     EXPECT_EQ(t.starsText->text, c.after);
@@ -597,6 +600,20 @@ TEST_F(Level, BuyingTimeTakesEightHundredStarsFromTheOfferLabel) {
       EXPECT_EQ(GlobalValues::TotalStars(), std::stoi(c.after)) << "the price is really paid";
     }
   }
+}
+
+// Stars that land while the offer is open (a rack cleared just before time-up) were paid to
+// the store after the offer's label was filled: buying time keeps them.
+TEST_F(Level, BuyingTimeKeepsStarsThatLandedAfterTheOfferOpened) {
+  BuildLevel();
+  timer->totalTime = 0;
+  timer->TimeUp = false;
+  starsText->text = "1000";
+  GlobalValues::SetTotalStars(1003);
+  handler->GetTime();
+  EXPECT_EQ(GlobalValues::TotalStars(), 203);
+  EXPECT_EQ(starsText->text, "203");
+  EXPECT_EQ(timer->totalTime, 60.f);
 }
 
 TEST_F(Level, TheExtraTimeStockAddsAMinuteAndStoresWhatIsLeft) {
