@@ -31,6 +31,7 @@
 #include "engine/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoxHolder.h"
@@ -86,7 +87,8 @@ struct Credit {
   Amounts amounts{};
   int64_t expires = 0;         // frame after which it is dropped
   bool mustPay = false;        // dropping it unpaid is a fault
-  Ref<GameObject> payer;       // while it lives (and a frame after), the credit stays open
+  Ref<GameObject> payer;       // while it lives (and `grace` frames after), the credit stays open
+  int grace = 2;
   int id = 0;
 };
 
@@ -116,13 +118,13 @@ class Ledger {
     if (d != Amounts{}) Draw(e, d);
     if (e.failed()) return;
     for (auto it = _open.begin(); it != _open.end();) {
-      if (it->payer) it->expires = std::max(it->expires, f + 2);
+      if (it->payer) it->expires = std::max(it->expires, f + it->grace);
       if (it->expires >= f) {
         ++it;
         continue;
       }
       if (it->mustPay) {
-        e.Fail(Invariant(it->amounts), it->what + " was never paid (" + Show(it->amounts) + ")");
+        e.Fail(it->what == "a flying star" ? "stars in flight" : Invariant(it->amounts), it->what + " was never paid (" + Show(it->amounts) + ")");
         return;
       }
       it = _open.erase(it);
@@ -159,7 +161,12 @@ class Ledger {
       if (sum == d) best = int(mask), bestCount = count;
     }
     if (best < 0) {
-      e.Fail(Invariant(d), "the store changed by " + Show(d) + " with nothing to pay for it (now " + Show(_last) +
+      // A booster paid while an ad shown for another one waits: the reward went astray.
+      bool astray = false;
+      for (size_t i = 0; i < n; ++i)
+        for (int k = Freezes; k < kAccounts; ++k)
+          astray |= d[size_t(k)] == 1 && _open[i].what.rfind("the reward of an ad", 0) == 0 && _open[i].amounts[size_t(k)] == 0;
+      e.Fail(astray ? "reward to the wrong booster" : Invariant(d), "the store changed by " + Show(d) + " with nothing to pay for it (now " + Show(_last) +
                                "; last action " + e.lastAction() + ")" + OpenCredits());
       return;
     }
@@ -321,7 +328,8 @@ void WatchPiles(Episode& e) {
     st.piles.emplace_back(g);
     // A star that flies to the counter pays one when it lands; leaving the level through the
     // game's own buttons must not lose it.
-    st.ledger.Offer({"a flying star", {1}, e.frame() + 2, true, g});
+    // It is gone as it lands; the counter takes the star a moment later.
+    st.ledger.Offer({"a flying star", {1}, e.frame() + 2, true, g, 30});
   }
 }
 
@@ -357,8 +365,7 @@ std::string AdStopper(Episode& e) { return e.AdOverlays().empty() ? "" : "a full
 
 std::optional<std::string> TapButton(Episode& e, Button* b) {
   const std::string what = e.world.PathOf(b->gameObject()) + " [" + Episode::BindingsOf(b) + "]";
-  Expect(e, Episode::BindingsOf(b), 4);
-  e.TapObject(b->gameObject());
+  e.TapObject(b->gameObject());  // what it pays is expected as the release goes out
   return what;
 }
 
@@ -396,6 +403,13 @@ void Begin(Episode& e) {
   auto st = std::make_shared<State>();
   e.user = st;
   st->ledger.Begin();
+  // Any release of the pointer may click the button under it, whatever the action meant.
+  e.beforeRelease = [&e](Vec2 p) {
+    EventSystem* es = EventSystem::current();
+    RaycastResult hit = es ? es->Raycast(p) : RaycastResult{};
+    Button* b = hit.gameObject ? hit.gameObject->GetComponentInParent<Button>() : nullptr;
+    if (b && b->interactable) Expect(e, Episode::BindingsOf(b), 4);
+  };
 }
 
 // ------------------------------------------------------------------ goods
@@ -482,8 +496,9 @@ const Action kHammerTap{"hammer tap", 3, [](Episode& e) -> std::optional<std::st
                             if (s->Item() && s->Item()->activeInHierarchy()) full.push_back(s);
                           if (full.empty()) return std::nullopt;
                           ItemSlot* s = e.dice.Pick(full);
+                          const std::string what = e.world.PathOf(s->gameObject());
                           e.TapObject(s->Item());
-                          return e.world.PathOf(s->gameObject());
+                          return what;
                         }};
 
 const Action kTimeUp{"time up", 1, [](Episode& e) -> std::optional<std::string> {
@@ -491,6 +506,7 @@ const Action kTimeUp{"time up", 1, [](Episode& e) -> std::optional<std::string> 
                        if (!t || t->timesUp) return std::nullopt;
                        // As the inspector (or the runner's set) would: the countdown runs out soon.
                        t->totalTime = e.dice.Real(0.02f, 2.f);
+                       S(e).lastTime = -1;  // this change is ours, not the countdown's
                        return "countdown set to " + std::to_string(t->totalTime);
                      }};
 
@@ -523,12 +539,18 @@ void GoodsBoard(Episode& e) {
   for (ItemSlot* s : BoardSlots()) {
     int items = 0;
     for (auto& c : s->gameObject()->children())
-      if (!c->isDestroyed() && c->GetComponent<game::Drag>()) {
-        ++items;
-        ++kinds[c->GetComponent<game::Drag>()->ItemName()];
-        if (c->GetComponent<game::Drag>()->_clearing) clearing.insert(c.get());
+      if (auto* d = c->isDestroyed() ? nullptr : c->GetComponent<game::Drag>()) {
+        ++kinds[d->ItemName()];
+        // A slot whose item has begun to vanish is free again: a drop may land beside it.
+        if (d->_clearing)
+          clearing.insert(c.get());
+        else
+          ++items;
       }
     if (items > 1) return e.Fail("board", e.world.PathOf(s->gameObject()) + " holds " + std::to_string(items) + " items");
+    // An item that has begun to clear has already given its slot back.
+    if (s->isAvailable && s->Item() && !s->Item()->GetComponent<game::Drag>()->_clearing)
+      return e.Fail("slot free but taken", e.world.PathOf(s->gameObject()) + " says it is free but holds " + e.world.PathOf(s->Item()));
     if (!s->isAvailable && !s->Item())
       return e.Fail("slot taken but empty", e.world.PathOf(s->gameObject()) + " says it is taken but holds no item");
   }
@@ -579,7 +601,7 @@ void GoodsTime(Episode& e) {
   if (stopper.empty() && Active(gm->levelFail)) stopper = "the lost panel";
   if (stopper.empty() && Active(gm->levelComplete)) stopper = "the won panel";
   if (stopper.empty() && Active(gm->timeFreezePanel)) stopper = "the time freeze";
-  if (stopper.empty() && st.boardEmptyAt >= 0) stopper = "the emptied board";
+  if (stopper.empty() && gm->WinUnderway()) stopper = "the win sequence";
   CheckCountdown(e, t->totalTime, stopper);
   if (e.failed()) return;
   // The combo meter holds still behind the lost panel too.
@@ -587,7 +609,7 @@ void GoodsTime(Episode& e) {
   const float fill = combo && combo->fillBar ? combo->fillBar->fillAmount : -1;
   const bool lost = Active(gm->levelFail);
   if (st.lastLost && lost && st.lastCombo >= 0 && fill < st.lastCombo - 1e-5f)
-    return e.Fail("time", "the combo meter drained from " + std::to_string(st.lastCombo) + " to " + std::to_string(fill) +
+    return e.Fail("combo behind the lost panel", "the combo meter drained from " + std::to_string(st.lastCombo) + " to " + std::to_string(fill) +
                               " behind the lost panel");
   st.lastCombo = fill;
   st.lastLost = lost;
@@ -658,8 +680,10 @@ const Action kBottleDrag{"drag bottle", 8, [](Episode& e) -> std::optional<std::
                              if (s) slots.push_back(s.get());
                            GameObject* to = slots.empty() ? r->gameObject() : e.dice.Pick(slots);
                            const int frames = e.dice.Int(1, 20);
+                           // Named first: the bottle may be gone once the drag is over.
+                           const std::string what = e.world.PathOf(b) + " -> " + e.world.PathOf(to) + " in " + std::to_string(frames);
                            e.Drag(Episode::ScreenOf(b), Episode::ScreenOf(to), frames);
-                           return e.world.PathOf(b) + " -> " + e.world.PathOf(to) + " in " + std::to_string(frames);
+                           return what;
                          }};
 
 // The level's own autoplayer for a while: it plays to the clears and the win panel.
@@ -681,6 +705,7 @@ const Action kRackTimeUp{"time up", 1, [](Episode& e) -> std::optional<std::stri
                            TimmerScript* t = h ? h->TimeText.get() : nullptr;
                            if (!t || !t->TimeUp || t->totalTime <= 0) return std::nullopt;
                            t->totalTime = e.dice.Real(0.02f, 2.f);
+                           S(e).lastTime = -1;  // this change is ours, not the countdown's
                            return "countdown set to " + std::to_string(t->totalTime);
                          }};
 

@@ -111,6 +111,7 @@ Vec2 Episode::ScreenOf(const GameObject* g) { return Camera::WorldToScreen(g->tr
 bool Episode::Tap(Vec2 p) {
   Input::Queue(Input::Kind::Press, p);
   if (!Frame()) return false;
+  if (beforeRelease) beforeRelease(p);
   Input::Queue(Input::Kind::Release, p);
   return Frame();
 }
@@ -123,6 +124,7 @@ bool Episode::Drag(Vec2 a, Vec2 b, int moveFrames) {
     Input::Queue(Input::Kind::Move, Lerp(a, b, float(i) / float(moveFrames)));
     if (!Frame()) return false;
   }
+  if (beforeRelease) beforeRelease(b);
   Input::Queue(Input::Kind::Release, b);
   return Frame();
 }

@@ -114,6 +114,9 @@ class Episode {
 
   engine::World world;
   std::shared_ptr<void> user;  // the mode's own state for this episode
+  // Called with the screen point of every release this player sends, just before it is
+  // queued (a mode reads what lies under it: a button about to be clicked).
+  std::function<void(engine::Vec2)> beforeRelease;
   Dice dice;
   const Mode& mode;
   const uint64_t seed;
