@@ -316,6 +316,9 @@ void GamePlayHandler::timeIncreaseByBar() {
 }
 
 void GamePlayHandler::ResumeGame() {
+  // The second after buying time may bring the store up (the extra-time button with no stock);
+  // the countdown waits behind it, and closing the store lets it run.
+  if (StorePopup && StorePopup->activeInHierarchy()) return;
   if (TimeText) TimeText->TimeUp = true;
 }
 void GamePlayHandler::timeRUn() {

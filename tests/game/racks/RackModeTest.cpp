@@ -616,6 +616,24 @@ TEST_F(Level, BuyingTimeKeepsStarsThatLandedAfterTheOfferOpened) {
   EXPECT_EQ(timer->totalTime, 60.f);
 }
 
+// The store opened in the second after buying time holds the countdown: the delayed resume
+// of the purchase does not start it behind the store.
+TEST_F(Level, TheResumeAfterBuyingTimeWaitsForAnOpenStore) {
+  BuildLevel();
+  timer->totalTime = 0;
+  timer->TimeUp = false;
+  starsText->text = "1000";
+  GlobalValues::SetTotalStars(1000);
+  handler->GetTime();
+  Wait(0.5f);
+  stock->text = "0";
+  handler->timeIncreaseByBar();  // no stock left: the store shows
+  ASSERT_TRUE(store->activeSelf());
+  Wait(1);
+  EXPECT_FALSE(timer->TimeUp) << "the countdown ran on behind the store";
+  EXPECT_FLOAT_EQ(timer->totalTime, 60);
+}
+
 TEST_F(Level, TheExtraTimeStockAddsAMinuteAndStoresWhatIsLeft) {
   BuildLevel();
   timer->totalTime = 10;
