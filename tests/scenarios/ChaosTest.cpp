@@ -82,6 +82,9 @@ std::string Show(const Amounts& a) {
   return s.empty() ? "nothing" : s;
 }
 
+// Two rewarded requests in one frame share what pays them; their breaks go by this name.
+constexpr const char* kPairedRequests = "two rewarded requests in one frame";
+
 struct Credit {
   std::string what;
   Amounts amounts{};
@@ -90,6 +93,7 @@ struct Credit {
   Ref<GameObject> payer;       // while it lives (and `grace` frames after), the credit stays open
   int grace = 2;
   int id = 0;
+  bool paired = false;  // a reward asked for in the same frame as another one
 };
 
 class Ledger {
@@ -124,8 +128,10 @@ class Ledger {
         continue;
       }
       if (it->mustPay) {
-        e.Fail(it->what == "a flying star" ? "stars in flight" : Invariant(it->amounts), it->what + " was never paid (" + Show(it->amounts) + ")");
-        return;
+        e.Fail(it->what == "a flying star" ? "stars in flight"
+               : it->paired                ? kPairedRequests
+                                           : Invariant(it->amounts), it->what + " was never paid (" + Show(it->amounts) + ")");
+        if (e.failed()) return;
       }
       it = _open.erase(it);
     }
@@ -139,6 +145,8 @@ class Ledger {
       e.Frame();
     }
   }
+  int64_t pairedAt = -1;  // the last frame with two rewarded requests
+
   std::string OpenCredits() const {
     std::string s;
     for (auto& c : _open) s += "\n    open: " + c.what + " (" + Show(c.amounts) + ")" + (c.mustPay ? ", owed" : "");
@@ -162,11 +170,18 @@ class Ledger {
     }
     if (best < 0) {
       // A booster paid while an ad shown for another one waits: the reward went astray.
-      bool astray = false;
+      bool astray = false, paired = false;
       for (size_t i = 0; i < n; ++i)
         for (int k = Freezes; k < kAccounts; ++k)
-          astray |= d[size_t(k)] == 1 && _open[i].what.rfind("the reward of an ad", 0) == 0 && _open[i].amounts[size_t(k)] == 0;
-      e.Fail(astray ? "reward to the wrong booster" : Invariant(d), "the store changed by " + Show(d) + " with nothing to pay for it (now " + Show(_last) +
+          if (d[size_t(k)] == 1 && _open[i].what.rfind("the reward of an ad", 0) == 0 && _open[i].amounts[size_t(k)] == 0) {
+            astray = true;
+            paired |= _open[i].paired;
+          }
+      // Or one paid while two requests of a frame are still being answered.
+      bool booster = false;
+      for (int k = Freezes; k < kAccounts; ++k) booster |= d[size_t(k)] == 1;
+      paired |= booster && pairedAt >= 0 && e.frame() - pairedAt < 60 * 30;
+      e.Fail(paired ? kPairedRequests : astray ? "reward to the wrong booster" : Invariant(d), "the store changed by " + Show(d) + " with nothing to pay for it (now " + Show(_last) +
                                "; last action " + e.lastAction() + ")" + OpenCredits());
       return;
     }
@@ -195,7 +210,16 @@ struct Request {
   int account = -1;
   bool multiplier = false;
   int64_t until = 0;
+  int64_t frame = 0;
+  bool paired = false;
 };
+
+void AddRequest(std::vector<Request>& requests, Request r, Ledger& ledger) {
+  for (auto& other : requests)
+    if (other.frame == r.frame) other.paired = r.paired = true;
+  if (r.paired) ledger.pairedAt = r.frame;
+  requests.push_back(std::move(r));
+}
 
 struct State {
   Ledger ledger;
@@ -223,6 +247,13 @@ double OverlayRemaining(GameObject* o) {
   return 99;
 }
 
+// A rewarded ad says so on its card: the primary network's title, the secondary's placement.
+bool IsRewarded(GameObject* overlay) {
+  for (Text* t : overlay->GetComponentsInChildren<Text>())
+    if (t->text.find("rewarded") != std::string::npos || t->text.find("Rewarded") != std::string::npos) return true;
+  return false;
+}
+
 // What a press of a button is expected to pay or cost, read off what it is bound to.
 void Expect(Episode& e, const std::string& bindings, int window) {
   State& st = S(e);
@@ -244,7 +275,7 @@ void Expect(Episode& e, const std::string& bindings, int window) {
       c.amounts[b.account] = -1;
       st.ledger.Offer(c);
     } else {
-      st.requests.push_back({b.op, b.account, false, until});
+      AddRequest(st.requests, {b.op, b.account, false, until, e.frame()}, st.ledger);
     }
   }
   // The shop's bundles: stars and the same number of every booster.
@@ -259,8 +290,8 @@ void Expect(Episode& e, const std::string& bindings, int window) {
   for (auto& b : bundles)
     if (has(b.op)) st.ledger.Offer({b.op, {b.stars, b.each, b.each, b.each, b.each}, until});
   if (has("NewGameManager.GetTime") || has("GamePlayHandler.GetTime")) st.ledger.Offer({"more time for 800 stars", {-800}, until});
-  if (has("GamePlayHandler.StopArrow")) st.requests.push_back({"the multiplier's claim", -1, true, until});
-  if (has("NewGameManager.showadsandtime")) st.requests.push_back({"more time for an ad", -1, false, until});
+  if (has("GamePlayHandler.StopArrow")) AddRequest(st.requests, {"the multiplier's claim", -1, true, until, e.frame()}, st.ledger);
+  if (has("NewGameManager.showadsandtime")) AddRequest(st.requests, {"more time for an ad", -1, false, until, e.frame()}, st.ledger);
 }
 
 // New ads on screen belong to the request that was waiting; closed ones pay their owner.
@@ -273,7 +304,7 @@ void WatchAds(Episode& e) {
     for (auto& a : st.ads) known |= a.overlay.get() == o;
     if (known) continue;
     AdSeen seen{o};
-    if (!st.requests.empty()) {
+    if (!st.requests.empty() && IsRewarded(o)) {
       const Request r = st.requests.front();
       st.requests.erase(st.requests.begin());
       seen.owner = r.what;
@@ -283,6 +314,7 @@ void WatchAds(Episode& e) {
       if (r.account >= 0) {
         Credit c{"the reward of an ad shown for " + r.what, {}, f + 60 * 60};
         c.amounts[size_t(r.account)] = 1;
+        c.paired = r.paired;
         seen.credit = st.ledger.Offer(c);
       }
     }
@@ -352,8 +384,10 @@ void CheckCountdown(Episode& e, float now, const std::string& stopper) {
   State& st = S(e);
   const bool stopped = !stopper.empty();
   if (st.lastTime >= 0 && st.lastStopped && stopped && now < st.lastTime - 1e-5f)
-    e.Fail(st.lastStopper == "a full-screen ad" ? "time under an ad" : "time", "the countdown moved from " + std::to_string(st.lastTime) + " to " + std::to_string(now) + " while " +
-                       st.lastStopper + " was on screen");
+    e.Fail(st.lastStopper == "a full-screen ad"                                ? "time under an ad"
+           : stopper == "the win sequence" || st.lastStopper == "the win sequence" ? "time in the win pause"
+                                                                                   : "time", "the countdown moved from " + std::to_string(st.lastTime) + " to " + std::to_string(now) + " while " +
+                       (st.lastStopper == stopper ? stopper + " was" : st.lastStopper + " and then " + stopper + " were") + " on screen");
   st.lastTime = now;
   st.lastStopped = stopped;
   st.lastStopper = stopper;
@@ -456,6 +490,13 @@ const Action kWildDrag{"drag", 5, [](Episode& e) -> std::optional<std::string> {
                          return s.str();
                        }};
 
+// A finger on the button's centre would press it: nothing (a panel, an ad) lies over it.
+bool Reachable(Button* b) {
+  EventSystem* es = EventSystem::current();
+  RaycastResult hit = es ? es->Raycast(Episode::ScreenOf(b->gameObject())) : RaycastResult{};
+  return hit.gameObject && hit.gameObject->GetComponentInParent<Button>() == b;
+}
+
 GameObject* BoosterButton(int i) {
   NewGameManager* gm = NewGameManager::Instance.get();
   if (!gm) return nullptr;
@@ -473,13 +514,17 @@ const Action kBooster{"booster", 4, [](Episode& e) -> std::optional<std::string>
 
 // Two booster buttons in one frame, as two fingers (or a button and a key) would.
 const Action kTwoBoosters{"two boosters in one frame", 2, [](Episode& e) -> std::optional<std::string> {
-                            if (!InGoods(e)) return std::nullopt;
-                            std::string what;
+                            if (!InGoods(e) || !e.AdOverlays().empty()) return std::nullopt;
+                            // Both fingers land before either press has any effect (an ad it shows).
+                            std::vector<Button*> pressed;
                             for (int k = 0; k < 2; ++k) {
                               GameObject* g = BoosterButton(e.dice.Int(0, 3));
                               Button* b = g ? g->GetComponent<Button>() : nullptr;
-                              if (!b || !b->interactable || !g->activeInHierarchy()) continue;
-                              Expect(e, Episode::BindingsOf(b), 4);
+                              if (b && b->interactable && g->activeInHierarchy() && Reachable(b)) pressed.push_back(b);
+                            }
+                            std::string what;
+                            for (Button* b : pressed) Expect(e, Episode::BindingsOf(b), 4);
+                            for (Button* b : pressed) {
                               b->Click();
                               WatchAds(e);  // an ad shown by this press is this press's
                               what += (what.empty() ? "" : " and ") + Episode::BindingsOf(b);
@@ -512,7 +557,8 @@ const Action kTimeUp{"time up", 1, [](Episode& e) -> std::optional<std::string> 
 
 const Action kGoodsExit{"exit", 1, [](Episode& e) -> std::optional<std::string> {
                           NewGameManager* gm = InGoods(e) ? NewGameManager::Instance.get() : nullptr;
-                          if (!gm) return std::nullopt;
+                          // A button's press: none gets through a full-screen ad.
+                          if (!gm || !e.AdOverlays().empty()) return std::nullopt;
                           static const char* ops[] = {"Retry", "NextLevel", "MainMenu"};
                           const char* op = ops[e.dice.Int(0, 2)];
                           gm->CallOp(op);
@@ -598,7 +644,8 @@ void GoodsTime(Episode& e) {
   if (!t) return;
   std::string stopper = AdStopper(e);
   if (stopper.empty() && Active(gm->StorePopup)) stopper = "the shop";
-  if (stopper.empty() && Active(gm->levelFail)) stopper = "the lost panel";
+  // Until a continue (more time) lets it go on while the panel leaves.
+  if (stopper.empty() && Active(gm->levelFail) && t->timesUp) stopper = "the lost panel";
   if (stopper.empty() && Active(gm->levelComplete)) stopper = "the won panel";
   if (stopper.empty() && Active(gm->timeFreezePanel)) stopper = "the time freeze";
   if (stopper.empty() && gm->WinUnderway()) stopper = "the win sequence";
@@ -746,12 +793,12 @@ void RackPanels(Episode& e) {
   GameObject* win = e.world.FindPath("RackCanvas/WinGame");
   const bool won = win && win->activeInHierarchy();
   const bool offer = t && (Active(t->timepopup) || Active(t->timepopup2));
-  if (won && offer) return e.Fail("panels", "the time-up offer is open over the win panel");
-  if (st.won && offer) return e.Fail("panels", "the time-up offer opened after the win");
+  if (won && offer) return e.Fail("rack panels", "the time-up offer is open over the win panel");
+  if (st.won && offer) return e.Fail("rack panels", "the time-up offer opened after the win");
   st.won |= won;
   if (st.boardEmptyAt < 0 && h->wincount <= 0 && t && t->totalTime > 0) st.boardEmptyAt = e.frame();
   if (st.boardEmptyAt >= 0 && offer)
-    return e.Fail("panels", "every rack was cleared before time-up (frame " + std::to_string(st.boardEmptyAt) + ") but time ran out");
+    return e.Fail("rack panels", "every rack was cleared before time-up (frame " + std::to_string(st.boardEmptyAt) + ") but time ran out");
 }
 
 void RackTime(Episode& e) {
@@ -804,7 +851,9 @@ void Report(const chaos::Summary& s) {
   std::printf("chaos: %d episodes, %d steps, %lld frames;", s.episodes, s.steps, (long long)s.frames);
   for (auto& [name, n] : s.actions) std::printf(" %s %d,", name.c_str(), n);
   std::printf("\n");
-  for (auto& [name, n] : s.skipped) std::printf("chaos: skipped \"%s\" %d times, first %s\n", name.c_str(), n, s.firstSkipped.at(name).c_str());
+  for (auto& [name, n] : s.skipped)
+    std::printf("chaos: skipped \"%s\" %d times in %d episodes, first:%s\n", name.c_str(), n, s.skippedEpisodes.at(name),
+                s.firstSkipped.at(name).c_str());
   if (s.failure) ADD_FAILURE() << s.failure->Report();
 }
 

@@ -81,9 +81,11 @@ Episode::~Episode() {
 void Episode::Fail(const std::string& invariant, const std::string& detail) {
   if (_failure) return;
   if (std::find(_skip.begin(), _skip.end(), invariant) != _skip.end()) {
-    if (_summary && _summary->skipped[invariant]++ == 0)
-      _summary->firstSkipped[invariant] = "seed " + std::to_string(seed) + " (" + mode.name + "), step " + std::to_string(_step) +
-                                          ", frame " + std::to_string(_frames) + ": " + detail;
+    // The first break of each episode is noted, for the first three episodes.
+    if (_summary && _skippedHere.insert(invariant).second && _summary->skippedEpisodes[invariant]++ < 3)
+      _summary->firstSkipped[invariant] += "\n    seed " + std::to_string(seed) + " (" + mode.name + "), step " + std::to_string(_step) +
+                                           ", frame " + std::to_string(_frames) + ": " + detail;
+    if (_summary) ++_summary->skipped[invariant];
     return;
   }
   _failure.emplace(invariant, detail);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ struct Summary {
   int64_t frames = 0;
   std::map<std::string, int> actions;  // how often each action ran
   std::map<std::string, int> skipped;  // breaks of skipped invariants, by invariant
-  std::map<std::string, std::string> firstSkipped;  // the first of each: seed, step, detail
+  std::map<std::string, int> skippedEpisodes;  // episodes in which each was broken
+  std::map<std::string, std::string> firstSkipped;  // where, in the first few of those episodes
   std::optional<Failure> failure;
 };
 
@@ -154,6 +156,7 @@ class Episode {
  private:
   std::optional<std::pair<std::string, std::string>> _failure;
   std::vector<std::string> _skip;
+  std::set<std::string> _skippedHere;
   Summary* _summary = nullptr;
   std::vector<std::string> _steps;
   std::string _lastAction;
