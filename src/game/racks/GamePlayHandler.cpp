@@ -315,15 +315,14 @@ void GamePlayHandler::timeIncreaseByBar() {
   }
 }
 
+// Both run as delayed calls after time was bought or used; the moment between may bring the
+// store up (the extra-time button with no stock): the countdown waits behind it, and closing
+// the store lets it run.
 void GamePlayHandler::ResumeGame() {
-  // The second after buying time may bring the store up (the extra-time button with no stock);
-  // the countdown waits behind it, and closing the store lets it run.
   if (StorePopup && StorePopup->activeInHierarchy()) return;
   if (TimeText) TimeText->TimeUp = true;
 }
-void GamePlayHandler::timeRUn() {
-  if (TimeText) TimeText->TimeUp = true;
-}
+void GamePlayHandler::timeRUn() { ResumeGame(); }
 void GamePlayHandler::ShowInters() { CallShowAd("showInt"); }
 
 void GamePlayHandler::StopArrow() {

@@ -616,22 +616,23 @@ TEST_F(Level, BuyingTimeKeepsStarsThatLandedAfterTheOfferOpened) {
   EXPECT_EQ(timer->totalTime, 60.f);
 }
 
-// The store opened in the second after buying time holds the countdown: the delayed resume
-// of the purchase does not start it behind the store.
-TEST_F(Level, TheResumeAfterBuyingTimeWaitsForAnOpenStore) {
-  BuildLevel();
-  timer->totalTime = 0;
-  timer->TimeUp = false;
-  starsText->text = "1000";
-  GlobalValues::SetTotalStars(1000);
-  handler->GetTime();
-  Wait(0.5f);
-  stock->text = "0";
-  handler->timeIncreaseByBar();  // no stock left: the store shows
-  ASSERT_TRUE(store->activeSelf());
-  Wait(1);
-  EXPECT_FALSE(timer->TimeUp) << "the countdown ran on behind the store";
-  EXPECT_FLOAT_EQ(timer->totalTime, 60);
+// The store opened while a resume is on its way (a second after buying time, 0.3 s after using
+// the stock) holds the countdown: the delayed resume does not start it behind the store.
+TEST_F(Level, ADelayedResumeWaitsForAnOpenStore) {
+  for (const char* resume : {"ResumeGame", "timeRUn"}) {
+    SCOPED_TRACE(resume);
+    LevelScene t;
+    t.BuildLevel();
+    t.timer->totalTime = 60;
+    t.timer->TimeUp = false;
+    t.handler->Invoke(resume, 0.5f);
+    t.stock->text = "0";
+    t.handler->timeIncreaseByBar();  // no stock left: the store shows
+    ASSERT_TRUE(t.store->activeSelf());
+    t.Wait(1);
+    EXPECT_FALSE(t.timer->TimeUp) << "the countdown ran on behind the store";
+    EXPECT_FLOAT_EQ(t.timer->totalTime, 60);
+  }
 }
 
 TEST_F(Level, TheExtraTimeStockAddsAMinuteAndStoresWhatIsLeft) {
