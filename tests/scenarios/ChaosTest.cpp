@@ -86,6 +86,8 @@ std::string Show(const Amounts& a) {
 constexpr const char* kPairedRequests = "two rewarded requests in one frame";
 
 struct Credit {
+  Credit(std::string w, Amounts a, int64_t until, bool owed = false, Ref<GameObject> by = {}, int after = 2)
+      : what(std::move(w)), amounts(a), expires(until), mustPay(owed), payer(std::move(by)), grace(after) {}
   std::string what;
   Amounts amounts{};
   int64_t expires = 0;         // frame after which it is dropped
@@ -128,9 +130,9 @@ class Ledger {
         continue;
       }
       if (it->mustPay) {
-        e.Fail(it->what == "a flying star" ? "stars in flight"
-               : it->paired                ? kPairedRequests
-                                           : Invariant(it->amounts), it->what + " was never paid (" + Show(it->amounts) + ")");
+        e.Fail(it->what == "a flying star"   ? "stars in flight"
+               : it->paired || PairedLately(e) ? kPairedRequests
+                                               : Invariant(it->amounts), it->what + " was never paid (" + Show(it->amounts) + ")");
         if (e.failed()) return;
       }
       it = _open.erase(it);
@@ -145,7 +147,8 @@ class Ledger {
       e.Frame();
     }
   }
-  int64_t pairedAt = -1;  // the last frame with two rewarded requests
+  int64_t pairedAt = -1;  // the last frame with two booster presses
+  bool PairedLately(const Episode& e) const { return pairedAt >= 0 && e.frame() - pairedAt < 60 * 30; }
 
   std::string OpenCredits() const {
     std::string s;
@@ -180,7 +183,7 @@ class Ledger {
       // Or one paid while two requests of a frame are still being answered.
       bool booster = false;
       for (int k = Freezes; k < kAccounts; ++k) booster |= d[size_t(k)] == 1;
-      paired |= booster && pairedAt >= 0 && e.frame() - pairedAt < 60 * 30;
+      paired |= booster && PairedLately(e);
       e.Fail(paired ? kPairedRequests : astray ? "reward to the wrong booster" : Invariant(d), "the store changed by " + Show(d) + " with nothing to pay for it (now " + Show(_last) +
                                "; last action " + e.lastAction() + ")" + OpenCredits());
       return;
@@ -214,10 +217,9 @@ struct Request {
   bool paired = false;
 };
 
-void AddRequest(std::vector<Request>& requests, Request r, Ledger& ledger) {
+void AddRequest(std::vector<Request>& requests, Request r) {
   for (auto& other : requests)
     if (other.frame == r.frame) other.paired = r.paired = true;
-  if (r.paired) ledger.pairedAt = r.frame;
   requests.push_back(std::move(r));
 }
 
@@ -275,7 +277,7 @@ void Expect(Episode& e, const std::string& bindings, int window) {
       c.amounts[b.account] = -1;
       st.ledger.Offer(c);
     } else {
-      AddRequest(st.requests, {b.op, b.account, false, until, e.frame()}, st.ledger);
+      AddRequest(st.requests, {b.op, b.account, false, until, e.frame()});
     }
   }
   // The shop's bundles: stars and the same number of every booster.
@@ -288,10 +290,10 @@ void Expect(Episode& e, const std::string& bindings, int window) {
                                    {"StorePurchasing.PremiumBundle", 100, 8},
                                    {"StorePurchasing.Premium_PremiumBundle", 200, 8}};
   for (auto& b : bundles)
-    if (has(b.op)) st.ledger.Offer({b.op, {b.stars, b.each, b.each, b.each, b.each}, until});
-  if (has("NewGameManager.GetTime") || has("GamePlayHandler.GetTime")) st.ledger.Offer({"more time for 800 stars", {-800}, until});
-  if (has("GamePlayHandler.StopArrow")) AddRequest(st.requests, {"the multiplier's claim", -1, true, until, e.frame()}, st.ledger);
-  if (has("NewGameManager.showadsandtime")) AddRequest(st.requests, {"more time for an ad", -1, false, until, e.frame()}, st.ledger);
+    if (has(b.op)) st.ledger.Offer({b.op, Amounts{b.stars, b.each, b.each, b.each, b.each}, until});
+  if (has("NewGameManager.GetTime") || has("GamePlayHandler.GetTime")) st.ledger.Offer({"more time for 800 stars", Amounts{-800}, until});
+  if (has("GamePlayHandler.StopArrow")) AddRequest(st.requests, {"the multiplier's claim", -1, true, until, e.frame()});
+  if (has("NewGameManager.showadsandtime")) AddRequest(st.requests, {"more time for an ad", -1, false, until, e.frame()});
 }
 
 // New ads on screen belong to the request that was waiting; closed ones pay their owner.
@@ -303,7 +305,8 @@ void WatchAds(Episode& e) {
     bool known = false;
     for (auto& a : st.ads) known |= a.overlay.get() == o;
     if (known) continue;
-    AdSeen seen{o};
+    AdSeen seen;
+    seen.overlay = o;
     if (!st.requests.empty() && IsRewarded(o)) {
       const Request r = st.requests.front();
       st.requests.erase(st.requests.begin());
@@ -311,6 +314,11 @@ void WatchAds(Episode& e) {
       seen.account = r.account;
       seen.multiplier = r.multiplier;
       // A rewarded ad may pay from the moment it opens until a little after it closes.
+      if (r.multiplier) {
+        const int reward = GamePlayHandler::Instance ? GamePlayHandler::Instance->StarsReward : 0;
+        Credit c{"the multiplier's " + std::to_string(reward) + " stars", {reward}, f + 60 * 60};
+        seen.credit = st.ledger.Offer(c);
+      }
       if (r.account >= 0) {
         Credit c{"the reward of an ad shown for " + r.what, {}, f + 60 * 60};
         c.amounts[size_t(r.account)] = 1;
@@ -329,10 +337,6 @@ void WatchAds(Episode& e) {
     // Gone: watched to its end when its countdown was in its last frame.
     const bool watched = it->remaining <= 1.5 / 60;
     if (it->credit) st.ledger.Owe(it->credit, f + 20, watched, watched ? ", watched to its end" : ", closed early");
-    if (it->multiplier) {
-      const int reward = GamePlayHandler::Instance ? GamePlayHandler::Instance->StarsReward : 0;
-      st.ledger.Offer({"the multiplier's " + std::to_string(reward) + " stars", {reward}, f + 20, watched && reward > 0});
-    }
     it = st.ads.erase(it);
   }
 }
@@ -380,13 +384,17 @@ bool Active(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
 
 // The countdown holds still for a whole frame in which something that stops it was up at both
 // ends; `stoppers` names what is up now.
+bool AfterWin(const std::string& stopper) {
+  return stopper == "the win sequence" || stopper == "the won panel" || stopper == "the win panel";
+}
+
 void CheckCountdown(Episode& e, float now, const std::string& stopper) {
   State& st = S(e);
   const bool stopped = !stopper.empty();
   if (st.lastTime >= 0 && st.lastStopped && stopped && now < st.lastTime - 1e-5f)
-    e.Fail(st.lastStopper == "a full-screen ad"                                ? "time under an ad"
-           : stopper == "the win sequence" || st.lastStopper == "the win sequence" ? "time in the win pause"
-                                                                                   : "time", "the countdown moved from " + std::to_string(st.lastTime) + " to " + std::to_string(now) + " while " +
+    e.Fail(st.lastStopper == "a full-screen ad" ? "time under an ad"
+           : AfterWin(stopper) || AfterWin(st.lastStopper) ? "time in the win pause"
+                                                           : "time", "the countdown moved from " + std::to_string(st.lastTime) + " to " + std::to_string(now) + " while " +
                        (st.lastStopper == stopper ? stopper + " was" : st.lastStopper + " and then " + stopper + " were") + " on screen");
   st.lastTime = now;
   st.lastStopped = stopped;
@@ -523,8 +531,9 @@ const Action kTwoBoosters{"two boosters in one frame", 2, [](Episode& e) -> std:
                               if (b && b->interactable && g->activeInHierarchy() && Reachable(b)) pressed.push_back(b);
                             }
                             std::string what;
-                            for (Button* b : pressed) Expect(e, Episode::BindingsOf(b), 4);
+                            if (pressed.size() == 2) S(e).ledger.pairedAt = e.frame();
                             for (Button* b : pressed) {
+                              Expect(e, Episode::BindingsOf(b), 4);  // the stock as this press finds it
                               b->Click();
                               WatchAds(e);  // an ad shown by this press is this press's
                               what += (what.empty() ? "" : " and ") + Episode::BindingsOf(b);
@@ -884,7 +893,7 @@ uint64_t EnvNumber(const char* name, uint64_t otherwise) {
 TEST(Chaos, ShortRunKeepsEveryInvariant) {
   chaos::Options o;
   o.seed = EnvNumber("SHELFPOP_CHAOS_RUN", 7);
-  o.episodes = int(EnvNumber("SHELFPOP_CHAOS_EPISODES", 24));
+  o.episodes = int(EnvNumber("SHELFPOP_CHAOS_EPISODES", 400));
   o.skip = SkipList();
   Report(chaos::RunChaos(AllModes(), o));
 }
@@ -893,7 +902,7 @@ TEST(Chaos, ShortRunKeepsEveryInvariant) {
 TEST(Chaos, DISABLED_Long) {
   chaos::Options o;
   o.seed = EnvNumber("SHELFPOP_CHAOS_RUN", 1000);
-  o.episodes = int(EnvNumber("SHELFPOP_CHAOS_EPISODES", 2000));
+  o.episodes = int(EnvNumber("SHELFPOP_CHAOS_EPISODES", 3000));
   o.skip = SkipList();
   Report(chaos::RunChaos(AllModes(), o));
 }
