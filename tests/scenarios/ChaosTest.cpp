@@ -888,24 +888,21 @@ uint64_t EnvNumber(const char* name, uint64_t otherwise) {
   return n;
 }
 
+// A run of both modes; the environment may change its seed and length.
+void RunBothModes(uint64_t seed, int episodes) {
+  chaos::Options o;
+  o.seed = EnvNumber("SHELFPOP_CHAOS_RUN", seed);
+  o.episodes = int(EnvNumber("SHELFPOP_CHAOS_EPISODES", uint64_t(episodes)));
+  o.skip = SkipList();
+  Report(chaos::RunChaos(AllModes(), o));
+}
+
 }  // namespace
 
-TEST(Chaos, ShortRunKeepsEveryInvariant) {
-  chaos::Options o;
-  o.seed = EnvNumber("SHELFPOP_CHAOS_RUN", 7);
-  o.episodes = int(EnvNumber("SHELFPOP_CHAOS_EPISODES", 400));
-  o.skip = SkipList();
-  Report(chaos::RunChaos(AllModes(), o));
-}
+TEST(Chaos, ShortRunKeepsEveryInvariant) { RunBothModes(7, 400); }
 
 // Run by scripts/soak.
-TEST(Chaos, DISABLED_Long) {
-  chaos::Options o;
-  o.seed = EnvNumber("SHELFPOP_CHAOS_RUN", 1000);
-  o.episodes = int(EnvNumber("SHELFPOP_CHAOS_EPISODES", 3000));
-  o.skip = SkipList();
-  Report(chaos::RunChaos(AllModes(), o));
-}
+TEST(Chaos, DISABLED_Long) { RunBothModes(1000, 3000); }
 
 // SHELFPOP_CHAOS_SEED=N SHELFPOP_CHAOS_MODE=goods|racks: one episode again, every step printed.
 TEST(Chaos, Replay) {
