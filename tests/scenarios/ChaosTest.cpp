@@ -2,7 +2,7 @@
 // back layers, bottles mid-clear), every button on screen, boosters with and without stock,
 // rewarded ads that fill, fail and close early, the shop, time-up forced on purpose, retries,
 // exits and scene changes, all at random moments. After every frame it checks the ledger of
-// stars and stocks, the board, the panels, the countdown and the ads.
+// stars and stocks, the board, the panels, the countdown, the HUD's labels and the ads.
 //
 // The ledger works from what the game reports paying: a star pile's amount, a rack star's
 // landing, a rewarded ad's close for the booster whose button asked for it, a bundle pressed
@@ -237,6 +237,7 @@ struct State {
   std::string lastStopper;
   float lastCombo = -1;
   bool lastLost = false;
+  bool lastOffer = false;       // the goods time-up offer was up at the last frame
   const void* scope = nullptr;  // the board or rack controller the trackers above follow
 };
 
@@ -671,6 +672,34 @@ void GoodsTime(Episode& e) {
   st.lastLost = lost;
 }
 
+// The HUD shows the store: each booster's stock ("Ad" when empty), and the stars on the
+// time-up offer once it has been up for a frame.
+void GoodsHud(Episode& e) {
+  if (!InGoods(e)) return;
+  State& st = S(e);
+  NewGameManager* gm = NewGameManager::Instance.get();
+  struct Label {
+    const Ref<Text>& text;
+    int (*stock)();
+    const char* name;
+  } labels[] = {{gm->totalTimeFreezeText, &GlobalValues::TotalTimeFreezes, "time freeze"},
+                {gm->totalRocketsText, &GlobalValues::TotalShuffles, "shuffle"},
+                {gm->totalHammersText, &GlobalValues::TotalHammers, "hammer"},
+                {gm->totalTimerText, &GlobalValues::TotalTime, "extra time"}};
+  for (auto& l : labels) {
+    if (!l.text) continue;
+    const int n = l.stock();
+    const std::string want = n <= 0 ? "Ad" : std::to_string(n);
+    if (l.text->text != want)
+      return e.Fail("booster labels", std::string("the ") + l.name + " button shows \"" + l.text->text + "\" with " + std::to_string(n) + " in stock");
+  }
+  const bool offer = Active(gm->levelFail) && gm->starstext && gm->starstext->gameObject()->activeInHierarchy();
+  if (offer && st.lastOffer && gm->starstext->text != std::to_string(GlobalValues::TotalStars()))
+    return e.Fail("time-up star label", "the time-up offer shows " + gm->starstext->text + " stars with " +
+                                    std::to_string(GlobalValues::TotalStars()) + " stored");
+  st.lastOffer = offer;
+}
+
 // A new goods level changes the board under the trackers.
 void GoodsSceneWatch(Episode& e) {
   State& st = S(e);
@@ -701,7 +730,7 @@ Mode GoodsMode() {
     return InGoods(e);
   };
   m.actions = {kGoodMove, kWildDrag, kAnyButton, kBooster, kTwoBoosters, kHammerTap, kTimeUp, kCloseAd, kWait, kGoodsExit, kBackToGoods};
-  m.invariants = {{"scene", GoodsSceneWatch}, {"board", GoodsBoard}, kLedger, {"panels", GoodsPanels}, {"time", GoodsTime}, kOneAd};
+  m.invariants = {{"scene", GoodsSceneWatch}, {"board", GoodsBoard}, kLedger, {"panels", GoodsPanels}, {"time", GoodsTime}, {"HUD", GoodsHud}, kOneAd};
   m.finish = [](Episode& e) { S(e).ledger.Settle(e); };
   return m;
 }
