@@ -693,6 +693,14 @@ void GoodsHud(Episode& e) {
     if (l.text->text != want)
       return e.Fail("booster labels", std::string("the ") + l.name + " button shows \"" + l.text->text + "\" with " + std::to_string(n) + " in stock");
   }
+  // A booster that takes presses has shed its padlock.
+  for (int i = 0; i < 4; ++i) {
+    GameObject* g = BoosterButton(i);
+    Button* b = g ? g->GetComponent<Button>() : nullptr;
+    GameObject* lock = g ? g->Find("Lock") : nullptr;
+    if (b && b->interactable && lock && lock->activeSelf())
+      return e.Fail("padlock", e.world.PathOf(g) + " takes presses but still shows its padlock");
+  }
   const bool offer = Active(gm->levelFail) && gm->starstext && gm->starstext->gameObject()->activeInHierarchy();
   if (offer && st.lastOffer && gm->starstext->text != std::to_string(GlobalValues::TotalStars()))
     return e.Fail("time-up star label", "the time-up offer shows " + gm->starstext->text + " stars with " +
