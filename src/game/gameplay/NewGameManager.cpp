@@ -368,8 +368,9 @@ Routine NewGameManager::DisableTimeFreeze(float delay) {
   if (timeFreezePanel2) timeFreezePanel2->SetActive(false);
   SetTouchable(timeFreezeBtn.get(), true);
   if (Timer* t = CurrentTimer()) {
-    // A freeze that ends after the win must not restart the countdown the win stopped.
-    if (!WinUnderway()) t->timesUp = false;
+    // A freeze that ends after the win must not restart the countdown the win stopped, nor
+    // the one the open shop holds (closing the shop restarts it).
+    if (!WinUnderway() && !(StorePopup && StorePopup->activeInHierarchy())) t->timesUp = false;
     t->_isPaused = false;
   }
 }

@@ -289,15 +289,17 @@ void GamePlayHandler::GetTime() {
     Log::Debug("StarsText does not contain a valid integer.");
     return;
   }
-  if (stars < 800) {
+  // The label shows the stored stars as they were when the offer opened; stars that landed
+  // since are the player's too, so the price comes off the stored total (the time is never
+  // free, and never costs more than 800).
+  const int stored = GlobalValues::TotalStars();
+  if (stars < 800 || stored < 800) {
     ShowStorePopup();
     return;
   }
-  stars -= 800;
+  stars = stored - 800;
   if (TimeText) TimeText->totalTime = 60;
   StarsText->text = std::to_string(stars);
-  // The price is paid from the player's stored stars as well as from the offer's label, so
-  // the time is never free.
   GlobalValues::SetTotalStars(stars);
   engine::Prefs::Save();
   if (BarStarsText) BarStarsText->text = std::to_string(stars);
@@ -324,12 +326,14 @@ void GamePlayHandler::timeIncreaseByBar() {
   }
 }
 
+// Both run as delayed calls after time was bought or used; the moment between may bring the
+// store up (the extra-time button with no stock): the countdown waits behind it, and closing
+// the store lets it run.
 void GamePlayHandler::ResumeGame() {
+  if (StorePopup && StorePopup->activeInHierarchy()) return;
   if (TimeText) TimeText->TimeUp = true;
 }
-void GamePlayHandler::timeRUn() {
-  if (TimeText) TimeText->TimeUp = true;
-}
+void GamePlayHandler::timeRUn() { ResumeGame(); }
 void GamePlayHandler::ShowInters() { CallShowAd("showInt"); }
 
 void GamePlayHandler::StopArrow() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "../../support/QuietAds.h"
 #include "engine/Camera.h"
@@ -568,6 +569,8 @@ TEST_F(Level, BuyingTimeTakesEightHundredStarsFromTheOfferLabel) {
     t.timer->totalTime = 0;
     t.timer->TimeUp = false;
     t.starsText->text = c.shown;
+    // The offer shows what is stored when it opens.
+    GlobalValues::SetTotalStars(std::atoi(c.shown));
     t.handler->GetTime();
     EXPECT_EQ(t.store->activeSelf(), c.storeShown);
     EXPECT_EQ(t.starsText->text, c.after);
@@ -580,6 +583,39 @@ TEST_F(Level, BuyingTimeTakesEightHundredStarsFromTheOfferLabel) {
     if (c.bought) {
       EXPECT_EQ(GlobalValues::TotalStars(), std::stoi(c.after)) << "the price is really paid";
     }
+  }
+}
+
+// Stars that land while the offer is open (a rack cleared just before time-up) were paid to
+// the store after the offer's label was filled: buying time keeps them.
+TEST_F(Level, BuyingTimeKeepsStarsThatLandedAfterTheOfferOpened) {
+  BuildLevel();
+  timer->totalTime = 0;
+  timer->TimeUp = false;
+  starsText->text = "1000";
+  GlobalValues::SetTotalStars(1003);
+  handler->GetTime();
+  EXPECT_EQ(GlobalValues::TotalStars(), 203);
+  EXPECT_EQ(starsText->text, "203");
+  EXPECT_EQ(timer->totalTime, 60.f);
+}
+
+// The store opened while a resume is on its way (a second after buying time, 0.3 s after using
+// the stock) holds the countdown: the delayed resume does not start it behind the store.
+TEST_F(Level, ADelayedResumeWaitsForAnOpenStore) {
+  for (const char* resume : {"ResumeGame", "timeRUn"}) {
+    SCOPED_TRACE(resume);
+    LevelScene t;
+    t.BuildLevel();
+    t.timer->totalTime = 60;
+    t.timer->TimeUp = false;
+    t.handler->Invoke(resume, 0.5f);
+    t.stock->text = "0";
+    t.handler->timeIncreaseByBar();  // no stock left: the store shows
+    ASSERT_TRUE(t.store->activeSelf());
+    t.Wait(1);
+    EXPECT_FALSE(t.timer->TimeUp) << "the countdown ran on behind the store";
+    EXPECT_FLOAT_EQ(t.timer->totalTime, 60);
   }
 }
 
