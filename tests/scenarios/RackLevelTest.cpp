@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/progress/GlobalValues.h"
+#include "game/racks/BottleDragging.h"
 #include "game/racks/CoinsRewarded.h"
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/PrefabStars.h"
@@ -260,6 +261,34 @@ TEST(RackLevelScenario, ABottleInThePlayersHandIsNotPartOfItsRacksMatch) {
   for (auto& [kind, n] : sc.BottleCounts()) EXPECT_EQ(n % 3, 0) << kind;
   sc.Autoplay();
   EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
+}
+
+TEST(RackLevelScenario, ABottleLetGoOverAFullRackGoesBackEvenWhenTheNextIsPickedAtOnce) {
+  // RackLevel6's rack 2 starts full: a bottle let go over it slides back to where it came
+  // from a tenth of a second later. Picking the next bottle within that tenth (two frames
+  // after, or five) must neither send the new one back nor leave the first hanging in the air.
+  for (int gap : {2, 5}) {
+    SCOPED_TRACE(gap);
+    RackScene sc("RackLevel6");
+    sc.Step(70);
+    const auto before = sc.Rack(0);
+    sc.DragBottle(0, 0, 2, 0, gap);
+    sc.DragBottle(1, 1, 4, 0, 120);
+    EXPECT_EQ(sc.Rack(0), before);
+    for (BottleDragging* d : FindObjectsOfType<BottleDragging>()) EXPECT_FALSE(d->isDragging);
+    int resting = 0, bottles = 0;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+      for (auto& c : g->children()) {
+        if (c->isDestroyed()) continue;
+        if (c->tag == kDraggableTag) ++bottles, resting += RackCore::RestsInSlot(c.get()) ? 1 : 0;
+        walk(c.get());
+      }
+    };
+    walk(sc.Find("RackCanvas/RackParent"));
+    EXPECT_EQ(resting, bottles) << "every bottle rests in a slot";
+    sc.Autoplay();
+    EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
+  }
 }
 
 TEST(RackLevelScenario, ALevelWonInItsLastSecondsShowsNoTimeOffer) {

@@ -57,6 +57,7 @@ void BottleDragging::Update() {
         if (auto* rack = bottle->GetComponentInParent<RackCore>(); rack && rack->Clearing()) objectToDrag = nullptr;
       if (GameObject* bottle = objectToDrag.get()) {
         lastDraggedObject = bottle;
+        _pickedFrom = bottle->parent();
         Vec3 lp = bottle->transform().localPosition();
         start_Pos = {lp.x, lp.y};
         originalSortingOrder = DrawOrderOf(bottle);
@@ -79,7 +80,7 @@ void BottleDragging::Update() {
   if (Input::GetMouseButtonUp(0)) {
     if (objectToDrag && isDragging) {
       SetRowTriggers(true);
-      if (!collided) StartCoroutine(Delay());
+      if (!collided) StartCoroutine(ReturnUnlessLanded(objectToDrag, _pickedFrom, start_Pos, originalSortingOrder));
       SetDrawOrder(objectToDrag.get(), originalSortingOrder);
     }
     isDragging = false;
@@ -89,19 +90,25 @@ void BottleDragging::Update() {
 }
 
 Routine BottleDragging::Delay() {
+  GameObject* last = lastDraggedObject.get();
+  return ReturnUnlessLanded(lastDraggedObject, last ? last->parent() : nullptr, start_Pos, originalSortingOrder);
+}
+
+Routine BottleDragging::ReturnUnlessLanded(Ref<GameObject> bottleRef, Ref<GameObject> from, Vec2 start, int drawOrder) {
   co_await Wait(0.1);
-  if (collided || empty_Slot_Found) co_return;
+  // Taken by a rack (it hangs under another slot now), or in the player's hand again.
+  GameObject* bottle = bottleRef.get();
+  if (!bottle || bottle->parent() != from.get() || empty_Slot_Found) co_return;
+  if (isDragging && objectToDrag.get() == bottle) co_return;
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
   SetRowTriggers(false);
-  GameObject* bottle = lastDraggedObject.get();
-  if (!bottle) co_return;
   Ref<BottleDragging> self(this);
   bool triggersOn = TriggersOnAfterReturn();
-  tween::LocalMoveTo(bottle, {start_Pos.x, start_Pos.y, 0}, 0.15f)
+  tween::LocalMoveTo(bottle, {start.x, start.y, 0}, 0.15f)
       .SetEase(Ease::Linear)
-      .OnComplete([self, bottle = Ref<GameObject>(bottle), triggersOn] {
+      .OnComplete([self, bottleRef, drawOrder, triggersOn] {
         if (!self) return;
-        SetDrawOrder(bottle.get(), self->originalSortingOrder);
+        SetDrawOrder(bottleRef.get(), drawOrder);
         if (triggersOn) self->SetRowTriggers(true);
       });
 }

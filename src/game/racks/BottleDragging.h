@@ -31,8 +31,13 @@ class BottleDragging : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // The return step, started by a release that no rack has taken yet.
+  // The return step, started by a release that no rack has taken yet (for the last bottle
+  // dragged).
   engine::Routine Delay();
+  // The same for one release: what it needs is taken as the bottle is let go, so a bottle
+  // picked up within the return's wait neither takes its place nor is sent back itself.
+  engine::Routine ReturnUnlessLanded(engine::Ref<engine::GameObject> bottle, engine::Ref<engine::GameObject> from,
+                                     engine::Vec2 start, int drawOrder);
   // `current` or its nearest ancestor on the draggable layer; null when there is none.
   static engine::GameObject* FindDraggableParent(engine::GameObject* current);
   // The primary pointer's screen position as a world point at the camera's depth.
@@ -43,6 +48,7 @@ class BottleDragging : public engine::Component {
   // the older one leaves them off until the next release.
   virtual bool TriggersOnAfterReturn() const { return true; }
   void SetRowTriggers(bool on);
+  engine::Ref<engine::GameObject> _pickedFrom;  // the slot the bottle in hand was taken from
 };
 
 }  // namespace game
