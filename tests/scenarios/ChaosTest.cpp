@@ -49,6 +49,7 @@
 #include "game/racks/RackCore.h"
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
+#include "game/racks/WinPopUp.h"
 #include "scenes/RackAutoPlayer.h"
 #include "services/ads/SimAdNetworks.h"
 
@@ -130,7 +131,7 @@ class Ledger {
         continue;
       }
       if (it->mustPay) {
-        e.Fail(it->what == "a flying star"   ? "stars in flight"
+        e.Fail(it->what == "a flying star" || it->what == "a star of the win panel" ? "stars in flight"
                : it->paired || PairedLately(e) ? kPairedRequests
                                                : Invariant(it->amounts), it->what + " was never paid (" + Show(it->amounts) + ")");
         if (e.failed()) return;
@@ -293,7 +294,8 @@ void Expect(Episode& e, const std::string& bindings, int window) {
   for (auto& b : bundles)
     if (has(b.op)) st.ledger.Offer({b.op, Amounts{b.stars, b.each, b.each, b.each, b.each}, until});
   if (has("NewGameManager.GetTime") || has("GamePlayHandler.GetTime")) st.ledger.Offer({"more time for 800 stars", Amounts{-800}, until});
-  if (has("GamePlayHandler.StopArrow")) AddRequest(st.requests, {"the multiplier's claim", -1, true, until, e.frame()});
+  if (has("GamePlayHandler.StopArrow") || has("RackLevelMenu.Claim"))
+    AddRequest(st.requests, {"the multiplier's claim", -1, true, until, e.frame()});
   if (has("NewGameManager.showadsandtime")) AddRequest(st.requests, {"more time for an ad", -1, false, until, e.frame()});
 }
 
@@ -359,9 +361,17 @@ void WatchPiles(Episode& e) {
     st.ledger.Offer({"a star pile of " + std::to_string(std::max(1, c->coinsAmount)), {std::max(1, c->coinsAmount)}, e.frame() + 2,
                      false, g});
   }
+  // The win panel's stars are owed from the moment it shows, each one whether it has been sent
+  // yet or not: they are paid as they land, and what is left when the panel goes.
+  for (WinPopUp* w : FindObjectsOfType<WinPopUp>()) {
+    GameObject* g = w->gameObject();
+    if (known(g)) continue;
+    st.piles.emplace_back(g);
+    for (int i = 0; i < w->starsOwed(); ++i) st.ledger.Offer({"a star of the win panel", {1}, e.frame() + 2, true, g, 30});
+  }
   for (PrefabStars* p : FindObjectsOfType<PrefabStars>()) {
     GameObject* g = p->gameObject();
-    if (!p->target || known(g)) continue;
+    if (!p->target || p->owed || known(g)) continue;
     st.piles.emplace_back(g);
     // A star that flies to the counter pays one when it lands; leaving the level through the
     // game's own buttons must not lose it.
