@@ -107,16 +107,21 @@ TEST_F(Menus, OnlyTheLastOfTwoRequestsIsLoadedAndTheActionStaysPending) {
   EXPECT_TRUE(bool(Loading_New::SceneLoadingCompleted));
 }
 
-TEST_F(Menus, LevelButtonsArePressableFromTheStoredLevel) {
+TEST_F(Menus, LevelButtonsArePressableUpToTheLevelReached) {
   struct Case {
     int levelNumber;
-    int stored;  // -1: no "Level" stored
+    int stored;   // -1: no "Level" stored
+    int current;  // -1: no "CurrentLevel" stored (it reads 1)
     bool pressable;
   };
-  for (Case c : {Case{1, -1, false}, Case{0, -1, true}, Case{5, 5, true}, Case{6, 5, false}, Case{1, 1, true}}) {
-    SCOPED_TRACE(testing::Message() << "level " << c.levelNumber << " stored " << c.stored);
+  for (Case c : {Case{1, -1, -1, true}, Case{2, -1, -1, false}, Case{0, -1, -1, true}, Case{5, 5, -1, true},
+                 Case{6, 5, -1, false}, Case{1, 1, -1, true}, Case{4, -1, 4, true}, Case{5, -1, 4, false},
+                 Case{7, 7, 2, true}, Case{8, 7, 2, false}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.levelNumber << " stored " << c.stored << " current "
+                                    << c.current);
     Prefs::DeleteAll();
     if (c.stored >= 0) Prefs::SetInt(keys::Level, c.stored);
+    if (c.current >= 0) GlobalValues::SetCurrentLevel(c.current);
     GameObject* go = GameObject::CreateUI("LevelButton");
     go->AddComponent<Image>();
     auto* b = go->AddComponent<Button>();
@@ -126,6 +131,21 @@ TEST_F(Menus, LevelButtonsArePressableFromTheStoredLevel) {
     Destroy(go);
     Step();
   }
+}
+
+TEST_F(Menus, AFreshInstallOpensTheFirstLevelTileOnly) {
+  Prefs::DeleteAll();
+  ASSERT_TRUE(world.LoadSceneNow("Levels"));
+  Step();
+  GameObject* first = At("LevelsCanvas/Grid/Level1");
+  EXPECT_TRUE(first->GetComponent<Button>()->interactable);
+  EXPECT_FALSE(first->Find("Lock")) << "an open tile shows no padlock";
+  GameObject* second = At("LevelsCanvas/Grid/Level2");
+  EXPECT_FALSE(second->GetComponent<Button>()->interactable);
+  EXPECT_TRUE(second->Find("Lock"));
+  Click("LevelsCanvas/Grid/Level1");
+  Step();
+  EXPECT_TRUE(At("LevelsCanvas/LoadingOverlay")->activeSelf());
 }
 
 TEST_F(Menus, ALevelButtonShowsTheOverlayAndOpensTheIntroEightSecondsLater) {
