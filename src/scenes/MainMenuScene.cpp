@@ -378,6 +378,11 @@ void BuildMainMenuScene() {
   for (GameObject* p : {skins, notice1, notice2, store}) p->SetActive(false);
   MakeTabBar(canvas, menu);
 
+  // Closing a page lands on the home page, so the highlight moves back to the home tab.
+  for (const char* path : {"StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})
+    if (GameObject* g = canvas->Find(path))
+      g->GetComponent<Button>()->onClick.AddBinding(menu, "Item_ButtonClicked", {World::Current().PathOf(menu->HomeBT.get())});
+
   auto* back = managers->AddComponent<BackKey>();
   for (const char* path : {"SettingsPanel/Card/CloseButton", "StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})
     if (GameObject* g = canvas->Find(path)) back->buttons.push_back(g->GetComponent<Button>());

@@ -239,6 +239,86 @@ TEST_F(Menus, NoticeTabsHideThemselvesAndTheHomeTabBringsTheHomePageBack) {
   for (auto& p : menu->EnableItems) EXPECT_FALSE(p->activeSelf());
 }
 
+// Every tab, pressed after any other, leaves a page on screen, and the highlight sits on the
+// tab whose page shows once a notice or a closed page hands back to the home page.
+TEST_F(Menus, EveryTabAfterAnyOtherLeavesAPageAndTheHighlightOnItsTab) {
+  const char* tabs[] = {"HomeTab", "TrophyTab", "SkinsTab", "GiftTab", "StoreTab"};
+  for (const char* first : tabs)
+    for (const char* second : tabs) {
+      SCOPED_TRACE(testing::Message() << first << " then " << second);
+      ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+      Step();
+      auto* menu = FindObjectOfType<MainMenuControl>();
+      Click(std::string("MenuCanvas/TabBar/") + first);
+      Wait(0.3f);
+      Click(std::string("MenuCanvas/TabBar/") + second);
+      Wait(2.5f);  // past a notice's own end
+      // The pages over the home page, and the tab each belongs to.
+      const char* pageTabs[] = {"SkinsTab", "TrophyTab", "GiftTab", "StoreTab"};
+      std::string expectTab;
+      for (size_t i = 0; i < 4; ++i)
+        if (menu->EnableItems[i]->activeSelf()) {
+          EXPECT_TRUE(expectTab.empty()) << "one page over the home page at most";
+          expectTab = pageTabs[i];
+        }
+      if (expectTab.empty()) {
+        EXPECT_TRUE(At("MenuCanvas/Home")->activeSelf()) << "a page shows";
+        expectTab = "HomeTab";
+      }
+      EXPECT_EQ(expectTab, std::string(second) == "TrophyTab" || std::string(second) == "GiftTab" ? "HomeTab" : second);
+      for (const char* t : tabs) {
+        bool lit = At(std::string("MenuCanvas/TabBar/") + t)->GetComponent<Image>()->sprite == menu->SeletedPanel_Sprite;
+        EXPECT_EQ(lit, expectTab == t) << t;
+      }
+    }
+}
+
+TEST_F(Menus, ClosingTheStoreOrTheSkinsPageLightsTheHomeTabAgain) {
+  ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+  Step();
+  auto* menu = FindObjectOfType<MainMenuControl>();
+  struct Case {
+    const char* tab;
+    const char* close;
+  };
+  for (Case c : {Case{"StoreTab", "MenuCanvas/StoreMenu/Header/CloseButton"},
+                 Case{"SkinsTab", "MenuCanvas/SkinsPage/CloseButton"}}) {
+    SCOPED_TRACE(c.tab);
+    GameObject* tab = At(std::string("MenuCanvas/TabBar/") + c.tab);
+    Click(std::string("MenuCanvas/TabBar/") + c.tab);
+    Wait(0.5f);
+    EXPECT_EQ(tab->GetComponent<Image>()->sprite, menu->SeletedPanel_Sprite);
+    Click(c.close);
+    Step();
+    EXPECT_TRUE(At("MenuCanvas/Home")->activeSelf());
+    EXPECT_EQ(tab->GetComponent<Image>()->sprite, menu->UnSeletedPanel_Sprite);
+    EXPECT_EQ(At("MenuCanvas/TabBar/HomeTab")->GetComponent<Image>()->sprite, menu->SeletedPanel_Sprite);
+  }
+}
+
+TEST_F(Menus, TheLoadingTipSpeaksOfTheModeEnteredOrLeft) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* tip;
+  };
+  const char* goods = "Tip: three of a kind clear a layer";
+  const char* racks = "Tip: fill a rack with one kind to clear it";
+  for (Case c : {Case{"RackLevel1", "Scenes/MainMenu", racks}, Case{"Scenes/GamPlayNew", "Scenes/MainMenu", goods},
+                 Case{"Scenes/MainMenu", "Scenes/GamPlayNew", goods}, Case{"RackLevel2", "RackLevel2", racks},
+                 Case{"RackLevel1", "Scenes/GamPlayNew", goods}, Case{"Scenes/GamPlayNew", "Levels", goods},
+                 Case{"RackLevel3", "Levels", racks}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    if (!World::SceneExists(c.from)) continue;
+    ASSERT_TRUE(world.LoadSceneNow(c.from));
+    Step();
+    Loading_New::RequestScene(c.to);
+    Step();
+    ASSERT_EQ(world.SceneName(), "LoadingScene");
+    EXPECT_EQ(At("LoadingCanvas/Tip")->GetComponent<Text>()->text, c.tip);
+  }
+}
+
 TEST_F(Menus, SelectingTheSameItemTwiceKeepsItAndThePreviousOne) {
   ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
   Step();
