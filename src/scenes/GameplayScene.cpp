@@ -115,10 +115,11 @@ Hud MakeTopBar(GameObject* canvas, NewGameManager* gm) {
   // Below the strip the first banner takes at the top of the screen.
   GameObject* top =
       Img(canvas, "TopBar", ArtKit::Panel(1020, 130), {1020, 130}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
-  Img(top, "LevelPill", ArtKit::Get("pill_coral"), {270, 96}, {-345, 0});
-  h.level = Label(top, "LevelText", "Level.1", 46, kWhite, {240, 80}, {-345, 0});
-  h.starIcon = Img(top, "StarIcon", ArtKit::Get("star"), {84, 84}, {-90, 2})->gameObject();
-  h.stars = Label(top, "StarsText", "0", 50, kInk, {150, 80}, {25, 0});
+  // The pause button takes the left end; the level pill and the stars move over for it.
+  Img(top, "LevelPill", ArtKit::Get("pill_coral"), {230, 96}, {-282, 0});
+  h.level = Label(top, "LevelText", "Level.1", 44, kWhite, {210, 80}, {-282, 0});
+  h.starIcon = Img(top, "StarIcon", ArtKit::Get("star"), {84, 84}, {-115, 2})->gameObject();
+  h.stars = Label(top, "StarsText", "0", 50, kInk, {150, 80}, {0, 0});
   h.stars->alignH = TextAlignH::Left;
   h.timerObject = Img(top, "TimerObject", ArtKit::Get("pill_purple"), {290, 96}, {335, 0})->gameObject();
   Img(h.timerObject, "Clock", ArtKit::Icon("clock", 64), {64, 64}, {-90, 2});
@@ -345,6 +346,7 @@ void BuildGameplayScene() {
   MakeWinBanner(canvas, gm);
   MakeLevelPanels(canvas, gm, hud.stars);
   MakeGameStore(canvas, gm, gm->topBar.get(), hud.stars);
+  MakePausePanel(canvas, managers, gm->topBar.get());
   if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }
