@@ -22,6 +22,8 @@
 #include "game/gameplay/Collectables.h"
 #include "game/gameplay/BoosterLock.h"
 #include "game/gameplay/ComboController.h"
+#include "game/gameplay/HammerAim.h"
+#include "engine/audio/AudioSource.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
@@ -198,6 +200,44 @@ void MakeBottomBar(GameObject* canvas, NewGameManager* gm) {
   gm->BottomBarBanner = Rect(canvas, "BottomBarBanner", {1080, kBannerStrip}, {0, 0}, {0.5f, 0});
 }
 
+// The hammer's aiming state: a hint with a cancel button under the top bar, a glow round the
+// hammer button, and the hammer that strikes where the finger presses.
+void MakeHammerAim(GameObject* canvas, GameObject* managers, NewGameManager* gm) {
+  GameObject* g = GameObject::Create("HammerAim", managers);
+  auto* aim = g->AddComponent<HammerAim>();
+  auto* sound = g->AddComponent<AudioSource>();
+  sound->clip = Clip("hammer");
+  aim->smashSound = sound;
+
+  GameObject* hint = Img(canvas, "HammerHint", ArtKit::Get("pill_purple", 820, 110), {820, 110},
+                         {0, -kBannerStrip - 205}, {0.5f, 1})->gameObject();
+  Layer(hint, 46);
+  Img(hint, "Icon", ArtKit::Icon("hammer", 70), {70, 70}, {-335, 2})->raycastTarget = false;
+  Label(hint, "Text", "Tap an item to smash it", 44, kWhite, {560, 80}, {-15, 0});
+  Button* cancel = Btn(hint, "CancelButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 90), {90, 90}, {355, 0},
+                       aim, "Cancel");
+  Img(cancel->gameObject(), "Icon", ArtKit::Icon("close", 48), {48, 48})->raycastTarget = false;
+  Anim(hint, "In", int(TweenAnimationType::Scale), {0.6f, 0.6f, 1}, 0.25f, int(Ease::OutBack), true, true);
+  hint->SetActive(false);
+  aim->hint = hint;
+
+  if (GameObject* btn = gm->hammerBtn.get()) {
+    Image* glow = Img(btn->parent(), "HammerGlow", ArtKit::Get("ring"), {270, 270}, btn->transform().anchoredPosition);
+    glow->color = Color(1, 0.82f, 0.25f, 1);
+    glow->raycastTarget = false;
+    glow->gameObject()->SetSiblingIndex(btn->GetSiblingIndex());
+    glow->gameObject()->SetActive(false);
+    aim->glow = glow->gameObject();
+  }
+
+  GameObject* fx = Stretched(canvas, "HammerFx");
+  Layer(fx, 48);
+  Image* swing = Img(fx, "Swing", ArtKit::Icon("hammer", 150), {150, 150});
+  swing->raycastTarget = false;
+  swing->gameObject()->SetActive(false);
+  aim->swing = swing->gameObject();
+}
+
 LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud& hud, GameObject* itemPrefab,
                        GameObject* layerPrefab, GameObject* starPile, const std::vector<Ref<GameObject>>& targets) {
   GameObject* board = Rect(parent, "Board_" + layout.name, {1080, 1300});
@@ -338,6 +378,7 @@ void BuildGameplayScene() {
   gm->Parent = boards;
 
   MakeBottomBar(canvas, gm);
+  MakeHammerAim(canvas, managers, gm);
 
   GameObject* ui = Stretched(canvas, "UICanvas");
   gm->uiCanvas = Layer(ui, 45);
