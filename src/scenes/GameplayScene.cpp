@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/BackItemNudge.h"
 #include "game/board/BoxHolder.h"
 #include "game/board/Drag.h"
 #include "game/board/EmptyBoxDetection.h"
@@ -56,6 +57,7 @@ GameObject* MakeLayer(GameObject* box, const std::string& name, float y, bool fr
     Image* s = Img(layer, "Slot" + std::to_string(i), ArtKit::Get("slot"), {kSlotW, kSlotH}, {(i - 1) * kSlotGap, 0});
     s->color = front ? Color(1, 1, 1, 0) : Color(1, 1, 1, 0.55f);
     s->gameObject()->AddComponent<ItemSlot>();
+    if (front) s->gameObject()->AddComponent<BackItemNudge>();
   }
   return layer;
 }
@@ -65,6 +67,7 @@ GameObject* MakeItemTemplate(GameObject* holder) {
   Layer(item, 5);
   item->AddComponent<CanvasGroup>();
   auto* drag = item->AddComponent<Drag>();
+  item->AddComponent<BackItemNudge>();
   Image* shadow = Img(item, "Shadow", nullptr, {100, 100}, {5, -8});
   shadow->color = Color(0.1f, 0.1f, 0.25f, 0.28f);
   shadow->raycastTarget = false;
