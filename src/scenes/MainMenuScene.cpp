@@ -11,6 +11,7 @@
 #include "game/audio/MusicONOFF.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/MainMenuControl.h"
+#include "game/menus/PurchaseToast.h"
 #include "game/menus/PlayButtonNIM.h"
 #include "game/menus/Selected_VIPItems.h"
 #include "game/ads/Adstimmer.h"
@@ -203,13 +204,6 @@ GameObject* MakeNotice(GameObject* canvas, const std::string& name, const std::s
   return page;
 }
 
-struct Bundle {
-  const char* name;
-  const char* op;
-  int stars, each;
-  BC color;
-};
-
 GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   GameObject* page = Stretched(canvas, "StoreMenu");
   Layer(page, 22);
@@ -222,13 +216,11 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   // bottom one.
   GameObject* content = Rect(page, "Content", {1000, 1060}, {0, -15}, {0.5f, 0.5f});
   store->content = content;
-  const Bundle bundles[] = {{"Basic bundle", "BasicBudle", 10, 2, BC::Blue},
-                            {"Limited package", "LimitedPackageBundle", 20, 3, BC::Green},
-                            {"Premium bundle", "PremiumBundle", 100, 8, BC::Orange},
-                            {"Premium premium", "Premium_PremiumBundle", 200, 8, BC::Purple}};
+  const BC colors[] = {BC::Blue, BC::Green, BC::Orange, BC::Purple};
   const char* icons[] = {"hammer", "shuffle", "snowflake", "clock"};
+  std::vector<Button*> buys;
   for (int i = 0; i < 4; ++i) {
-    const Bundle& b = bundles[i];
+    const StoreBundle& b = kStoreBundles[i];
     GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 250), {940, 250},
                            {0, 405 - i * 270.f})->gameObject();
     Text* n = Label(card, "Name", b.name, 50, kInk, {520, 70}, {-170, 75});
@@ -241,8 +233,10 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
           ->raycastTarget = false;
     }
     Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -80});
-    Button* buy = Btn(card, "Buy", ArtKit::Button(b.color, 220, 120), {220, 120}, {330, -15}, store, b.op);
-    Caption(buy->gameObject(), "Get", 52, {180, 80}, Color::RGB8(60, 60, 110));
+    // The bundles cost nothing: the button says so.
+    Button* buy = Btn(card, "Buy", ArtKit::Button(colors[i], 220, 120), {220, 120}, {330, -15}, store, b.op);
+    Caption(buy->gameObject(), "Free", 52, {180, 80}, Color::RGB8(60, 60, 110));
+    buys.push_back(buy);
   }
 
   // Below the strip the first banner takes at the top of the screen.
@@ -258,6 +252,10 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   Text* count = Label(stars, "Count", "0", 44, kInk, {150, 70}, {30, 0});
   stars->AddComponent<StarCounter>()->label = count;
   store->StarText = count;
+  auto* toast = MakePurchaseToast(page, stars, 0, 30);
+  for (int i = 0; i < 4; ++i)
+    buys[size_t(i)]->onClick.AddBinding(toast, "Show", {std::to_string(kStoreBundles[i].stars),
+                                                        std::to_string(kStoreBundles[i].each)});
   return page;
 }
 

@@ -14,6 +14,7 @@
 #include "game/audio/MusicONOFF.h"
 #include "scenes/MenuParts.h"
 #include "game/gameplay/Timer.h"
+#include "game/menus/PurchaseToast.h"
 #include "game/menus/StorePurchasing.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/SceneKit.h"
@@ -194,20 +195,13 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
   Anim(p, "In", int(TweenAnimationType::Scale), {0.4f, 0.4f, 1}, 0.3f, int(Ease::OutBack), true, true);
   Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {800, 190}, {0, 560});
   Label(p, "Title", "Shop", 66, kWhite, {500, 90}, {0, 572});
-  struct Offer {
-    const char* name;
-    const char* op;
-    int stars, each;
-    ArtKit::ButtonColor color;
-  };
-  const Offer offers[] = {{"Basic bundle", "BasicBudle", 10, 2, ArtKit::ButtonColor::Blue},
-                          {"Limited package", "LimitedPackageBundle", 20, 3, ArtKit::ButtonColor::Green},
-                          {"Premium bundle", "PremiumBundle", 100, 8, ArtKit::ButtonColor::Orange},
-                          {"Premium premium", "Premium_PremiumBundle", 200, 8, ArtKit::ButtonColor::Purple}};
+  const ArtKit::ButtonColor colors[] = {ArtKit::ButtonColor::Blue, ArtKit::ButtonColor::Green,
+                                        ArtKit::ButtonColor::Orange, ArtKit::ButtonColor::Purple};
   GameObject* content = Rect(p, "Content", {840, 960}, {0, -20});
   store->content = content;
+  std::vector<Button*> buys;
   for (int i = 0; i < 4; ++i) {
-    const Offer& o = offers[i];
+    const StoreBundle& o = kStoreBundles[i];
     GameObject* card = Img(content, "Bundle" + std::to_string(i), ArtKit::Get("tile"), {820, 210},
                            {0, 345 - i * 230.f})->gameObject();
     Text* n = Label(card, "Name", o.name, 42, kInk, {460, 60}, {-150, 50});
@@ -215,8 +209,10 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
     Img(card, "Star", ArtKit::Get("star"), {60, 60}, {-340, -35})->raycastTarget = false;
     Label(card, "Stars", "+" + std::to_string(o.stars) + "   boosters x" + std::to_string(o.each), 34, kInk,
           {420, 50}, {-80, -35})->alignH = TextAlignH::Left;
-    Button* buy = Btn(card, "Buy", ArtKit::Button(o.color, 200, 110), {200, 110}, {280, 0}, store, o.op);
-    Label(buy->gameObject(), "Label", "Get", 46, kWhite, {160, 70}, {0, 6});
+    // The bundles cost nothing: the button says so.
+    Button* buy = Btn(card, "Buy", ArtKit::Button(colors[i], 200, 110), {200, 110}, {280, 0}, store, o.op);
+    Label(buy->gameObject(), "Label", "Free", 46, kWhite, {160, 70}, {0, 6});
+    buys.push_back(buy);
   }
   // The top bar's stars and the bottom bar's stock labels are the ones the store refreshes.
   store->StarText = starsLabel;
@@ -227,6 +223,10 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
   Button* close = Btn(p, "CloseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 110), {110, 110}, {390, 560},
                       gm, "StoreBackBT");
   Img(close->gameObject(), "Icon", ArtKit::Icon("close", 60), {60, 60})->raycastTarget = false;
+  auto* toast = MakePurchaseToast(popup, starsLabel ? starsLabel->gameObject() : nullptr, -510, 80);
+  for (int i = 0; i < 4; ++i)
+    buys[size_t(i)]->onClick.AddBinding(toast, "Show", {std::to_string(kStoreBundles[i].stars),
+                                                        std::to_string(kStoreBundles[i].each)});
   popup->SetActive(false);
   gm->StorePopup = popup;
   // The cart on the top bar opens it and stops the countdown meanwhile.
