@@ -21,6 +21,7 @@
 #include "scenes/CrossPromoPanel.h"
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
+#include "scenes/SceneParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
 
@@ -110,8 +111,9 @@ GameObject* MakeHome(GameObject* canvas, MainMenuControl* menu, PageSwitch* sett
 }
 
 // One background choice of the skins page: child 0 its picture, child 1 the lock, child 2
-// the coin price (reward items look for them there).
-GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 pos, bool reward, bool coins) {
+// the price in stars (reward items look for them there).
+GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 pos, bool reward, bool coins,
+                           GameObject* notEnough) {
   auto* gm = RunSettings();
   Button* b = Btn(grid, "Background" + std::to_string(i), ArtKit::Get("pill"), {300, 420}, pos);
   GameObject* card = b->gameObject();
@@ -129,10 +131,12 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
   }
   // The tag rides on the picture so it draws under the price label (child 2).
   GameObject* priceTag = Img(pic->gameObject(), "PriceTag", ArtKit::Get("pill_coral"), {200, 70}, {0, -150})->gameObject();
-  Img(priceTag, "Coin", ArtKit::Get("coin"), {50, 50}, {-60, 0})->raycastTarget = false;
+  Img(priceTag, "Star", ArtKit::Get("star"), {54, 54}, {-60, 2})->raycastTarget = false;
   Text* price = Label(card, "Price", "", 40, kWhite, {120, 60}, {25, -150});
   price->gameObject()->SetActive(false);
-  priceTag->SetActive(coins);
+  // A priced tag shows while its price does, and goes with it once the item is bought.
+  priceTag->SetActive(false);
+  if (coins) price->gameObject()->AddComponent<FollowActive>()->follower = priceTag;
   if (!coins) {
     Img(priceTag, "Ad", ArtKit::Icon("ad", 50), {50, 50}, {-60, 0})->raycastTarget = false;
     Label(priceTag, "Free", "Free", 36, kWhite, {120, 60}, {25, 0});
@@ -142,6 +146,7 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
   r->rewardName = "Background";
   r->ID = i;
   r->coins = coins;
+  r->notEnough = notEnough;
   r->rewardFunctoion = {OpCall::Operation(menu, "BGChnage", {std::to_string(i)}),
                         OpCall::Operation(menu, "Item_ButtonClicked", {path})};
   return card;
@@ -181,9 +186,20 @@ GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
   tabs->SkinBT = tabButton("GoodsTab", "basket", "Goods", 160, 1);
   tabs->selectedItem = tabs->HomeBT;
 
+  // What the player has to spend on themes, and what a tap that falls short says.
+  GameObject* wallet = Img(page, "StarCounter", ArtKit::Get("pill"), {250, 84}, {-290, 540})->gameObject();
+  Img(wallet, "Star", ArtKit::Get("star"), {62, 62}, {-80, 2})->raycastTarget = false;
+  Text* count = Label(wallet, "Count", "0", 44, kInk, {150, 70}, {30, 0});
+  wallet->AddComponent<StarCounter>()->label = count;
+  Image* notice = Img(page, "NotEnoughStars", ArtKit::Get("pill_coral", 640, 90), {640, 90}, {0, -110});
+  notice->raycastTarget = false;
+  Layer(notice->gameObject(), 21);
+  Label(notice->gameObject(), "Text", "Not enough stars yet", 44, kWhite, {600, 70});
+  notice->gameObject()->SetActive(false);
+
   float scale = 0.62f;
   for (int i = 0; i < 4; ++i) {
-    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1);
+    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1, notice->gameObject());
     c->transform().SetLocalScale({scale, scale, 1});
   }
   Label(goods, "Note", "New goods arrive on the shelves as you level up", 38, kInk, {760, 110}, {0, 180});

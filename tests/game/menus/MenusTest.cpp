@@ -408,7 +408,7 @@ rewardItems* MakeRewardItem(const std::string& name, int id, bool coins, int* un
 }
 }  // namespace
 
-TEST_F(Menus, RewardItemsUnlockByTheirKeyAndCoinPricesHoldThemBack) {
+TEST_F(Menus, RewardItemsUnlockByTheirKeyAndStarPricesArePaidOnce) {
   int unlocks = 0;
   rewardItems* free = MakeRewardItem("Skin", 3, false, &unlocks);
   free->gameObject()->SetActive(true);
@@ -421,23 +421,80 @@ TEST_F(Menus, RewardItemsUnlockByTheirKeyAndCoinPricesHoldThemBack) {
 
   rewardItems* priced = MakeRewardItem("Skin", 4, true, &unlocks);
   priced->gameObject()->SetActive(true);
+  priced->gameObject()->SetActive(false);
+  priced->gameObject()->SetActive(true);  // two showings: two listeners on the button
   ASSERT_TRUE(priced->coinPrice);
   EXPECT_EQ(priced->coinPrice->text, std::to_string(priced->price));
-  for (int coins : {-1, 0, 249}) {
-    if (coins >= 0) Prefs::SetInt(keys::Coins, coins);
+  for (int stars : {0, 249, priced->price - 1}) {
+    GlobalValues::SetTotalStars(stars);
+    int refused = priced->refusals;
     priced->GetComponent<Button>()->Click();
-    EXPECT_TRUE(priced->locked->activeSelf()) << coins;
+    EXPECT_TRUE(priced->locked->activeSelf()) << stars;
+    EXPECT_EQ(GlobalValues::TotalStars(), stars) << "nothing is taken";
+    EXPECT_GT(priced->refusals, refused) << "the tap is answered";
   }
-  Prefs::SetInt(keys::Coins, priced->price);
+  GlobalValues::SetTotalStars(1500);
+  Prefs::SetInt(keys::Coins, 0);
   priced->GetComponent<Button>()->Click();
   EXPECT_FALSE(priced->locked->activeSelf());
-  EXPECT_EQ(Prefs::GetInt(keys::Coins), priced->price) << "no coins are taken";
+  EXPECT_EQ(GlobalValues::TotalStars(), 1500 - priced->price) << "paid once, in stars";
+  EXPECT_EQ(unlocks, 3) << "each listener runs the unlock's actions";
+  priced->GetComponent<Button>()->Click();
+  EXPECT_EQ(GlobalValues::TotalStars(), 1500 - priced->price) << "an unlocked item is not paid again";
 
   // Shown again after a restart: unlocked, price hidden.
   priced->gameObject()->SetActive(false);
   priced->gameObject()->SetActive(true);
   EXPECT_FALSE(priced->locked->activeSelf());
   EXPECT_FALSE(priced->coinPrice->gameObject()->activeSelf());
+}
+
+// The skins page as a player with stars meets it: the balance and the prices in stars, a
+// theme bought with a tap, and a tap that falls short answered.
+TEST_F(Menus, APlayerWithStarsBuysAPricedThemeAndAShortTapIsAnswered) {
+  struct Case {
+    int stars;
+    bool buys;
+  };
+  for (Case c : {Case{1500, true}, Case{100, false}}) {
+    SCOPED_TRACE(c.stars);
+    Prefs::DeleteAll();
+    GlobalValues::SetTotalStars(c.stars);
+    ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+    Step();
+    Click("MenuCanvas/TabBar/SkinsTab");
+    Wait(0.5f);
+    EXPECT_EQ(At("MenuCanvas/SkinsPage/StarCounter/Count")->GetComponent<Text>()->text, std::to_string(c.stars));
+    GameObject* card = At("MenuCanvas/SkinsPage/Themes/Background2");
+    auto* item = card->GetComponent<rewardItems>();
+    ASSERT_TRUE(item && item->coins);
+    EXPECT_TRUE(card->Find("Picture/PriceTag")->activeInHierarchy()) << "the price shows";
+    EXPECT_TRUE(card->Find("Picture/PriceTag/Star")) << "in stars";
+    EXPECT_EQ(card->Find("Price")->GetComponent<Text>()->text, std::to_string(item->price));
+    int price = item->price;
+    Vec2 at = Camera::WorldToScreen(card->transform().WorldCenter());
+    Input::Queue(Input::Kind::Press, at);
+    Step();
+    Input::Queue(Input::Kind::Release, at);
+    Step();
+    GameObject* notice = At("MenuCanvas/SkinsPage/NotEnoughStars");
+    if (c.buys) {
+      EXPECT_FALSE(card->Find("Lock")->activeSelf());
+      EXPECT_EQ(GlobalValues::TotalStars(), c.stars - price);
+      EXPECT_EQ(GameManager::Instance->BGID, 2);
+      EXPECT_FALSE(card->Find("Picture/PriceTag")->activeInHierarchy()) << "a bought theme shows no price";
+      EXPECT_FALSE(notice->activeSelf());
+      Step();
+      EXPECT_EQ(At("MenuCanvas/SkinsPage/StarCounter/Count")->GetComponent<Text>()->text,
+                std::to_string(c.stars - price));
+    } else {
+      EXPECT_TRUE(card->Find("Lock")->activeSelf());
+      EXPECT_EQ(GlobalValues::TotalStars(), c.stars);
+      EXPECT_TRUE(notice->activeSelf()) << "the short tap says why";
+      Wait(1.7f);
+      EXPECT_FALSE(notice->activeSelf());
+    }
+  }
 }
 
 TEST_F(Menus, RewardItemPricesStayInRangeAndEveryShowingAddsAListener) {
