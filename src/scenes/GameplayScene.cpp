@@ -24,6 +24,7 @@
 #include "game/gameplay/BoosterLock.h"
 #include "game/gameplay/ComboController.h"
 #include "game/gameplay/HammerAim.h"
+#include "game/gameplay/DragHint.h"
 #include "engine/audio/AudioSource.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
@@ -241,6 +242,25 @@ void MakeHammerAim(GameObject* canvas, GameObject* managers, NewGameManager* gm)
   aim->swing = swing->gameObject();
 }
 
+// The first level's lesson: a hand that drags an item to its match, and a line saying so.
+void MakeDragHint(GameObject* canvas, GameObject* managers) {
+  auto* hint = GameObject::Create("DragHint", managers)->AddComponent<DragHint>();
+  Image* caption = Img(canvas, "DragHintCaption", ArtKit::Get("pill_blue", 820, 100), {820, 100}, {0, 490},
+                       {0.5f, 0});
+  caption->raycastTarget = false;
+  Layer(caption->gameObject(), 44);
+  Label(caption->gameObject(), "Text", "Drag goods to make three of a kind", 40, kWhite, {780, 80});
+  caption->gameObject()->SetActive(false);
+  hint->caption = caption->gameObject();
+  GameObject* fx = Stretched(canvas, "DragHintFx");
+  Layer(fx, 49);
+  Image* hand = Img(fx, "Hand", Assets::GetSprite("pointing_hand"), {130, 130});
+  hand->preserveAspect = true;
+  hand->raycastTarget = false;
+  hand->gameObject()->SetActive(false);
+  hint->hand = hand->gameObject();
+}
+
 LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud& hud, GameObject* itemPrefab,
                        GameObject* layerPrefab, GameObject* starPile, const std::vector<Ref<GameObject>>& targets) {
   GameObject* board = Rect(parent, "Board_" + layout.name, {1080, 1300});
@@ -248,6 +268,7 @@ LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud&
   holder->levelDifficulty = layout.levelDifficulty;
   holder->useSecondLayer = layout.useSecondLayer;
   holder->secondLayerDifficulty = layout.secondLayerDifficulty;
+  holder->fromLevel = layout.fromLevel;
   holder->itemPrefab = itemPrefab;
   holder->secondLayerPrefab = layerPrefab;
   holder->stars = starPile;
@@ -382,6 +403,7 @@ void BuildGameplayScene() {
 
   MakeBottomBar(canvas, gm);
   MakeHammerAim(canvas, managers, gm);
+  MakeDragHint(canvas, managers);
 
   GameObject* ui = Stretched(canvas, "UICanvas");
   gm->uiCanvas = Layer(ui, 45);
