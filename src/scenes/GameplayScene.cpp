@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,12 +21,11 @@
 #include "game/board/EmptyBoxDetection.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
-#include "game/gameplay/Collectables.h"
 #include "game/gameplay/BoosterLock.h"
+#include "game/gameplay/Collectables.h"
 #include "game/gameplay/ComboController.h"
-#include "game/gameplay/HammerAim.h"
 #include "game/gameplay/DragHint.h"
-#include "engine/audio/AudioSource.h"
+#include "game/gameplay/HammerAim.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
@@ -213,13 +213,14 @@ void MakeHammerAim(GameObject* canvas, GameObject* managers, NewGameManager* gm)
   sound->clip = Clip("hammer");
   aim->smashSound = sound;
 
-  GameObject* hint = Img(canvas, "HammerHint", ArtKit::Get("pill_purple", 820, 110), {820, 110},
-                         {0, -kBannerStrip - 205}, {0.5f, 1})->gameObject();
+  GameObject* hint =
+      Img(canvas, "HammerHint", ArtKit::Get("pill_purple", 820, 110), {820, 110}, {0, -kBannerStrip - 205}, {0.5f, 1})
+          ->gameObject();
   Layer(hint, 46);
   Img(hint, "Icon", ArtKit::Icon("hammer", 70), {70, 70}, {-335, 2})->raycastTarget = false;
   Label(hint, "Text", "Tap an item to smash it", 44, kWhite, {560, 80}, {-15, 0});
-  Button* cancel = Btn(hint, "CancelButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 90), {90, 90}, {355, 0},
-                       aim, "Cancel");
+  Button* cancel =
+      Btn(hint, "CancelButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 90), {90, 90}, {355, 0}, aim, "Cancel");
   Img(cancel->gameObject(), "Icon", ArtKit::Icon("close", 48), {48, 48})->raycastTarget = false;
   Anim(hint, "In", int(TweenAnimationType::Scale), {0.6f, 0.6f, 1}, 0.25f, int(Ease::OutBack), true, true);
   hint->SetActive(false);
@@ -245,8 +246,7 @@ void MakeHammerAim(GameObject* canvas, GameObject* managers, NewGameManager* gm)
 // The first level's lesson: a hand that drags an item to its match, and a line saying so.
 void MakeDragHint(GameObject* canvas, GameObject* managers) {
   auto* hint = GameObject::Create("DragHint", managers)->AddComponent<DragHint>();
-  Image* caption = Img(canvas, "DragHintCaption", ArtKit::Get("pill_blue", 820, 100), {820, 100}, {0, 490},
-                       {0.5f, 0});
+  Image* caption = Img(canvas, "DragHintCaption", ArtKit::Get("pill_blue", 820, 100), {820, 100}, {0, 490}, {0.5f, 0});
   caption->raycastTarget = false;
   Layer(caption->gameObject(), 44);
   Label(caption->gameObject(), "Text", "Drag goods to make three of a kind", 40, kWhite, {780, 80});

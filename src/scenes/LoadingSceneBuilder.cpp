@@ -46,8 +46,7 @@ void BuildLoadingScene() {
   Text* word = Label(dots, "Loading", "Loading", 52, kWhite, {260, 70}, {-40, 0});
   word->outlineColor = Color::RGB8(120, 90, 170);
   word->outlineWidth = 4;
-  Label(canvas, "Tip", LoadingTip(), 40, kWhite, {900, 70}, {0, -760}, {0.5f, 0.5f},
-        "Quicksand-Bold");
+  Label(canvas, "Tip", LoadingTip(), 40, kWhite, {900, 70}, {0, -760}, {0.5f, 0.5f}, "Quicksand-Bold");
   auto* loading = GameObject::Create("Loading")->AddComponent<game::Loading_New>();
   loading->fillBar = fill;
   loading->sceneNameToLoad = "Scenes/MainMenu";

@@ -7,22 +7,22 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/Adstimmer.h"
 #include "game/audio/GameManager.h"
 #include "game/audio/MusicONOFF.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/MainMenuControl.h"
-#include "game/menus/PurchaseToast.h"
 #include "game/menus/PlayButtonNIM.h"
+#include "game/menus/PurchaseToast.h"
 #include "game/menus/Selected_VIPItems.h"
-#include "game/ads/Adstimmer.h"
 #include "game/menus/StorePurchasing.h"
 #include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/CrossPromoPanel.h"
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
-#include "scenes/SceneParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SceneParts.h"
 #include "scenes/art/ArtKit.h"
 
 namespace scenes {
@@ -270,8 +270,8 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   store->StarText = count;
   auto* toast = MakePurchaseToast(page, stars, 0, 30);
   for (int i = 0; i < 4; ++i)
-    buys[size_t(i)]->onClick.AddBinding(toast, "Show", {std::to_string(kStoreBundles[i].stars),
-                                                        std::to_string(kStoreBundles[i].each)});
+    buys[size_t(i)]->onClick.AddBinding(
+        toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
   return page;
 }
 
@@ -395,7 +395,8 @@ void BuildMainMenuScene() {
   // Closing a page lands on the home page, so the highlight moves back to the home tab.
   for (const char* path : {"StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})
     if (GameObject* g = canvas->Find(path))
-      g->GetComponent<Button>()->onClick.AddBinding(menu, "Item_ButtonClicked", {World::Current().PathOf(menu->HomeBT.get())});
+      g->GetComponent<Button>()->onClick.AddBinding(menu, "Item_ButtonClicked",
+                                                    {World::Current().PathOf(menu->HomeBT.get())});
 
   auto* back = managers->AddComponent<BackKey>();
   for (const char* path : {"SettingsPanel/Card/CloseButton", "StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})

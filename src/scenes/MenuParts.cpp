@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/ads/showAD.h"
@@ -11,10 +12,9 @@
 #include "game/menus/LoadingScene.h"
 #include "game/menus/Loading_New.h"
 #include "game/menus/PurchaseToast.h"
-#include "engine/ui/Image.h"
+#include "game/progress/GlobalValues.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
-#include "game/progress/GlobalValues.h"
 
 namespace scenes {
 using namespace engine;
@@ -114,9 +114,9 @@ void LevelIntro::Back() {
 }
 
 const StoreBundle kStoreBundles[4] = {{"Basic bundle", "BasicBudle", 10, 2},
-                                     {"Limited bundle", "LimitedPackageBundle", 20, 3},
-                                     {"Premium bundle", "PremiumBundle", 100, 8},
-                                     {"Mega bundle", "Premium_PremiumBundle", 200, 8}};
+                                      {"Limited bundle", "LimitedPackageBundle", 20, 3},
+                                      {"Premium bundle", "PremiumBundle", 100, 8},
+                                      {"Mega bundle", "Premium_PremiumBundle", 200, 8}};
 
 game::PurchaseToast* MakePurchaseToast(GameObject* store, GameObject* starCounter, float y, int order) {
   using namespace kit;

@@ -86,8 +86,7 @@ class LevelIntro : public engine::Component {
 
 // The card a store shows when a bundle is added, under `store` at `y` (reference pixels from
 // the centre), and the component that shows it.
-game::PurchaseToast* MakePurchaseToast(engine::GameObject* store, engine::GameObject* starCounter, float y,
-                                       int order);
+game::PurchaseToast* MakePurchaseToast(engine::GameObject* store, engine::GameObject* starCounter, float y, int order);
 
 // The store's bundles: the names the cards show and what each adds.
 struct StoreBundle {

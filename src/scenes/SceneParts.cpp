@@ -1,22 +1,22 @@
 #include "scenes/SceneParts.h"
 
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/Assets.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/MusicONOFF.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/PauseMenu.h"
-#include "game/audio/MusicONOFF.h"
-#include "scenes/MenuParts.h"
 #include "game/gameplay/Timer.h"
 #include "game/menus/PurchaseToast.h"
 #include "game/menus/StorePurchasing.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
 
@@ -225,8 +225,8 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
   Img(close->gameObject(), "Icon", ArtKit::Icon("close", 60), {60, 60})->raycastTarget = false;
   auto* toast = MakePurchaseToast(popup, starsLabel ? starsLabel->gameObject() : nullptr, -510, 80);
   for (int i = 0; i < 4; ++i)
-    buys[size_t(i)]->onClick.AddBinding(toast, "Show", {std::to_string(kStoreBundles[i].stars),
-                                                        std::to_string(kStoreBundles[i].each)});
+    buys[size_t(i)]->onClick.AddBinding(
+        toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
   popup->SetActive(false);
   gm->StorePopup = popup;
   // The cart on the top bar opens it and stops the countdown meanwhile.
@@ -318,7 +318,8 @@ void MakePausePanel(GameObject* canvas, GameObject* managers, GameObject* topBar
   for (const Switch& s : {Switch{"Sound", "speaker_on", "speaker_off", "Sounds", -130},
                           Switch{"Music", "music", "music_off", "Mussic", 130}}) {
     Img(p, std::string(s.name) + "Plate", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 150), {150, 150},
-        {s.x, -260})->raycastTarget = false;
+        {s.x, -260})
+        ->raycastTarget = false;
     Button* b = Btn(p, s.name, ArtKit::Icon(s.on, 110), {110, 110}, {s.x, -255}, music, s.op);
     b->onClick.AddBinding(music, "buttonclicksound");
     Label(p, std::string(s.name) + "Label", s.name, 40, kInk, {220, 60}, {s.x, -375});

@@ -24,7 +24,9 @@ std::vector<GameObject*> ItemsOfLayer(GameplayScene& sc, int layer) {
   return out;
 }
 
-bool Draggable(GameObject* item) { return item->GetComponent<Drag>()->enabled(); }
+bool Draggable(GameObject* item) {
+  return item->GetComponent<Drag>()->enabled();
+}
 
 void Tap(GameplayScene& sc, Vec2 p) {
   Input::Queue(Input::Kind::Press, p);

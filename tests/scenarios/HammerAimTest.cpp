@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "engine/Input.h"
 #include "engine/Assets.h"
+#include "engine/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

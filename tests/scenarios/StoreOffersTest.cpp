@@ -90,8 +90,9 @@ TEST(StoreOffers, TheLevelsShopShowsPricesReadsWellAndConfirmsAPurchase) {
   GameplayScene sc(3, 13);
   sc.world.FindPath("GamePlayCanvas/TopBar/StoreButton")->GetComponent<Button>()->Click();
   sc.Wait(2.2f);
-  CheckStore(sc.world, [&](float s) { sc.Wait(s); }, "GamePlayCanvas/StoreGamePlay/Panel/Content",
-             "GamePlayCanvas/StoreGamePlay/PurchaseToast");
+  CheckStore(
+      sc.world, [&](float s) { sc.Wait(s); }, "GamePlayCanvas/StoreGamePlay/Panel/Content",
+      "GamePlayCanvas/StoreGamePlay/PurchaseToast");
 }
 
 TEST(StoreOffers, TheConfirmationSaysWhatEachBundleAdds) {

@@ -10,8 +10,8 @@ class DragHint : public engine::Component {
  public:
   engine::Ref<engine::GameObject> hand;
   engine::Ref<engine::GameObject> caption;
-  int forLevel = 1;       // the level that teaches
-  float idleDelay = 1.0f;  // seconds without a touch before the hand shows
+  int forLevel = 1;         // the level that teaches
+  float idleDelay = 1.0f;   // seconds without a touch before the hand shows
   float strokeTime = 1.8f;  // one drag of the hand, with its pause
   bool done = false;
   int strokes = 0;

@@ -13,9 +13,9 @@ namespace game {
 class HammerAim : public engine::Component {
   SP_COMPONENT(HammerAim)
  public:
-  engine::Ref<engine::GameObject> hint;    // the "tap an item" pill with its cancel button
-  engine::Ref<engine::GameObject> glow;    // the ring round the hammer button
-  engine::Ref<engine::GameObject> swing;   // the hammer picture that strikes
+  engine::Ref<engine::GameObject> hint;   // the "tap an item" pill with its cancel button
+  engine::Ref<engine::GameObject> glow;   // the ring round the hammer button
+  engine::Ref<engine::GameObject> swing;  // the hammer picture that strikes
   engine::Ref<engine::AudioSource> smashSound;
   bool armed = false;
   int smashes = 0;

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/Button.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/progress/GlobalValues.h"
@@ -51,7 +51,9 @@ void rewardItems::OnEnable() {
   if (auto* b = go->GetComponent<Button>()) b->onClick.AddBinding(this, "watchVideo");
 }
 
-bool rewardItems::IsUnlocked() const { return Prefs::GetInt(Key(), 0) == kUnlocked; }
+bool rewardItems::IsUnlocked() const {
+  return Prefs::GetInt(Key(), 0) == kUnlocked;
+}
 
 void rewardItems::watchVideo() {
   // Every showing adds a listener, so one tap may come here more than once: only the first

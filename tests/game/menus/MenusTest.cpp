@@ -117,8 +117,7 @@ TEST_F(Menus, LevelButtonsArePressableUpToTheLevelReached) {
   for (Case c : {Case{1, -1, -1, true}, Case{2, -1, -1, false}, Case{0, -1, -1, true}, Case{5, 5, -1, true},
                  Case{6, 5, -1, false}, Case{1, 1, -1, true}, Case{4, -1, 4, true}, Case{5, -1, 4, false},
                  Case{7, 7, 2, true}, Case{8, 7, 2, false}}) {
-    SCOPED_TRACE(testing::Message() << "level " << c.levelNumber << " stored " << c.stored << " current "
-                                    << c.current);
+    SCOPED_TRACE(testing::Message() << "level " << c.levelNumber << " stored " << c.stored << " current " << c.current);
     Prefs::DeleteAll();
     if (c.stored >= 0) Prefs::SetInt(keys::Level, c.stored);
     if (c.current >= 0) GlobalValues::SetCurrentLevel(c.current);
@@ -267,7 +266,8 @@ TEST_F(Menus, EveryTabAfterAnyOtherLeavesAPageAndTheHighlightOnItsTab) {
       }
       EXPECT_EQ(expectTab, std::string(second) == "TrophyTab" || std::string(second) == "GiftTab" ? "HomeTab" : second);
       for (const char* t : tabs) {
-        bool lit = At(std::string("MenuCanvas/TabBar/") + t)->GetComponent<Image>()->sprite == menu->SeletedPanel_Sprite;
+        bool lit =
+            At(std::string("MenuCanvas/TabBar/") + t)->GetComponent<Image>()->sprite == menu->SeletedPanel_Sprite;
         EXPECT_EQ(lit, expectTab == t) << t;
       }
     }
