@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,14 +15,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/BackItemNudge.h"
 #include "game/board/BoxHolder.h"
 #include "game/board/Drag.h"
 #include "game/board/EmptyBoxDetection.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
-#include "game/gameplay/Collectables.h"
 #include "game/gameplay/BoosterLock.h"
+#include "game/gameplay/Collectables.h"
 #include "game/gameplay/ComboController.h"
+#include "game/gameplay/DragHint.h"
+#include "game/gameplay/HammerAim.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
@@ -54,6 +58,7 @@ GameObject* MakeLayer(GameObject* box, const std::string& name, float y, bool fr
     Image* s = Img(layer, "Slot" + std::to_string(i), ArtKit::Get("slot"), {kSlotW, kSlotH}, {(i - 1) * kSlotGap, 0});
     s->color = front ? Color(1, 1, 1, 0) : Color(1, 1, 1, 0.55f);
     s->gameObject()->AddComponent<ItemSlot>();
+    if (front) s->gameObject()->AddComponent<BackItemNudge>();
   }
   return layer;
 }
@@ -63,6 +68,7 @@ GameObject* MakeItemTemplate(GameObject* holder) {
   Layer(item, 5);
   item->AddComponent<CanvasGroup>();
   auto* drag = item->AddComponent<Drag>();
+  item->AddComponent<BackItemNudge>();
   Image* shadow = Img(item, "Shadow", nullptr, {100, 100}, {5, -8});
   shadow->color = Color(0.1f, 0.1f, 0.25f, 0.28f);
   shadow->raycastTarget = false;
@@ -115,10 +121,11 @@ Hud MakeTopBar(GameObject* canvas, NewGameManager* gm) {
   // Below the strip the first banner takes at the top of the screen.
   GameObject* top =
       Img(canvas, "TopBar", ArtKit::Panel(1020, 130), {1020, 130}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
-  Img(top, "LevelPill", ArtKit::Get("pill_coral"), {270, 96}, {-345, 0});
-  h.level = Label(top, "LevelText", "Level.1", 46, kWhite, {240, 80}, {-345, 0});
-  h.starIcon = Img(top, "StarIcon", ArtKit::Get("star"), {84, 84}, {-90, 2})->gameObject();
-  h.stars = Label(top, "StarsText", "0", 50, kInk, {150, 80}, {25, 0});
+  // The pause button takes the left end; the level pill and the stars move over for it.
+  Img(top, "LevelPill", ArtKit::Get("pill_coral"), {230, 96}, {-282, 0});
+  h.level = Label(top, "LevelText", "Level.1", 44, kWhite, {210, 80}, {-282, 0});
+  h.starIcon = Img(top, "StarIcon", ArtKit::Get("star"), {84, 84}, {-115, 2})->gameObject();
+  h.stars = Label(top, "StarsText", "0", 50, kInk, {150, 80}, {0, 0});
   h.stars->alignH = TextAlignH::Left;
   h.timerObject = Img(top, "TimerObject", ArtKit::Get("pill_purple"), {290, 96}, {335, 0})->gameObject();
   Img(h.timerObject, "Clock", ArtKit::Icon("clock", 64), {64, 64}, {-90, 2});
@@ -197,6 +204,63 @@ void MakeBottomBar(GameObject* canvas, NewGameManager* gm) {
   gm->BottomBarBanner = Rect(canvas, "BottomBarBanner", {1080, kBannerStrip}, {0, 0}, {0.5f, 0});
 }
 
+// The hammer's aiming state: a hint with a cancel button under the top bar, a glow round the
+// hammer button, and the hammer that strikes where the finger presses.
+void MakeHammerAim(GameObject* canvas, GameObject* managers, NewGameManager* gm) {
+  GameObject* g = GameObject::Create("HammerAim", managers);
+  auto* aim = g->AddComponent<HammerAim>();
+  auto* sound = g->AddComponent<AudioSource>();
+  sound->clip = Clip("hammer");
+  aim->smashSound = sound;
+
+  GameObject* hint =
+      Img(canvas, "HammerHint", ArtKit::Get("pill_purple", 820, 110), {820, 110}, {0, -kBannerStrip - 205}, {0.5f, 1})
+          ->gameObject();
+  Layer(hint, 46);
+  Img(hint, "Icon", ArtKit::Icon("hammer", 70), {70, 70}, {-335, 2})->raycastTarget = false;
+  Label(hint, "Text", "Tap an item to smash it", 44, kWhite, {560, 80}, {-15, 0});
+  Button* cancel =
+      Btn(hint, "CancelButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 90), {90, 90}, {355, 0}, aim, "Cancel");
+  Img(cancel->gameObject(), "Icon", ArtKit::Icon("close", 48), {48, 48})->raycastTarget = false;
+  Anim(hint, "In", int(TweenAnimationType::Scale), {0.6f, 0.6f, 1}, 0.25f, int(Ease::OutBack), true, true);
+  hint->SetActive(false);
+  aim->hint = hint;
+
+  if (GameObject* btn = gm->hammerBtn.get()) {
+    Image* glow = Img(btn->parent(), "HammerGlow", ArtKit::Get("ring"), {270, 270}, btn->transform().anchoredPosition);
+    glow->color = Color(1, 0.82f, 0.25f, 1);
+    glow->raycastTarget = false;
+    glow->gameObject()->SetSiblingIndex(btn->GetSiblingIndex());
+    glow->gameObject()->SetActive(false);
+    aim->glow = glow->gameObject();
+  }
+
+  GameObject* fx = Stretched(canvas, "HammerFx");
+  Layer(fx, 48);
+  Image* swing = Img(fx, "Swing", ArtKit::Icon("hammer", 150), {150, 150});
+  swing->raycastTarget = false;
+  swing->gameObject()->SetActive(false);
+  aim->swing = swing->gameObject();
+}
+
+// The first level's lesson: a hand that drags an item to its match, and a line saying so.
+void MakeDragHint(GameObject* canvas, GameObject* managers) {
+  auto* hint = GameObject::Create("DragHint", managers)->AddComponent<DragHint>();
+  Image* caption = Img(canvas, "DragHintCaption", ArtKit::Get("pill_blue", 820, 100), {820, 100}, {0, 490}, {0.5f, 0});
+  caption->raycastTarget = false;
+  Layer(caption->gameObject(), 44);
+  Label(caption->gameObject(), "Text", "Drag goods to make three of a kind", 40, kWhite, {780, 80});
+  caption->gameObject()->SetActive(false);
+  hint->caption = caption->gameObject();
+  GameObject* fx = Stretched(canvas, "DragHintFx");
+  Layer(fx, 49);
+  Image* hand = Img(fx, "Hand", Assets::GetSprite("pointing_hand"), {130, 130});
+  hand->preserveAspect = true;
+  hand->raycastTarget = false;
+  hand->gameObject()->SetActive(false);
+  hint->hand = hand->gameObject();
+}
+
 LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud& hud, GameObject* itemPrefab,
                        GameObject* layerPrefab, GameObject* starPile, const std::vector<Ref<GameObject>>& targets) {
   GameObject* board = Rect(parent, "Board_" + layout.name, {1080, 1300});
@@ -204,6 +268,7 @@ LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud&
   holder->levelDifficulty = layout.levelDifficulty;
   holder->useSecondLayer = layout.useSecondLayer;
   holder->secondLayerDifficulty = layout.secondLayerDifficulty;
+  holder->fromLevel = layout.fromLevel;
   holder->itemPrefab = itemPrefab;
   holder->secondLayerPrefab = layerPrefab;
   holder->stars = starPile;
@@ -337,6 +402,8 @@ void BuildGameplayScene() {
   gm->Parent = boards;
 
   MakeBottomBar(canvas, gm);
+  MakeHammerAim(canvas, managers, gm);
+  MakeDragHint(canvas, managers);
 
   GameObject* ui = Stretched(canvas, "UICanvas");
   gm->uiCanvas = Layer(ui, 45);
@@ -345,6 +412,7 @@ void BuildGameplayScene() {
   MakeWinBanner(canvas, gm);
   MakeLevelPanels(canvas, gm, hud.stars);
   MakeGameStore(canvas, gm, gm->topBar.get(), hud.stars);
+  MakePausePanel(canvas, managers, gm->topBar.get());
   if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }

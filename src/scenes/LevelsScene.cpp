@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/World.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -104,7 +103,7 @@ void BuildLevelsScene() {
   GameObject* grid = Rect(canvas, "Grid", {1080, 1600}, {0, -60});
 
   Heading(grid, "GoodsHeading", "Goods sort", 695);
-  int unlocked = Prefs::GetInt(game::keys::Level, 0);
+  int unlocked = game::ChangeScene::HighestOpenLevel();
   for (int n = 1; n <= kGoodsLevels; ++n) {
     int row = (n - 1) / 6, col = (n - 1) % 6;
     Vec2 pos{(col - 2.5f) * 160.f, 575 - row * 160.f};

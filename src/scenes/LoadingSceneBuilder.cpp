@@ -13,6 +13,18 @@ namespace scenes {
 using namespace engine;
 using namespace kit;
 
+// The tip speaks of the mode being entered, or else of the one being left.
+static std::string LoadingTip() {
+  auto isRack = [](const std::string& s) { return s.rfind("RackLevel", 0) == 0; };
+  const std::string& to = game::Loading_New::requestedScene;
+  const std::string& from = game::Loading_New::requestedFrom;
+  const char* goods = "Tip: three of a kind clear a layer";
+  const char* racks = "Tip: fill a rack with one kind to clear it";
+  if (isRack(to)) return racks;
+  if (to == "Scenes/GamPlayNew" || to == "LevelSelectionScene") return goods;
+  return isRack(from) ? racks : goods;
+}
+
 void BuildLoadingScene() {
   LoadStartAssets();
   CreateRunObjects();
@@ -34,8 +46,7 @@ void BuildLoadingScene() {
   Text* word = Label(dots, "Loading", "Loading", 52, kWhite, {260, 70}, {-40, 0});
   word->outlineColor = Color::RGB8(120, 90, 170);
   word->outlineWidth = 4;
-  Label(canvas, "Tip", "Tip: three of a kind clear a layer", 40, kWhite, {900, 70}, {0, -760}, {0.5f, 0.5f},
-        "Quicksand-Bold");
+  Label(canvas, "Tip", LoadingTip(), 40, kWhite, {900, 70}, {0, -760}, {0.5f, 0.5f}, "Quicksand-Bold");
   auto* loading = GameObject::Create("Loading")->AddComponent<game::Loading_New>();
   loading->fillBar = fill;
   loading->sceneNameToLoad = "Scenes/MainMenu";

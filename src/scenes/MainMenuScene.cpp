@@ -7,13 +7,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/Adstimmer.h"
 #include "game/audio/GameManager.h"
 #include "game/audio/MusicONOFF.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/MainMenuControl.h"
 #include "game/menus/PlayButtonNIM.h"
+#include "game/menus/PurchaseToast.h"
 #include "game/menus/Selected_VIPItems.h"
-#include "game/ads/Adstimmer.h"
 #include "game/menus/StorePurchasing.h"
 #include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
@@ -21,6 +22,7 @@
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SceneParts.h"
 #include "scenes/art/ArtKit.h"
 
 namespace scenes {
@@ -109,8 +111,9 @@ GameObject* MakeHome(GameObject* canvas, MainMenuControl* menu, PageSwitch* sett
 }
 
 // One background choice of the skins page: child 0 its picture, child 1 the lock, child 2
-// the coin price (reward items look for them there).
-GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 pos, bool reward, bool coins) {
+// the price in stars (reward items look for them there).
+GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 pos, bool reward, bool coins,
+                           GameObject* notEnough) {
   auto* gm = RunSettings();
   Button* b = Btn(grid, "Background" + std::to_string(i), ArtKit::Get("pill"), {300, 420}, pos);
   GameObject* card = b->gameObject();
@@ -128,10 +131,12 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
   }
   // The tag rides on the picture so it draws under the price label (child 2).
   GameObject* priceTag = Img(pic->gameObject(), "PriceTag", ArtKit::Get("pill_coral"), {200, 70}, {0, -150})->gameObject();
-  Img(priceTag, "Coin", ArtKit::Get("coin"), {50, 50}, {-60, 0})->raycastTarget = false;
+  Img(priceTag, "Star", ArtKit::Get("star"), {54, 54}, {-60, 2})->raycastTarget = false;
   Text* price = Label(card, "Price", "", 40, kWhite, {120, 60}, {25, -150});
   price->gameObject()->SetActive(false);
-  priceTag->SetActive(coins);
+  // A priced tag shows while its price does, and goes with it once the item is bought.
+  priceTag->SetActive(false);
+  if (coins) price->gameObject()->AddComponent<FollowActive>()->follower = priceTag;
   if (!coins) {
     Img(priceTag, "Ad", ArtKit::Icon("ad", 50), {50, 50}, {-60, 0})->raycastTarget = false;
     Label(priceTag, "Free", "Free", 36, kWhite, {120, 60}, {25, 0});
@@ -141,6 +146,7 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
   r->rewardName = "Background";
   r->ID = i;
   r->coins = coins;
+  r->notEnough = notEnough;
   r->rewardFunctoion = {OpCall::Operation(menu, "BGChnage", {std::to_string(i)}),
                         OpCall::Operation(menu, "Item_ButtonClicked", {path})};
   return card;
@@ -180,9 +186,20 @@ GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
   tabs->SkinBT = tabButton("GoodsTab", "basket", "Goods", 160, 1);
   tabs->selectedItem = tabs->HomeBT;
 
+  // What the player has to spend on themes, and what a tap that falls short says.
+  GameObject* wallet = Img(page, "StarCounter", ArtKit::Get("pill"), {250, 84}, {-290, 540})->gameObject();
+  Img(wallet, "Star", ArtKit::Get("star"), {62, 62}, {-80, 2})->raycastTarget = false;
+  Text* count = Label(wallet, "Count", "0", 44, kInk, {150, 70}, {30, 0});
+  wallet->AddComponent<StarCounter>()->label = count;
+  Image* notice = Img(page, "NotEnoughStars", ArtKit::Get("pill_coral", 640, 90), {640, 90}, {0, -110});
+  notice->raycastTarget = false;
+  Layer(notice->gameObject(), 21);
+  Label(notice->gameObject(), "Text", "Not enough stars yet", 44, kWhite, {600, 70});
+  notice->gameObject()->SetActive(false);
+
   float scale = 0.62f;
   for (int i = 0; i < 4; ++i) {
-    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1);
+    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1, notice->gameObject());
     c->transform().SetLocalScale({scale, scale, 1});
   }
   Label(goods, "Note", "New goods arrive on the shelves as you level up", 38, kInk, {760, 110}, {0, 180});
@@ -203,13 +220,6 @@ GameObject* MakeNotice(GameObject* canvas, const std::string& name, const std::s
   return page;
 }
 
-struct Bundle {
-  const char* name;
-  const char* op;
-  int stars, each;
-  BC color;
-};
-
 GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   GameObject* page = Stretched(canvas, "StoreMenu");
   Layer(page, 22);
@@ -222,13 +232,11 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   // bottom one.
   GameObject* content = Rect(page, "Content", {1000, 1060}, {0, -15}, {0.5f, 0.5f});
   store->content = content;
-  const Bundle bundles[] = {{"Basic bundle", "BasicBudle", 10, 2, BC::Blue},
-                            {"Limited package", "LimitedPackageBundle", 20, 3, BC::Green},
-                            {"Premium bundle", "PremiumBundle", 100, 8, BC::Orange},
-                            {"Premium premium", "Premium_PremiumBundle", 200, 8, BC::Purple}};
+  const BC colors[] = {BC::Blue, BC::Green, BC::Orange, BC::Purple};
   const char* icons[] = {"hammer", "shuffle", "snowflake", "clock"};
+  std::vector<Button*> buys;
   for (int i = 0; i < 4; ++i) {
-    const Bundle& b = bundles[i];
+    const StoreBundle& b = kStoreBundles[i];
     GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 250), {940, 250},
                            {0, 405 - i * 270.f})->gameObject();
     Text* n = Label(card, "Name", b.name, 50, kInk, {520, 70}, {-170, 75});
@@ -241,8 +249,10 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
           ->raycastTarget = false;
     }
     Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -80});
-    Button* buy = Btn(card, "Buy", ArtKit::Button(b.color, 220, 120), {220, 120}, {330, -15}, store, b.op);
-    Caption(buy->gameObject(), "Get", 52, {180, 80}, Color::RGB8(60, 60, 110));
+    // The bundles cost nothing: the button says so.
+    Button* buy = Btn(card, "Buy", ArtKit::Button(colors[i], 220, 120), {220, 120}, {330, -15}, store, b.op);
+    Caption(buy->gameObject(), "Free", 52, {180, 80}, Color::RGB8(60, 60, 110));
+    buys.push_back(buy);
   }
 
   // Below the strip the first banner takes at the top of the screen.
@@ -258,6 +268,10 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   Text* count = Label(stars, "Count", "0", 44, kInk, {150, 70}, {30, 0});
   stars->AddComponent<StarCounter>()->label = count;
   store->StarText = count;
+  auto* toast = MakePurchaseToast(page, stars, 0, 30);
+  for (int i = 0; i < 4; ++i)
+    buys[size_t(i)]->onClick.AddBinding(
+        toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
   return page;
 }
 
@@ -378,6 +392,12 @@ void BuildMainMenuScene() {
   for (GameObject* p : {skins, notice1, notice2, store}) p->SetActive(false);
   for (GameObject* p : {settings, store, skins}) adTimer->panels.push_back(p);
   MakeTabBar(canvas, menu);
+
+  // Closing a page lands on the home page, so the highlight moves back to the home tab.
+  for (const char* path : {"StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})
+    if (GameObject* g = canvas->Find(path))
+      g->GetComponent<Button>()->onClick.AddBinding(menu, "Item_ButtonClicked",
+                                                    {World::Current().PathOf(menu->HomeBT.get())});
 
   auto* back = managers->AddComponent<BackKey>();
   for (const char* path : {"SettingsPanel/Card/CloseButton", "StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})

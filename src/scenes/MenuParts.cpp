@@ -4,13 +4,17 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/ads/showAD.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/Loading_New.h"
+#include "game/menus/PurchaseToast.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/SceneKit.h"
+#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;
@@ -107,6 +111,26 @@ void LevelIntro::Play() {
 void LevelIntro::Back() {
   if (game::SoundManager::Instance) game::SoundManager::Instance->ButtonClickSounds();
   game::Loading_New::RequestScene("Levels");
+}
+
+const StoreBundle kStoreBundles[4] = {{"Basic bundle", "BasicBudle", 10, 2},
+                                      {"Limited bundle", "LimitedPackageBundle", 20, 3},
+                                      {"Premium bundle", "PremiumBundle", 100, 8},
+                                      {"Mega bundle", "Premium_PremiumBundle", 200, 8}};
+
+game::PurchaseToast* MakePurchaseToast(GameObject* store, GameObject* starCounter, float y, int order) {
+  using namespace kit;
+  auto* t = store->AddComponent<game::PurchaseToast>();
+  Image* card = Img(store, "PurchaseToast", ArtKit::Get("pill_purple", 900, 130), {900, 130}, {0, y});
+  card->raycastTarget = false;
+  Layer(card->gameObject(), order);
+  Img(card->gameObject(), "Star", ArtKit::Get("star"), {80, 80}, {-375, 2})->raycastTarget = false;
+  Text* text = Label(card->gameObject(), "Text", "", 40, kWhite, {720, 90}, {40, 0});
+  card->gameObject()->SetActive(false);
+  t->toast = card->gameObject();
+  t->text = text;
+  t->starCounter = starCounter;
+  return t;
 }
 
 }  // namespace scenes

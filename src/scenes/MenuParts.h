@@ -8,6 +8,9 @@ namespace engine {
 class Button;
 class Text;
 }  // namespace engine
+namespace game {
+class PurchaseToast;
+}
 
 // Small scene components of the menus: button glue and the phone's back key.
 namespace scenes {
@@ -80,5 +83,17 @@ class LevelIntro : public engine::Component {
   // What the gameplay scene's board pools mean for a level number.
   static std::string DifficultyOf(int level);
 };
+
+// The card a store shows when a bundle is added, under `store` at `y` (reference pixels from
+// the centre), and the component that shows it.
+game::PurchaseToast* MakePurchaseToast(engine::GameObject* store, engine::GameObject* starCounter, float y, int order);
+
+// The store's bundles: the names the cards show and what each adds.
+struct StoreBundle {
+  const char* name;
+  const char* op;
+  int stars, each;
+};
+extern const StoreBundle kStoreBundles[4];
 
 }  // namespace scenes

@@ -1,18 +1,22 @@
 #include "scenes/SceneParts.h"
 
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/Assets.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/MusicONOFF.h"
 #include "game/gameplay/NewGameManager.h"
+#include "game/gameplay/PauseMenu.h"
 #include "game/gameplay/Timer.h"
+#include "game/menus/PurchaseToast.h"
 #include "game/menus/StorePurchasing.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
 
@@ -197,20 +201,13 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
   Anim(p, "In", int(TweenAnimationType::Scale), {0.4f, 0.4f, 1}, 0.3f, int(Ease::OutBack), true, true);
   Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {800, 190}, {0, 560});
   Label(p, "Title", "Shop", 66, kWhite, {500, 90}, {0, 572});
-  struct Offer {
-    const char* name;
-    const char* op;
-    int stars, each;
-    ArtKit::ButtonColor color;
-  };
-  const Offer offers[] = {{"Basic bundle", "BasicBudle", 10, 2, ArtKit::ButtonColor::Blue},
-                          {"Limited package", "LimitedPackageBundle", 20, 3, ArtKit::ButtonColor::Green},
-                          {"Premium bundle", "PremiumBundle", 100, 8, ArtKit::ButtonColor::Orange},
-                          {"Premium premium", "Premium_PremiumBundle", 200, 8, ArtKit::ButtonColor::Purple}};
+  const ArtKit::ButtonColor colors[] = {ArtKit::ButtonColor::Blue, ArtKit::ButtonColor::Green,
+                                        ArtKit::ButtonColor::Orange, ArtKit::ButtonColor::Purple};
   GameObject* content = Rect(p, "Content", {840, 960}, {0, -20});
   store->content = content;
+  std::vector<Button*> buys;
   for (int i = 0; i < 4; ++i) {
-    const Offer& o = offers[i];
+    const StoreBundle& o = kStoreBundles[i];
     GameObject* card = Img(content, "Bundle" + std::to_string(i), ArtKit::Get("tile"), {820, 210},
                            {0, 345 - i * 230.f})->gameObject();
     Text* n = Label(card, "Name", o.name, 42, kInk, {460, 60}, {-150, 50});
@@ -218,8 +215,10 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
     Img(card, "Star", ArtKit::Get("star"), {60, 60}, {-340, -35})->raycastTarget = false;
     Label(card, "Stars", "+" + std::to_string(o.stars) + "   boosters x" + std::to_string(o.each), 34, kInk,
           {420, 50}, {-80, -35})->alignH = TextAlignH::Left;
-    Button* buy = Btn(card, "Buy", ArtKit::Button(o.color, 200, 110), {200, 110}, {280, 0}, store, o.op);
-    Label(buy->gameObject(), "Label", "Get", 46, kWhite, {160, 70}, {0, 6});
+    // The bundles cost nothing: the button says so.
+    Button* buy = Btn(card, "Buy", ArtKit::Button(colors[i], 200, 110), {200, 110}, {280, 0}, store, o.op);
+    Label(buy->gameObject(), "Label", "Free", 46, kWhite, {160, 70}, {0, 6});
+    buys.push_back(buy);
   }
   // The top bar's stars and the bottom bar's stock labels are the ones the store refreshes.
   store->StarText = starsLabel;
@@ -230,6 +229,10 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
   Button* close = Btn(p, "CloseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 110), {110, 110}, {390, 560},
                       gm, "StoreBackBT");
   Img(close->gameObject(), "Icon", ArtKit::Icon("close", 60), {60, 60})->raycastTarget = false;
+  auto* toast = MakePurchaseToast(popup, starsLabel ? starsLabel->gameObject() : nullptr, -510, 80);
+  for (int i = 0; i < 4; ++i)
+    buys[size_t(i)]->onClick.AddBinding(
+        toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
   popup->SetActive(false);
   gm->StorePopup = popup;
   // The cart on the top bar opens it and stops the countdown meanwhile.
@@ -290,6 +293,57 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   lost->SetActive(false);
   gm->levelFail = lost;
   gm->timeUpPop2 = q;
+}
+
+void MakePausePanel(GameObject* canvas, GameObject* managers, GameObject* topBar) {
+  auto* pause = managers->AddComponent<game::PauseMenu>();
+  Button* open = Btn(topBar, "PauseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Blue, 96), {96, 96}, {-455, 0},
+                     pause, "Open");
+  Img(open->gameObject(), "Icon", ArtKit::Icon("pause", 52), {52, 52})->raycastTarget = false;
+
+  GameObject* over = Stretched(canvas, "PausePanel");
+  Layer(over, 74);
+  Dim(over);
+  Image* card = Img(over, "Panel", ArtKit::Panel(800, 1000), {800, 1000}, {0, 40});
+  GameObject* p = card->gameObject();
+  Anim(p, "In", int(TweenAnimationType::Scale), {0.5f, 0.5f, 1}, 0.25f, int(Ease::OutBack), false, true);
+  Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {720, 180}, {0, 440});
+  Label(p, "Title", "Paused", 66, kWhite, {480, 90}, {0, 452});
+  WideButton(p, "ResumeButton", ArtKit::ButtonColor::Green, "Resume", {0, 230}, pause, "Resume");
+  WideButton(p, "RetryButton", ArtKit::ButtonColor::Orange, "Retry", {0, 80}, pause, "Retry");
+  WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Home", {0, -70}, pause, "Home");
+  // The same switches as the menu's settings, read from and written to the same keys.
+  auto* music = p->AddComponent<game::MusicONOFF>();
+  struct Switch {
+    const char* name;
+    const char* on;
+    const char* off;
+    const char* op;
+    float x;
+  };
+  for (const Switch& s : {Switch{"Sound", "speaker_on", "speaker_off", "Sounds", -130},
+                          Switch{"Music", "music", "music_off", "Mussic", 130}}) {
+    Img(p, std::string(s.name) + "Plate", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 150), {150, 150},
+        {s.x, -260})
+        ->raycastTarget = false;
+    Button* b = Btn(p, s.name, ArtKit::Icon(s.on, 110), {110, 110}, {s.x, -255}, music, s.op);
+    b->onClick.AddBinding(music, "buttonclicksound");
+    Label(p, std::string(s.name) + "Label", s.name, 40, kInk, {220, 60}, {s.x, -375});
+    auto pics = std::vector<std::shared_ptr<Sprite>>{ArtKit::Icon(s.on, 110), ArtKit::Icon(s.off, 110)};
+    Image* img = b->gameObject()->GetComponent<Image>();
+    if (std::string(s.name) == "Sound")
+      music->Sound = img, music->SoundButton = pics;
+    else
+      music->Music = img, music->MusicButton = pics;
+  }
+  over->SetActive(false);
+  pause->panel = over;
+
+  // The back key closes the shop first, then the pause panel, and otherwise pauses.
+  auto* back = managers->AddComponent<BackKey>();
+  for (const char* path : {"StoreGamePlay/Panel/CloseButton", "PausePanel/Panel/ResumeButton"})
+    if (GameObject* g = canvas->Find(path)) back->buttons.push_back(g->GetComponent<Button>());
+  back->buttons.push_back(open);
 }
 
 }  // namespace scenes

@@ -13,6 +13,9 @@ using namespace engine;
 using namespace game;
 using testsupport::GameplayScene;
 
+// The first easy level that may draw a two-layer board.
+constexpr int kLayeredLevel = 5;
+
 namespace {
 GameObject* ItemOf(ItemSlot* s) { return s->Item(); }
 int OrderOf(GameObject* item) { return item->GetComponent<Canvas>()->sortingOrder; }
@@ -51,10 +54,10 @@ TEST(BoardRules, SingleLayerSetUpPlacesWhiteDraggableItemsThreeOfEachKind) {
 }
 
 TEST(BoardRules, SecondLayerGreysAndLocksTheLayerBehindAndTheRetryRebuildsBothGrids) {
-  uint64_t seed = GameplayScene::SeedFor(true);
+  uint64_t seed = GameplayScene::SeedFor(true, kLayeredLevel);
   std::vector<std::string> base, front;
   {
-    GameplayScene sc(seed);
+    GameplayScene sc(seed, kLayeredLevel);
     LevelHolder* board = sc.Board();
     int rows = NewGameManager::retrySet2().LevelData.rows;
     ASSERT_GT(rows, 0);
@@ -84,7 +87,7 @@ TEST(BoardRules, SecondLayerGreysAndLocksTheLayerBehindAndTheRetryRebuildsBothGr
       for (ItemSlot* s : b->SlotsOf(int(b->layers.size()) - 1)) front.push_back(GameplayScene::NameIn(s));
     }
   }
-  GameplayScene again(seed + 1000, 1, /*retry=*/true);
+  GameplayScene again(seed + 1000, kLayeredLevel, /*retry=*/true);
   std::vector<std::string> base2, front2;
   for (BoxHolder* b : again.Boxes()) {
     for (ItemSlot* s : b->SlotsOf(0)) base2.push_back(GameplayScene::NameIn(s));
@@ -152,7 +155,7 @@ TEST(BoardRules, DropsOnFreeOccupiedOwnAndNoSlot) {
 }
 
 TEST(BoardRules, AMatchPaysTheComboClearsAfterThePunchAndBringsTheBackLayerForward) {
-  GameplayScene sc(GameplayScene::SeedFor(true));
+  GameplayScene sc(GameplayScene::SeedFor(true, kLayeredLevel), kLayeredLevel);
   // Build a triple by hand in box 0's front layer, from three items of one kind.
   BoxHolder* box = sc.Boxes()[0];
   ASSERT_EQ(box->layers.size(), 2u);
@@ -222,7 +225,7 @@ TEST(BoardRules, TwoOfAKindOrAHoleNeverMatch) {
 }
 
 TEST(BoardRules, AnItemPutIntoAClearedFrontLayerBeforeItHidesStaysOnTheBoard) {
-  GameplayScene sc(GameplayScene::SeedFor(true));
+  GameplayScene sc(GameplayScene::SeedFor(true, kLayeredLevel), kLayeredLevel);
   BoxHolder* box = sc.Boxes()[0];
   ASSERT_EQ(box->layers.size(), 2u);
   auto front = box->SlotsOf(1);

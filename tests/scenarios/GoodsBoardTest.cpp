@@ -18,9 +18,10 @@ using testsupport::GameplayScene;
 TEST(GoodsBoardScenario, EasyAndTwoLayerLevelsPlayToEmptyAndPayTheComboInStars) {
   for (bool twoLayers : {false, true}) {
     SCOPED_TRACE(twoLayers ? "two layers" : "one layer");
-    uint64_t seed = GameplayScene::SeedFor(twoLayers);
+    int level = twoLayers ? 5 : 1;  // two-layer boards join the easy draw at level 5
+    uint64_t seed = GameplayScene::SeedFor(twoLayers, level);
     ASSERT_NE(seed, 0u);
-    GameplayScene sc(seed, 1);
+    GameplayScene sc(seed, level);
     LevelHolder* board = sc.Board();
     ASSERT_TRUE(board);
     int items = board->ItemsLeft();

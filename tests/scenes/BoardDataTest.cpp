@@ -52,6 +52,8 @@ TEST(BoardData, BadFilesNameTheFieldAndWhatIsWrong) {
       {file(row, R"({"name":"A","pool":"easy","levelDifficulty":"EasyC1","shelves":[3,2]})" "," + main), "boards[0].shelves: a retry replays on \"B\""},
       {file(row, easy + "," + R"({"name":"A","pool":"main","levelDifficulty":"EasyC1","shelves":[2,2]})"), "boards[1].name: \"A\" is used twice"},
       {file(row, easy + "," + R"({"name":"B","pool":"side","levelDifficulty":"EasyC1","shelves":[2,2]})"), "boards[1].pool: must be"},
+      {file(row, R"({"name":"A","pool":"easy","levelDifficulty":"EasyC1","shelves":[2,2],"fromLevel":0})" "," + main), "boards[0].fromLevel: 0 is outside 1..100000"},
+      {file(row, R"({"name":"A","pool":"easy","levelDifficulty":"EasyC1","shelves":[2,2],"fromLevel":3})" "," + main), "no easy board opens at level 1"},
   };
   for (auto& c : cases) {
     std::string err;

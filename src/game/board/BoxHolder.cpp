@@ -82,18 +82,29 @@ void BoxHolder::UpdateAllLayersProperties(Color spriteColor, bool isDraggable) {
     for (ItemSlot* s : SlotsOf(l))
       if (GameObject* item = s->Item()) {
         item->transform().SetLocalPosition({0, 10, 0});
+        // Smaller as well as grey, so the layer behind reads as out of reach.
+        item->transform().SetLocalScale(Vec3{1, 1, 1} * (isDraggable ? 1.f : kBackScale));
         if (Image* img = ItemImage(item)) img->color = spriteColor;
-        if (auto* d = item->GetComponent<Drag>()) d->SetEnabled(isDraggable);
+        if (auto* d = item->GetComponent<Drag>()) {
+          d->SetEnabled(isDraggable);
+          // No shadow: nothing lifts it off the shelf yet.
+          if (d->shadow) d->shadow->SetActive(isDraggable);
+        }
       }
 }
 
 void BoxHolder::ChangeSingleLayerProperties(int layerNo, Color spriteColor, bool isDraggable) {
   for (ItemSlot* s : SlotsOf(layerNo))
     if (GameObject* item = s->Item()) {
+      tween::KillTweensOf(item, true);  // a nudge still shaking it ends where it began
       tween::LocalMoveTo(item, {0, 0, 0}, 0.5f);
+      tween::ScaleTo(item, isDraggable ? 1.f : kBackScale, 0.5f);
       if (Image* img = ItemImage(item))
         tween::To<Color>(img, [img] { return img->color; }, [img](Color c) { img->color = c; }, spriteColor, 0.2f);
-      if (auto* d = item->GetComponent<Drag>()) d->SetEnabled(isDraggable);
+      if (auto* d = item->GetComponent<Drag>()) {
+        d->SetEnabled(isDraggable);
+        if (d->shadow) d->shadow->SetActive(isDraggable);
+      }
     }
 }
 

@@ -20,6 +20,7 @@ class BoxHolder : public engine::Component {
   // Item colours of the layer model.
   static constexpr engine::Color kFront{1, 1, 1, 1};
   static constexpr engine::Color kBack{80 / 255.f, 80 / 255.f, 80 / 255.f, 1};
+  static constexpr float kBackScale = 0.8f;  // items behind the front layer
 
   void Start() override;
 

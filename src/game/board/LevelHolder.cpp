@@ -45,6 +45,7 @@ void LevelHolder::Reflect(TypeBuilder<LevelHolder>& t) {
       .Field("Right", &LevelHolder::Right)
       .Field("onetime", &LevelHolder::onetime)
       .Field("Targets", &LevelHolder::Targets)
+      .Field("fromLevel", &LevelHolder::fromLevel)
       .Computed("itemsLeft", [](const LevelHolder& h) { return Json(h.ItemsLeft()); });
   t.Op("CheckAllBoxLayers", &LevelHolder::CheckAllBoxLayers).Op("CheckLevelComplete", &LevelHolder::CheckLevelComplete);
 }

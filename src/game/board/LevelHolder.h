@@ -42,6 +42,7 @@ class LevelHolder : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> Right;
   bool onetime = true;
   std::vector<engine::Ref<engine::GameObject>> Targets;
+  int fromLevel = 1;  // an easy board joins the draw from this level on, so the first levels teach
 
   static inline engine::Ref<LevelHolder> Instance;
 

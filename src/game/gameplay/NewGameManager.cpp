@@ -173,12 +173,19 @@ void NewGameManager::SelectingItemsRack() {
     ActivateLevelOfType(retrySet1().levelType);
     return;
   } else {
-    auto& pool = GlobalValues::CurrentLevel() > 7 ? levelHolders : easyLevels;
+    int level = GlobalValues::CurrentLevel();
+    auto& pool = level > 7 ? levelHolders : easyLevels;
     if (pool.empty()) {
       Log::Error("NewGameManager: the board pool is empty");
       return;
     }
-    board = pool[size_t(Random::Range(0, int(pool.size())))].get();
+    // The easy pool opens board by board, so the first levels start small and grow.
+    std::vector<LevelHolder*> open;
+    for (auto& h : pool)
+      if (h && (level > 7 || h->fromLevel <= level)) open.push_back(h.get());
+    if (open.empty())
+      for (auto& h : pool) open.push_back(h.get());
+    board = open[size_t(Random::Range(0, int(open.size())))];
     if (!board) return;
     board->SetLevelGenerator(levelGenerator.get());
     if (gamePlayCanvas)

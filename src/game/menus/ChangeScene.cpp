@@ -1,5 +1,7 @@
 #include "game/menus/ChangeScene.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
@@ -18,8 +20,12 @@ void ChangeScene::Reflect(TypeBuilder<ChangeScene>& t) {
   t.Op("LoadScene", &ChangeScene::LoadScene).Op("LoadLater", &ChangeScene::LoadLater);
 }
 
+int ChangeScene::HighestOpenLevel() {
+  return std::max(Prefs::GetInt(keys::Level, 0), GlobalValues::CurrentLevel());
+}
+
 void ChangeScene::Start() {
-  if (auto* b = GetComponent<Button>()) b->interactable = Prefs::GetInt(keys::Level, 0) >= levelNumber;
+  if (auto* b = GetComponent<Button>()) b->interactable = HighestOpenLevel() >= levelNumber;
 }
 
 void ChangeScene::LoadScene() {

@@ -22,6 +22,8 @@ void Loading_New::Reflect(TypeBuilder<Loading_New>& t) {
 }
 
 void Loading_New::RequestScene(const std::string& scene) {
+  requestedFrom = World::Current().SceneName();
+  requestedScene = scene;
   SceneLoadingCompleted = [scene] { World::Current().LoadScene(scene); };
   World::Current().LoadScene("LoadingScene");
 }

@@ -35,6 +35,9 @@ class Loading_New : public engine::Component {
   // A scene-change request: the pending action becomes "load `scene`", replacing any
   // earlier one, and the loading screen is shown.
   static void RequestScene(const std::string& scene);
+  // The scene the last request came from and the one it asked for, so the loading screen
+  // can speak of the mode being left or entered.
+  static inline std::string requestedFrom, requestedScene;
 };
 
 }  // namespace game

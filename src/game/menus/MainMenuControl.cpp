@@ -104,15 +104,30 @@ void MainMenuControl::Notice(GameObject* page, float firstScaleTime) {
   tween::ScaleTo(page, 0.f, firstScaleTime);
   for (auto& p : EnableItems)
     if (p) p->SetActive(false);
+  // A notice pops over the home page; opened from a page that hid it, the menu would be left
+  // empty once the notice goes.
+  for (auto& h : homeitem)
+    if (h) h->SetActive(true);
   page->SetActive(true);
   Ref<GameObject> ref = page;
-  tween::ScaleTo(page, 1.1f, 0.6f).SetEase(Ease::Linear).OnComplete([ref] {
+  Ref<MainMenuControl> self = this;
+  tween::ScaleTo(page, 1.1f, 0.6f).SetEase(Ease::Linear).OnComplete([ref, self] {
     if (!ref) return;
-    tween::ScaleTo(ref.get(), 1.1f, 0.001f).SetDelay(1).OnComplete([ref] {
-      if (ref) ref->SetActive(false);
+    tween::ScaleTo(ref.get(), 1.1f, 0.001f).SetDelay(1).OnComplete([ref, self] {
+      if (!ref) return;
+      bool wasShowing = ref->activeSelf();
+      ref->SetActive(false);
+      if (self && wasShowing) self->NoticeEnded();
     });
   });
   HomeTabOff();
+}
+
+void MainMenuControl::NoticeEnded() {
+  // Back on the home page: the highlight goes back to its tab unless another page opened.
+  for (auto& p : EnableItems)
+    if (p && p->activeSelf()) return;
+  if (HomeBT) Item_ButtonClicked(HomeBT);
 }
 
 void MainMenuControl::BottomBarControll(int i) {
@@ -122,6 +137,9 @@ void MainMenuControl::BottomBarControll(int i) {
     case 0:
       for (auto& h : homeitem)
         if (h) h->SetActive(false);
+      // An open store would hide the skins page under it.
+      for (auto& p : EnableItems)
+        if (p && p.get() != page(0)) p->SetActive(false);
       if (GameObject* p = page(0)) {
         p->SetActive(true);
         p->transform().SetLocalScale({1.1f, 1.1f, 1.1f});

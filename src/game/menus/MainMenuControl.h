@@ -42,6 +42,7 @@ class MainMenuControl : public engine::Component {
   engine::Routine TitleSpin();
   void Notice(engine::GameObject* page, float firstScaleTime);
   void HomeTabOff();
+  void NoticeEnded();
 };
 
 // Selection bookkeeping shared by the menu and the skins page: `item` becomes the selected

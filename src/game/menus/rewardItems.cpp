@@ -3,8 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/progress/GlobalValues.h"
 
 namespace game {
@@ -19,8 +21,10 @@ void rewardItems::Reflect(TypeBuilder<rewardItems>& t) {
       .Field("price", &R::price)
       .Field("coinPrice", &R::coinPrice)
       .Field("locked", &R::locked)
-      .Field("rewardFunctoion", &R::rewardFunctoion);
-  t.Op("watchVideo", &R::watchVideo).Op("rewardDone", &R::rewardDone);
+      .Field("rewardFunctoion", &R::rewardFunctoion)
+      .Field("notEnough", &R::notEnough)
+      .Field("refusals", &R::refusals);
+  t.Op("watchVideo", &R::watchVideo).Op("rewardDone", &R::rewardDone).Op("HideNotice", &R::HideNotice);
 }
 
 std::string rewardItems::Key() const { return keys::RewardItem(rewardName, ID); }
@@ -47,9 +51,38 @@ void rewardItems::OnEnable() {
   if (auto* b = go->GetComponent<Button>()) b->onClick.AddBinding(this, "watchVideo");
 }
 
+bool rewardItems::IsUnlocked() const {
+  return Prefs::GetInt(Key(), 0) == kUnlocked;
+}
+
 void rewardItems::watchVideo() {
-  if (coins && Prefs::GetInt(keys::Coins, 0) < price) return;
+  // Every showing adds a listener, so one tap may come here more than once: only the first
+  // pays, the rest find the item unlocked.
+  if (coins && !IsUnlocked()) {
+    if (GlobalValues::TotalStars() < price) {
+      Refuse();
+      return;
+    }
+    GlobalValues::SetTotalStars(GlobalValues::TotalStars() - price);
+    if (coinPrice) coinPrice->gameObject()->SetActive(false);
+  }
   rewardDone();
+}
+
+void rewardItems::Refuse() {
+  ++refusals;
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(10);
+  tween::KillTweensOf(gameObject(), true);
+  tween::ShakePosition(gameObject(), 0.35f, {12, 0, 0}, 24, 10);
+  if (notEnough) {
+    notEnough->SetActive(true);
+    CancelInvoke("HideNotice");
+    Invoke("HideNotice", 1.5f);
+  }
+}
+
+void rewardItems::HideNotice() {
+  if (notEnough) notEnough->SetActive(false);
 }
 
 void rewardItems::rewardDone() {

@@ -12,7 +12,9 @@ class Text;
 namespace game {
 
 // An unlockable item's button: a lock until it is unlocked (stored as 5 under rewardName +
-// ID), an optional coin price, and the scene's actions run on every unlock.
+// ID), an optional price, and the scene's actions run on every unlock. The price is paid in
+// stars, the money the player earns on every shelf and sees on every screen (`coins` and
+// `coinPrice` keep their names: they mark a priced item and its price label).
 class rewardItems : public engine::Component {
   SP_COMPONENT(rewardItems)
  public:
@@ -25,11 +27,18 @@ class rewardItems : public engine::Component {
   engine::Ref<engine::Text> coinPrice;
   engine::Ref<engine::GameObject> locked;
   std::vector<engine::OpCall> rewardFunctoion;
+  engine::Ref<engine::GameObject> notEnough;  // shown a moment when the stars fall short
+  int refusals = 0;
 
   std::string Key() const;
   void OnEnable() override;
   void watchVideo();
   void rewardDone();
+  bool IsUnlocked() const;
+  void HideNotice();
+
+ private:
+  void Refuse();
 };
 
 }  // namespace game

@@ -91,6 +91,7 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
       if (!sh.is_array() || sh.empty() || sh.size() > 6) throw BadField{at + "shelves: must be a list of 1 to 6 shelves"};
       for (size_t k = 0; k < sh.size(); ++k) l.shelves.push_back(Int(sh[k], at + "shelves[" + std::to_string(k) + "]", 1, 3));
       if (b.contains("time")) l.time = Num(b["time"], at + "time", 10, 3600);
+      if (b.contains("fromLevel")) l.fromLevel = Int(b["fromLevel"], at + "fromLevel", 1, 100000);
       auto check = [&](LevelType t, const char* field) {
         auto* m = rowOf(t);
         if (!m) throw BadField{at + field + ": no levelMatrix row for " + game::LevelTypeName(t)};
@@ -102,8 +103,10 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
       if (l.useSecondLayer) check(l.secondLayerDifficulty, "secondLayerDifficulty");
       d.boards.push_back(std::move(l));
     }
-    bool anyEasy = false, anyMain = false;
+    bool anyEasy = false, anyMain = false, firstLevel = false;
     for (auto& l : d.boards) (l.easyPool ? anyEasy : anyMain) = true;
+    for (auto& l : d.boards) firstLevel |= l.easyPool && l.fromLevel <= 1;
+    if (anyEasy && !firstLevel) throw BadField{"boards: no easy board opens at level 1 (fromLevel 1)"};
     if (!anyEasy || !anyMain) throw BadField{"boards: both the easy and the main pool need at least one board"};
     // A retry replays the kept grids on the first main-pool board of the same type, so that
     // board must exist and be laid out like every board of that type.

@@ -18,6 +18,7 @@ struct BoardLayout {
   game::LevelType secondLayerDifficulty = game::LevelType::EasyC1;
   std::vector<int> shelves;
   float time = 120;  // countdown start, seconds
+  int fromLevel = 1;  // an easy board joins the draw from this level on
   int BoxCount() const;
 };
 

@@ -107,16 +107,20 @@ TEST_F(Menus, OnlyTheLastOfTwoRequestsIsLoadedAndTheActionStaysPending) {
   EXPECT_TRUE(bool(Loading_New::SceneLoadingCompleted));
 }
 
-TEST_F(Menus, LevelButtonsArePressableFromTheStoredLevel) {
+TEST_F(Menus, LevelButtonsArePressableUpToTheLevelReached) {
   struct Case {
     int levelNumber;
-    int stored;  // -1: no "Level" stored
+    int stored;   // -1: no "Level" stored
+    int current;  // -1: no "CurrentLevel" stored (it reads 1)
     bool pressable;
   };
-  for (Case c : {Case{1, -1, false}, Case{0, -1, true}, Case{5, 5, true}, Case{6, 5, false}, Case{1, 1, true}}) {
-    SCOPED_TRACE(testing::Message() << "level " << c.levelNumber << " stored " << c.stored);
+  for (Case c : {Case{1, -1, -1, true}, Case{2, -1, -1, false}, Case{0, -1, -1, true}, Case{5, 5, -1, true},
+                 Case{6, 5, -1, false}, Case{1, 1, -1, true}, Case{4, -1, 4, true}, Case{5, -1, 4, false},
+                 Case{7, 7, 2, true}, Case{8, 7, 2, false}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.levelNumber << " stored " << c.stored << " current " << c.current);
     Prefs::DeleteAll();
     if (c.stored >= 0) Prefs::SetInt(keys::Level, c.stored);
+    if (c.current >= 0) GlobalValues::SetCurrentLevel(c.current);
     GameObject* go = GameObject::CreateUI("LevelButton");
     go->AddComponent<Image>();
     auto* b = go->AddComponent<Button>();
@@ -126,6 +130,21 @@ TEST_F(Menus, LevelButtonsArePressableFromTheStoredLevel) {
     Destroy(go);
     Step();
   }
+}
+
+TEST_F(Menus, AFreshInstallOpensTheFirstLevelTileOnly) {
+  Prefs::DeleteAll();
+  ASSERT_TRUE(world.LoadSceneNow("Levels"));
+  Step();
+  GameObject* first = At("LevelsCanvas/Grid/Level1");
+  EXPECT_TRUE(first->GetComponent<Button>()->interactable);
+  EXPECT_FALSE(first->Find("Lock")) << "an open tile shows no padlock";
+  GameObject* second = At("LevelsCanvas/Grid/Level2");
+  EXPECT_FALSE(second->GetComponent<Button>()->interactable);
+  EXPECT_TRUE(second->Find("Lock"));
+  Click("LevelsCanvas/Grid/Level1");
+  Step();
+  EXPECT_TRUE(At("LevelsCanvas/LoadingOverlay")->activeSelf());
 }
 
 TEST_F(Menus, ALevelButtonShowsTheOverlayAndOpensTheIntroEightSecondsLater) {
@@ -219,6 +238,87 @@ TEST_F(Menus, NoticeTabsHideThemselvesAndTheHomeTabBringsTheHomePageBack) {
   for (auto& p : menu->EnableItems) EXPECT_FALSE(p->activeSelf());
 }
 
+// Every tab, pressed after any other, leaves a page on screen, and the highlight sits on the
+// tab whose page shows once a notice or a closed page hands back to the home page.
+TEST_F(Menus, EveryTabAfterAnyOtherLeavesAPageAndTheHighlightOnItsTab) {
+  const char* tabs[] = {"HomeTab", "TrophyTab", "SkinsTab", "GiftTab", "StoreTab"};
+  for (const char* first : tabs)
+    for (const char* second : tabs) {
+      SCOPED_TRACE(testing::Message() << first << " then " << second);
+      ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+      Step();
+      auto* menu = FindObjectOfType<MainMenuControl>();
+      Click(std::string("MenuCanvas/TabBar/") + first);
+      Wait(0.3f);
+      Click(std::string("MenuCanvas/TabBar/") + second);
+      Wait(2.5f);  // past a notice's own end
+      // The pages over the home page, and the tab each belongs to.
+      const char* pageTabs[] = {"SkinsTab", "TrophyTab", "GiftTab", "StoreTab"};
+      std::string expectTab;
+      for (size_t i = 0; i < 4; ++i)
+        if (menu->EnableItems[i]->activeSelf()) {
+          EXPECT_TRUE(expectTab.empty()) << "one page over the home page at most";
+          expectTab = pageTabs[i];
+        }
+      if (expectTab.empty()) {
+        EXPECT_TRUE(At("MenuCanvas/Home")->activeSelf()) << "a page shows";
+        expectTab = "HomeTab";
+      }
+      EXPECT_EQ(expectTab, std::string(second) == "TrophyTab" || std::string(second) == "GiftTab" ? "HomeTab" : second);
+      for (const char* t : tabs) {
+        bool lit =
+            At(std::string("MenuCanvas/TabBar/") + t)->GetComponent<Image>()->sprite == menu->SeletedPanel_Sprite;
+        EXPECT_EQ(lit, expectTab == t) << t;
+      }
+    }
+}
+
+TEST_F(Menus, ClosingTheStoreOrTheSkinsPageLightsTheHomeTabAgain) {
+  ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+  Step();
+  auto* menu = FindObjectOfType<MainMenuControl>();
+  struct Case {
+    const char* tab;
+    const char* close;
+  };
+  for (Case c : {Case{"StoreTab", "MenuCanvas/StoreMenu/Header/CloseButton"},
+                 Case{"SkinsTab", "MenuCanvas/SkinsPage/CloseButton"}}) {
+    SCOPED_TRACE(c.tab);
+    GameObject* tab = At(std::string("MenuCanvas/TabBar/") + c.tab);
+    Click(std::string("MenuCanvas/TabBar/") + c.tab);
+    Wait(0.5f);
+    EXPECT_EQ(tab->GetComponent<Image>()->sprite, menu->SeletedPanel_Sprite);
+    Click(c.close);
+    Step();
+    EXPECT_TRUE(At("MenuCanvas/Home")->activeSelf());
+    EXPECT_EQ(tab->GetComponent<Image>()->sprite, menu->UnSeletedPanel_Sprite);
+    EXPECT_EQ(At("MenuCanvas/TabBar/HomeTab")->GetComponent<Image>()->sprite, menu->SeletedPanel_Sprite);
+  }
+}
+
+TEST_F(Menus, TheLoadingTipSpeaksOfTheModeEnteredOrLeft) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* tip;
+  };
+  const char* goods = "Tip: three of a kind clear a layer";
+  const char* racks = "Tip: fill a rack with one kind to clear it";
+  for (Case c : {Case{"RackLevel1", "Scenes/MainMenu", racks}, Case{"Scenes/GamPlayNew", "Scenes/MainMenu", goods},
+                 Case{"Scenes/MainMenu", "Scenes/GamPlayNew", goods}, Case{"RackLevel2", "RackLevel2", racks},
+                 Case{"RackLevel1", "Scenes/GamPlayNew", goods}, Case{"Scenes/GamPlayNew", "Levels", goods},
+                 Case{"RackLevel3", "Levels", racks}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    if (!World::SceneExists(c.from)) continue;
+    ASSERT_TRUE(world.LoadSceneNow(c.from));
+    Step();
+    Loading_New::RequestScene(c.to);
+    Step();
+    ASSERT_EQ(world.SceneName(), "LoadingScene");
+    EXPECT_EQ(At("LoadingCanvas/Tip")->GetComponent<Text>()->text, c.tip);
+  }
+}
+
 TEST_F(Menus, SelectingTheSameItemTwiceKeepsItAndThePreviousOne) {
   ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
   Step();
@@ -308,7 +408,7 @@ rewardItems* MakeRewardItem(const std::string& name, int id, bool coins, int* un
 }
 }  // namespace
 
-TEST_F(Menus, RewardItemsUnlockByTheirKeyAndCoinPricesHoldThemBack) {
+TEST_F(Menus, RewardItemsUnlockByTheirKeyAndStarPricesArePaidOnce) {
   int unlocks = 0;
   rewardItems* free = MakeRewardItem("Skin", 3, false, &unlocks);
   free->gameObject()->SetActive(true);
@@ -321,23 +421,80 @@ TEST_F(Menus, RewardItemsUnlockByTheirKeyAndCoinPricesHoldThemBack) {
 
   rewardItems* priced = MakeRewardItem("Skin", 4, true, &unlocks);
   priced->gameObject()->SetActive(true);
+  priced->gameObject()->SetActive(false);
+  priced->gameObject()->SetActive(true);  // two showings: two listeners on the button
   ASSERT_TRUE(priced->coinPrice);
   EXPECT_EQ(priced->coinPrice->text, std::to_string(priced->price));
-  for (int coins : {-1, 0, 249}) {
-    if (coins >= 0) Prefs::SetInt(keys::Coins, coins);
+  for (int stars : {0, 249, priced->price - 1}) {
+    GlobalValues::SetTotalStars(stars);
+    int refused = priced->refusals;
     priced->GetComponent<Button>()->Click();
-    EXPECT_TRUE(priced->locked->activeSelf()) << coins;
+    EXPECT_TRUE(priced->locked->activeSelf()) << stars;
+    EXPECT_EQ(GlobalValues::TotalStars(), stars) << "nothing is taken";
+    EXPECT_GT(priced->refusals, refused) << "the tap is answered";
   }
-  Prefs::SetInt(keys::Coins, priced->price);
+  GlobalValues::SetTotalStars(1500);
+  Prefs::SetInt(keys::Coins, 0);
   priced->GetComponent<Button>()->Click();
   EXPECT_FALSE(priced->locked->activeSelf());
-  EXPECT_EQ(Prefs::GetInt(keys::Coins), priced->price) << "no coins are taken";
+  EXPECT_EQ(GlobalValues::TotalStars(), 1500 - priced->price) << "paid once, in stars";
+  EXPECT_EQ(unlocks, 3) << "each listener runs the unlock's actions";
+  priced->GetComponent<Button>()->Click();
+  EXPECT_EQ(GlobalValues::TotalStars(), 1500 - priced->price) << "an unlocked item is not paid again";
 
   // Shown again after a restart: unlocked, price hidden.
   priced->gameObject()->SetActive(false);
   priced->gameObject()->SetActive(true);
   EXPECT_FALSE(priced->locked->activeSelf());
   EXPECT_FALSE(priced->coinPrice->gameObject()->activeSelf());
+}
+
+// The skins page as a player with stars meets it: the balance and the prices in stars, a
+// theme bought with a tap, and a tap that falls short answered.
+TEST_F(Menus, APlayerWithStarsBuysAPricedThemeAndAShortTapIsAnswered) {
+  struct Case {
+    int stars;
+    bool buys;
+  };
+  for (Case c : {Case{1500, true}, Case{100, false}}) {
+    SCOPED_TRACE(c.stars);
+    Prefs::DeleteAll();
+    GlobalValues::SetTotalStars(c.stars);
+    ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
+    Step();
+    Click("MenuCanvas/TabBar/SkinsTab");
+    Wait(0.5f);
+    EXPECT_EQ(At("MenuCanvas/SkinsPage/StarCounter/Count")->GetComponent<Text>()->text, std::to_string(c.stars));
+    GameObject* card = At("MenuCanvas/SkinsPage/Themes/Background2");
+    auto* item = card->GetComponent<rewardItems>();
+    ASSERT_TRUE(item && item->coins);
+    EXPECT_TRUE(card->Find("Picture/PriceTag")->activeInHierarchy()) << "the price shows";
+    EXPECT_TRUE(card->Find("Picture/PriceTag/Star")) << "in stars";
+    EXPECT_EQ(card->Find("Price")->GetComponent<Text>()->text, std::to_string(item->price));
+    int price = item->price;
+    Vec2 at = Camera::WorldToScreen(card->transform().WorldCenter());
+    Input::Queue(Input::Kind::Press, at);
+    Step();
+    Input::Queue(Input::Kind::Release, at);
+    Step();
+    GameObject* notice = At("MenuCanvas/SkinsPage/NotEnoughStars");
+    if (c.buys) {
+      EXPECT_FALSE(card->Find("Lock")->activeSelf());
+      EXPECT_EQ(GlobalValues::TotalStars(), c.stars - price);
+      EXPECT_EQ(GameManager::Instance->BGID, 2);
+      EXPECT_FALSE(card->Find("Picture/PriceTag")->activeInHierarchy()) << "a bought theme shows no price";
+      EXPECT_FALSE(notice->activeSelf());
+      Step();
+      EXPECT_EQ(At("MenuCanvas/SkinsPage/StarCounter/Count")->GetComponent<Text>()->text,
+                std::to_string(c.stars - price));
+    } else {
+      EXPECT_TRUE(card->Find("Lock")->activeSelf());
+      EXPECT_EQ(GlobalValues::TotalStars(), c.stars);
+      EXPECT_TRUE(notice->activeSelf()) << "the short tap says why";
+      Wait(1.7f);
+      EXPECT_FALSE(notice->activeSelf());
+    }
+  }
 }
 
 TEST_F(Menus, RewardItemPricesStayInRangeAndEveryShowingAddsAListener) {
