@@ -116,11 +116,10 @@ async function boardView(page) {
       if (!slot) continue;
       const item = (s.children || [])[0];
       const drag = item && componentOf(item, 'Drag');
-      const img = item && componentOf(item, 'Image');
       slots.push({
         screen: s.screen,
         free: !item && slot.fields.isAvailable,
-        kind: item ? (img && img.fields.sprite) || item.name : null,
+        kind: drag ? drag.fields.itemName : null,
         item: item ? { screen: item.screen, draggable: !!(drag && drag.enabled) } : null,
       });
     }
@@ -149,7 +148,23 @@ function tripleMove(views) {
   return null;
 }
 
-async function touchDrag(page, from, to, steps, frameTimes) {
+// A drag that builds a pair beside a free slot, for a board that offers no triple yet.
+function pairMove(views) {
+  for (const to of views) {
+    if (to.slots.filter((s) => s.free).length < 2) continue;
+    for (const s of to.slots) {
+      if (!s.kind) continue;
+      for (const from of views) {
+        if (from === to) continue;
+        const m = from.slots.find((x) => x.kind === s.kind && x.item && x.item.draggable);
+        if (m) return { from: m.item.screen, to: to.slots.find((x) => x.free).screen, kind: s.kind, pair: true };
+      }
+    }
+  }
+  return null;
+}
+
+async function touchDrag(page, from, to, steps, frameTimes, midShot) {
   const a = await toPage(page, from);
   const b = await toPage(page, to);
   const cdp = await page.createCDPSession();
@@ -168,6 +183,7 @@ async function touchDrag(page, from, to, steps, frameTimes) {
     await sleep(16);
   }
   const frames = await page.evaluate(() => { window.__measuring = false; return window.__frames; });
+  if (midShot) await page.screenshot({ path: midShot });
   for (let i = 1; i < frames.length; i++) frameTimes.push(frames[i] - frames[i - 1]);
   await sleep(60);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -222,15 +238,14 @@ async function main() {
     let cleared = false;
     for (let attempt = 0; attempt < 6 && !cleared; attempt++) {
       const views = await boardView(page);
-      const move = tripleMove(views);
+      const move = tripleMove(views) || pairMove(views);
       if (!move) break;
       const before = (await run(page, 'find Drag')).paths.length;
-      await touchDrag(page, move.from, move.to, 20, frameTimes);
-      if (attempt === 0) await page.screenshot({ path: path.join(SHOTS, 'web-drag-end.png') });
+      await touchDrag(page, move.from, move.to, 20, frameTimes, attempt === 0 ? path.join(SHOTS, 'web-mid-drag.png') : null);
       await sleep(1500);
       const after = (await run(page, 'find Drag')).paths.length;
-      cleared = after <= before - 3;
-      if (!cleared) console.log(`note: a drag of ${move.kind} left ${after} of ${before} items`);
+      cleared = !move.pair && after <= before - 3;
+      if (!cleared && !move.pair) console.log(`note: a drag of ${move.kind} left ${after} of ${before} items`);
     }
     check(cleared, 'a touch drag moves an item and a triple clears');
     console.log(`figure: frame pacing during drags: median ${percentile(frameTimes, 0.5).toFixed(1)} ms, ` +
