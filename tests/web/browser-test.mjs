@@ -263,6 +263,12 @@ async function main() {
     check(again.WebCheck === 4711, 'a value set before a reload reads back after it');
     check(prefs.TotalStars !== undefined && again.TotalStars === prefs.TotalStars,
       `a reload keeps the stars (${prefs.TotalStars} before, ${again.TotalStars} after)`);
+    // The second mode draws in the browser too.
+    await run(page, 'load RackLevel2');
+    await sleep(2000);
+    check((await run(page, 'scene')).scene === 'RackLevel2', 'a rack level runs');
+    await page.screenshot({ path: path.join(SHOTS, 'web-rack.png') });
+
     check(problems.length === 0, `the console shows no error${problems.length ? ':\n  ' + problems.join('\n  ') : ''}`);
     console.log(`screenshots: ${SHOTS}`);
   } finally {
