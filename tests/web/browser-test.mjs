@@ -164,6 +164,24 @@ function pairMove(views) {
   return null;
 }
 
+// Any item to a free slot of another box (one with its kind first): the board moves on.
+function anyMove(views) {
+  let best = null;
+  for (const to of views) {
+    const free = to.slots.find((s) => s.free);
+    if (!free) continue;
+    for (const from of views) {
+      if (from === to) continue;
+      for (const s of from.slots) {
+        if (!s.item || !s.item.draggable) continue;
+        const same = to.slots.some((x) => x.kind === s.kind);
+        if (!best || (same && !best.same)) best = { from: s.item.screen, to: free.screen, kind: s.kind, pair: true, same };
+      }
+    }
+  }
+  return best;
+}
+
 async function touchDrag(page, from, to, steps, frameTimes, midShot) {
   const a = await toPage(page, from);
   const b = await toPage(page, to);
@@ -201,9 +219,10 @@ async function main() {
   // Chromium's sandbox refuses to run as root; as any other user it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'shelfpop-browser-'));
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });
   const problems = [];
+  let browser = null;
   try {
+    browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });
     const page = await browser.newPage();
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push(`console: ${m.text()}`);
@@ -236,9 +255,9 @@ async function main() {
 
     const frameTimes = [];
     let cleared = false;
-    for (let attempt = 0; attempt < 6 && !cleared; attempt++) {
+    for (let attempt = 0; attempt < 10 && !cleared; attempt++) {
       const views = await boardView(page);
-      const move = tripleMove(views) || pairMove(views);
+      const move = tripleMove(views) || pairMove(views) || anyMove(views);
       if (!move) break;
       const before = (await run(page, 'find Drag')).paths.length;
       await touchDrag(page, move.from, move.to, 20, frameTimes, attempt === 0 ? path.join(SHOTS, 'web-mid-drag.png') : null);
@@ -263,6 +282,17 @@ async function main() {
     check(again.WebCheck === 4711, 'a value set before a reload reads back after it');
     check(prefs.TotalStars !== undefined && again.TotalStars === prefs.TotalStars,
       `a reload keeps the stars (${prefs.TotalStars} before, ${again.TotalStars} after)`);
+    // A mouse plays as well as a finger.
+    await sleep(1500);
+    const levels = await toPage(page, (await run(page, 'dump MenuCanvas/Home/LevelsButton')).object.screen);
+    await page.mouse.click(levels.x, levels.y);
+    await until(sceneIs(page, 'Levels'), 30000, 'the level selection after a mouse click on Levels');
+    check(true, 'a mouse click on Levels opens the level selection');
+    await sleep(1500);
+    await page.evaluate(() => history.back());
+    await until(sceneIs(page, 'Scenes/MainMenu'), 30000, 'the main menu after the browser\'s back action');
+    check(true, "the browser's back action leads back to the main menu");
+
     // The second mode draws in the browser too.
     await run(page, 'load RackLevel2');
     await sleep(2000);
@@ -272,7 +302,7 @@ async function main() {
     check(problems.length === 0, `the console shows no error${problems.length ? ':\n  ' + problems.join('\n  ') : ''}`);
     console.log(`screenshots: ${SHOTS}`);
   } finally {
-    await browser.close();
+    if (browser) await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
