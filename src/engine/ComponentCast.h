@@ -45,7 +45,7 @@ T* ComponentCast(C* c) {
         T* t = dynamic_cast<T*>(c);
         const ptrdiff_t off = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
         // Only a type address that fits 48 bits and an offset that fits the slot are kept.
-        if ((key >> 48) == 0 && off > -0x8000 && off < 0x7fff) {
+        if ((uint64_t(key) >> 48) == 0 && off > -0x8000 && off < 0x7fff) {
           const uint16_t code = t ? uint16_t(off + 0x8000) : Memo::kNotA;
           slot.store((uint64_t(key) << 16) | code, std::memory_order_relaxed);
         }

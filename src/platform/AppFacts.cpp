@@ -1,6 +1,9 @@
 #include "platform/AppFacts.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <net/if.h>
@@ -74,6 +77,12 @@ bool OpenURLWithSystem(std::string_view url, bool wait) {
     engine::Log::Error("open url: refused '" + std::string(url) + "' (only http and https addresses are opened)");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser the page opens it in a tab of its own, without a handle back to the game.
+  (void)wait;
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, checked.c_str());
+  return true;
+#else
   char program[] = "xdg-open";
   char* argv[] = {program, checked.data(), nullptr};
   // The opener's chatter stays off our standard output, which the runner's readers parse.
@@ -98,6 +107,7 @@ bool OpenURLWithSystem(std::string_view url, bool wait) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 engine::NetworkReachability ReachabilityOf(const ifaddrs* list) {
@@ -118,6 +128,10 @@ engine::NetworkReachability ReachabilityOf(const ifaddrs* list) {
 }
 
 engine::NetworkReachability LocalReachability() {
+#ifdef __EMSCRIPTEN__
+  if (!EM_ASM_INT({ return navigator.onLine ? 1 : 0; })) return engine::NetworkReachability::NotReachable;
+  return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+#endif
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return engine::NetworkReachability::NotReachable;
   auto r = ReachabilityOf(list);

@@ -38,6 +38,7 @@
 #include "platform/script/Demo.h"
 #include "platform/script/Runner.h"
 #include "platform/sdl/SdlAudioOutput.h"
+#include "platform/web/BrowserLoop.h"
 #include "services/ads/AdsSimConfig.h"
 #include "services/analytics/FileSink.h"
 
@@ -62,6 +63,9 @@ constexpr double kIdleDrawingAfter = 1.0;
 // The window's loop: real time, clamped so that a stall (a dragged window, a debugger)
 // does not turn into one huge step.
 void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
+#ifdef __EMSCRIPTEN__
+  return RunBrowserLoop(world, fe, quit);
+#endif
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   // The start-up benchmark measures process start to the first frame on screen.

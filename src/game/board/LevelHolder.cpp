@@ -136,7 +136,7 @@ void LevelHolder::InstantiateSecondLayers(const LevelData& data) {
 
 std::vector<int> LevelHolder::GenerateUniqueNumbers(int count) {
   // The generator's drawing rule with the board's box count as the bound; nothing calls it.
-  std::mt19937 rng(unsigned(App::NowMillisecond()));
+  std::mt19937 rng{unsigned(App::NowMillisecond())};
   std::vector<int> out;
   int bound = _numberOfBoxes;
   count = std::min(count, bound - 1);

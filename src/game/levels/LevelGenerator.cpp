@@ -82,7 +82,7 @@ std::optional<LevelData> LevelGenerator::GenerateLevel(LevelType levelType, int 
 }
 
 std::vector<int> LevelGenerator::GenerateUniqueNumbers(int count) {
-  std::mt19937 rng(unsigned(engine::App::NowMillisecond()));
+  std::mt19937 rng{unsigned(engine::App::NowMillisecond())};
   if (count > 50) throw std::invalid_argument("Count cannot be greater than 50 for a 0-49 unique number range.");
   std::vector<int> out;
   if (count <= 0 || maxItemsBucket <= 1) return out;
@@ -106,7 +106,7 @@ void LevelGenerator::RandomlyFillGrid() {
 void LevelGenerator::Randomize(LevelData& grid) {
   int n = grid.rows * grid.columns;
   // A second generator of its own; seeded from the engine's source so --seed repeats it.
-  std::mt19937 rng(uint32_t(engine::Random::Engine()()));
+  std::mt19937 rng{uint32_t(engine::Random::Engine()())};
   for (int k = 0; k + 1 < n; ++k) {
     int r = std::uniform_int_distribution<int>(k, n - 1)(rng);
     std::swap(grid.cells[size_t(k)], grid.cells[size_t(r)]);

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -48,6 +52,7 @@ struct JobState {
   std::string body;
   std::shared_ptr<engine::Texture> texture;
   bool overCap = false;
+  void* fetchHold = nullptr;  // browser builds: what keeps the job alive while the page fetches
 
   void Finish() { done.store(true, std::memory_order_release); }
   void Fail(std::string why) {
@@ -96,6 +101,7 @@ class Request final : public engine::WebRequest {
   std::shared_ptr<JobState> _s;
 };
 
+#ifndef __EMSCRIPTEN__
 size_t OnBody(char* data, size_t size, size_t n, void* user) {
   auto* job = static_cast<JobState*>(user);
   size_t len = size * n;
@@ -110,6 +116,7 @@ size_t OnBody(char* data, size_t size, size_t n, void* user) {
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<JobState*>(user)->abandoned.load() ? 1 : 0;
 }
+#endif
 
 void ReadBundled(JobState& job) {
   std::string path = BundlePath(job.bundleRoot, job.url);
@@ -252,6 +259,63 @@ std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std
 
 size_t LivePicturePixels() { return g_livePixels.load(); }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page's own fetch does the transfer; it answers on the main thread, which
+// is where the game polls, so no worker is needed.
+struct CurlWeb::Impl {
+  mutable std::mutex mu;
+  WebLimits limits;
+  std::string bundleRoot = engine::DataFolder();
+
+  static JobState* Job(emscripten_fetch_t* f) { return static_cast<JobState*>(f->userData); }
+  // The fetch keeps the job alive until it has answered.
+  static void Release(emscripten_fetch_t* f) {
+    delete static_cast<std::shared_ptr<JobState>*>(Job(f)->fetchHold);
+    emscripten_fetch_close(f);
+  }
+  static void OnSuccess(emscripten_fetch_t* f) {
+    JobState* job = Job(f);
+    job->code = f->status;
+    if (f->numBytes > job->limits.maxBodyBytes) {
+      job->Fail("body over " + std::to_string(job->limits.maxBodyBytes) + " bytes");
+    } else {
+      job->body.assign(f->data, size_t(f->numBytes));
+      job->DecodeIfPicture();
+      job->Finish();
+    }
+    Release(f);
+  }
+  static void OnError(emscripten_fetch_t* f) {
+    JobState* job = Job(f);
+    // An HTTP error status is an answer; status 0 means none came.
+    if (f->status != 0) {
+      job->code = f->status;
+      job->body.assign(f->data ? f->data : "", f->data ? size_t(f->numBytes) : 0);
+      job->Finish();
+    } else {
+      if (!job->abandoned) engine::Log::Error("web: " + job->url + ": no answer");
+      job->Fail("no answer");
+    }
+    Release(f);
+  }
+
+  void Enqueue(const std::shared_ptr<JobState>& job) {
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = unsigned(job->limits.totalTimeoutMs);
+    attr.onsuccess = OnSuccess;
+    attr.onerror = OnError;
+    job->fetchHold = new std::shared_ptr<JobState>(job);
+    attr.userData = job.get();
+    emscripten_fetch(&attr, job->url.c_str());
+  }
+};
+
+CurlWeb::CurlWeb() : _impl(std::make_unique<Impl>()) {}
+CurlWeb::~CurlWeb() = default;
+#else
 struct CurlWeb::Impl {
   mutable std::mutex mu;
   WebLimits limits;
@@ -321,6 +385,15 @@ struct CurlWeb::Impl {
     }
   }
 
+  void Enqueue(const std::shared_ptr<JobState>& job) {
+    {
+      std::lock_guard lock(mu);
+      EnsureWorker();
+      queue.push_back(job);
+    }
+    curl_multi_wakeup(multi);
+  }
+
   void Run() {
     for (;;) {
       std::deque<std::shared_ptr<JobState>> fresh;
@@ -375,6 +448,8 @@ CurlWeb::~CurlWeb() {
   curl_global_cleanup();
 }
 
+#endif
+
 CurlWeb& CurlWeb::Shared() {
   static CurlWeb web;
   return web;
@@ -395,6 +470,15 @@ std::shared_ptr<engine::WebRequest> CurlWeb::Start(const std::string& url, engin
     job->Fail("unsupported address");
     return handle;
   }
+#ifdef __EMSCRIPTEN__
+  if (StartsWithNoCase(url, kBundle)) {
+    // The game's own small files, read at once like any other asset: tiles from them show
+    // in the first frames, and headless runs, which step faster than a worker reads, repeat.
+    ReadBundled(*job);
+    return handle;
+  }
+  _impl->Enqueue(job);
+#else
   {
     std::lock_guard lock(_impl->mu);
     _impl->EnsureWorker();
@@ -402,12 +486,17 @@ std::shared_ptr<engine::WebRequest> CurlWeb::Start(const std::string& url, engin
     _impl->queue.push_back(job);
   }
   curl_multi_wakeup(_impl->multi);
+#endif
   return handle;
 }
 
 void CurlWeb::SettleLocalReads() {
+#ifdef __EMSCRIPTEN__
+  return;  // the page reads bundled files at once: none is ever pending
+#else
   std::unique_lock lock(_impl->mu);
   _impl->localDone.wait(lock, [&] { return g_localPending.load() == 0 || _impl->stop; });
+#endif
 }
 
 void CurlWeb::SetLimits(const WebLimits& l) {
