@@ -4,7 +4,10 @@
 #include <filesystem>
 
 #include "engine/Input.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/sdl/Window.h"
 
 using namespace engine;
@@ -152,4 +155,49 @@ TEST_F(WindowTest, LabelsAreRenderedAtTheSizeTheyTakeInTheWindow) {
   EXPECT_EQ(cache.renders(), renders);
   cache.Get(list.cmds[0], 48);
   EXPECT_EQ(cache.renders(), renders + 1);
+}
+
+// A frame that would look like the one on screen is neither drawn nor presented, unless the
+// window system may have lost or scaled what is on screen.
+TEST_F(WindowTest, StillFramesAreSkippedUntilTheWindowIsUncoveredOrResized) {
+  World world;
+  SpriteRenderer* box = nullptr;
+  world.Build([&] { box = GameObject::Create("Box")->AddComponent<SpriteRenderer>(); });
+  box->size = {2, 2};
+  auto frame = [&] {
+    win->PollEvents();
+    world.Step(1.f / 60);
+    win->Present(world);
+    return win->Presented();
+  };
+  EXPECT_TRUE(frame()) << "the first frame";
+  EXPECT_FALSE(frame());
+  EXPECT_FALSE(frame());
+  box->color = Color(1, 0, 0, 1);
+  EXPECT_TRUE(frame()) << "a changed colour";
+  EXPECT_FALSE(frame());
+  const Uint8 losing[] = {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESIZED,
+                          SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED};
+  for (Uint8 ev : losing) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = ev;
+    e.window.windowID = SDL_GetWindowID(win->sdlWindow());
+    e.window.data1 = 600, e.window.data2 = 900;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(frame()) << "window event " << int(ev);
+    EXPECT_FALSE(frame()) << "after window event " << int(ev);
+  }
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&reset);
+  EXPECT_TRUE(frame()) << "render targets reset";
+  // Moving the window or the pointer hovering over it changes nothing on screen.
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.event = SDL_WINDOWEVENT_MOVED;
+  moved.window.windowID = SDL_GetWindowID(win->sdlWindow());
+  SDL_PushEvent(&moved);
+  PushMouse(SDL_MOUSEMOTION, 300, 300);
+  EXPECT_FALSE(frame());
 }
