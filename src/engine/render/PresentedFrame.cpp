@@ -1,5 +1,6 @@
 #include "engine/render/PresentedFrame.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -39,6 +40,25 @@ bool PresentedFrame::Differs(const DrawList& list) const {
   for (size_t i = 0; i < list.cmds.size(); ++i)
     if (!SameCommand(list.cmds[i], _list.cmds[i]) || !(StampOf(list.cmds[i]) == _stamps[i])) return true;
   return false;
+}
+
+size_t PresentedFrame::CommonPrefix(const DrawList& list) const {
+  if (!_valid || !(list.clearColor == _list.clearColor)) return 0;
+  const size_t n = std::min(list.cmds.size(), _list.cmds.size());
+  for (size_t i = 0; i < n; ++i) {
+    const DrawCmd &a = list.cmds[i], &b = _list.cmds[i];
+    if (!SameCommand(a, b) || !(StampOf(a) == _stamps[i])) return i;
+    if (a.kind != DrawCmd::Kind::Mesh) continue;
+    const size_t first = size_t(std::max(a.firstIndex, 0)), end = first + size_t(std::max(a.indexCount, 0));
+    if (end > list.indices.size() || end > _list.indices.size()) return i;
+    for (size_t k = first; k < end; ++k) {
+      const int x = list.indices[k], y = _list.indices[k];
+      if (x < 0 || y < 0 || size_t(x) >= list.vertices.size() || size_t(y) >= _list.vertices.size() ||
+          std::memcmp(&list.vertices[size_t(x)], &_list.vertices[size_t(y)], sizeof(DrawVertex)) != 0)
+        return i;
+    }
+  }
+  return n;
 }
 
 void PresentedFrame::Remember(const DrawList& list) {

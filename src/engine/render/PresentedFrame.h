@@ -15,6 +15,9 @@ class PresentedFrame {
   // True when `list` may look different from what is on screen: nothing was shown yet, the
   // screen lost its pixels, or anything in the list differs.
   bool Differs(const DrawList& list) const;
+  // How many of `list`'s first commands draw exactly what the remembered list's first ones
+  // did (same triangles, vertices, pictures, texts); 0 when nothing is remembered.
+  size_t CommonPrefix(const DrawList& list) const;
   // `list` was drawn and presented.
   void Remember(const DrawList& list);
   // What is on screen can no longer be trusted (the window was uncovered or resized).

@@ -47,9 +47,11 @@ Window::Window(const WindowOptions& opts) : _opts(opts) {
   // into surface pixels from here on.
   SDL_RenderSetLogicalSize(_sdl, _opts.surfaceWidth, _opts.surfaceHeight);
   _renderer = std::make_unique<Renderer>(_sdl);
+  _layers = std::make_unique<StillLayers>(_sdl, *_renderer, _opts.surfaceWidth, _opts.surfaceHeight);
 }
 
 Window::~Window() {
+  _layers.reset();
   _renderer.reset();
   if (_sdl) SDL_DestroyRenderer(_sdl);
   if (_window) SDL_DestroyWindow(_window);
@@ -113,6 +115,7 @@ bool Window::HandleEvent(const SDL_Event& e) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       _shown.Forget();
+      if (_layers) _layers->Forget();
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _sdl)
@@ -168,7 +171,7 @@ void Window::Present(engine::World& world) {
   if (!_renderer) return;
   engine::BuildDrawList(world, _list);
   if (!_shown.Differs(_list)) return;
-  _renderer->Draw(_list);
+  _layers->Draw(_list, _shown);
   SDL_RenderPresent(_sdl);
   _shown.Remember(_list);
   _presented = true;

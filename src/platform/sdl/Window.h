@@ -8,6 +8,7 @@
 #include "engine/render/PresentedFrame.h"
 #include "platform/FrontEnd.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/StillLayers.h"
 
 namespace platform {
 
@@ -52,6 +53,8 @@ class Window : public FrontEnd {
   int surfaceHeight() const { return _opts.surfaceHeight; }
   SDL_Window* sdlWindow() const { return _window; }
   Renderer& renderer() { return *_renderer; }
+  const StillLayers::Stats& layerStats() const { return _layers->stats(); }
+  bool layerStatsEnabled() const { return _layers && _layers->enabled(); }
 
  private:
   void Pointer(int kind, float x, float y);
@@ -62,6 +65,7 @@ class Window : public FrontEnd {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _sdl = nullptr;
   std::unique_ptr<Renderer> _renderer;
+  std::unique_ptr<StillLayers> _layers;
   engine::DrawList _list;
   engine::PresentedFrame _shown;  // what is on screen now
   bool _presented = false;        // the last Present showed a frame
