@@ -60,10 +60,9 @@ void StillLayers::Draw(const engine::DrawList& list, const engine::PresentedFram
     }
     if (!_tex || _w != w || _h != h) {
       Forget();
-      // The window's own format, so that blending into the texture rounds as blending into the
-      // window does (SDL's software blitters treat a destination with alpha differently).
+      // The window's own format: blending into the texture then stores what the window would.
       SDL_Window* win = SDL_RenderGetWindow(_sdl);
-      Uint32 format = win ? SDL_GetWindowPixelFormat(win) : SDL_PIXELFORMAT_UNKNOWN;
+      Uint32 format = win ? SDL_GetWindowPixelFormat(win) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
       if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGB888;
       _tex = SDL_CreateTexture(_sdl, format, SDL_TEXTUREACCESS_TARGET, w, h);
       if (!_tex) {
