@@ -7,6 +7,7 @@
 //
 // SHELFPOP_IDLE_SECONDS (default 20) sets the measured wall time, SHELFPOP_IDLE_REPEATS
 // (default 3) the rounds; each round measures the yardstick and then each situation.
+// SHELFPOP_IDLE_GAME runs another build of the game instead (to compare with an older one).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -211,7 +212,8 @@ void BM_WindowCpuAgainstBarePicture(benchmark::State& state) {
       share["bare"].push_back(*bare);
       for (const Situation& s : situations) {
         if (s.drag && !canDrag) continue;
-        Args argv = {SHELFPOP_BIN, "--windowed", "--mute", "--seed", "1", "--data-dir", FreshDataDir()};
+        const char* other = getenv("SHELFPOP_IDLE_GAME");
+        Args argv = {other && *other ? other : SHELFPOP_BIN, "--windowed", "--mute", "--seed", "1", "--data-dir", FreshDataDir()};
         argv.insert(argv.end(), s.extraArgs.begin(), s.extraArgs.end());
         auto game = CpuShare(argv, x.display, s.warmSeconds, seconds, s.drag);
         if (!game) {
