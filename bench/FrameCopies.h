@@ -1,69 +1,109 @@
 #pragma once
-// The bare SDL loop the frame benchmarks hold the engine against: one SDL_RenderCopy per quad
-// of a frame's draw list (same texture, same source part, same screen rect) and one per label
-// (the picture the engine rendered for it, at its rect), on the same surface.
+// The bare SDL loop the frame benchmarks hold the engine against: the drawing a plain SDL
+// program does for the same pixels, the way a competent programmer writes it. Pictures that
+// are stretched, tinted or flipped are made once at their size on screen and kept, then
+// copied one to one; plain pictures are copied as they are; the same fills; triangles where
+// a quad is rotated and for the labels; the same blending. It is the frame's own calls to SDL
+// (taken from the renderer while it draws the frame again), sent with no scene, draw list or
+// batching in between. Each benchmark checks that both loops leave the same pixels.
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "platform/headless/HeadlessSurface.h"
-#include "platform/sdl/TextCache.h"
 
 namespace bench {
 
-struct FrameCopies {
-  struct Copy {
-    SDL_Texture* tex;
-    SDL_Rect src, dst;
-  };
-  std::vector<Copy> copies;
+// CPU seconds of the calling thread: the ratios compare work done, which a busy machine's
+// scheduling would otherwise blur (the software renderer draws on the calling thread).
+inline double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
-  // The copies of the frame just drawn from `list` on `surface`. Taken outside the timing.
+struct FrameCopies {
+  using Call = platform::Renderer::SdlCall;
+  std::vector<Call> calls;
+
+  // The calls of the frame just drawn from `list`. Taken outside the timing: the frame is
+  // drawn again, with every picture it needs ready from the first time. Every few rounds the
+  // engine's pixels are kept first, for SameAsEngine.
   void Capture(const engine::DrawList& list, platform::HeadlessSurface& surface) {
-    using engine::DrawCmd;
-    auto& r = surface.renderer();
-    copies.clear();
-    for (auto& c : list.cmds) {
-      if (c.kind == DrawCmd::Kind::Text) {
-        const engine::Affine2& m = c.toScreen;
-        float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-        if (!(scale > 0) || !(c.fontSize > 0) || c.color.a <= 0) continue;
-        int px = int(std::lround(c.fontSize * scale));
-        const platform::TextLabel* label = r.text().Get(c, px);
-        if (!label) continue;
-        float f = float(px) / c.fontSize;
-        engine::Vec3 p0 = m.Apply(engine::Vec3{c.box.x + label->x / f, c.box.y + c.box.h - label->y / f, 0});
-        copies.push_back({label->texture, {0, 0, label->width, label->height},
-                          SDL_Rect{int(p0.x), int(p0.y), label->width, label->height}});
-        continue;
-      }
-      if (!c.texture) continue;
-      SDL_Texture* tex = r.Prepare(*c.texture);
-      for (int q = 0; q + 5 < c.indexCount; q += 6) {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
-        for (int k = 0; k < 6; ++k) {
-          auto& v = list.vertices[size_t(list.indices[size_t(c.firstIndex + q + k)])];
-          x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
-          u0 = std::min(u0, v.u), v0 = std::min(v0, v.v), u1 = std::max(u1, v.u), v1 = std::max(v1, v.v);
-        }
-        int tw = c.texture->width, th = c.texture->height;
-        SDL_Rect src{int(u0 * float(tw)), int(v0 * float(th)), std::max(1, int((u1 - u0) * float(tw))),
-                     std::max(1, int((v1 - v0) * float(th)))};
-        copies.push_back({tex, src, SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)}});
-      }
-    }
+    _checking = _round++ % kCheckEvery == 0;
+    if (_checking) _engineFrame = Pixels(surface);
+    calls.clear();
+    surface.renderer().RecordCallsInto(&calls);
+    surface.Draw(list);
+    surface.renderer().RecordCallsInto(nullptr);
   }
 
   void Bare(platform::HeadlessSurface& surface) const {
     SDL_Renderer* r = surface.renderer().sdl();
-    SDL_SetRenderDrawColor(r, 120, 190, 240, 255);
-    SDL_RenderClear(r);
-    for (auto& c : copies) SDL_RenderCopy(r, c.tex, &c.src, &c.dst);
+    for (const Call& c : calls) switch (c.kind) {
+        case Call::Kind::Clear:
+          SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+          SDL_RenderClear(r);
+          SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+          break;
+        case Call::Kind::Copy:
+          SDL_RenderCopyF(r, c.texture, nullptr, &c.dst);
+          break;
+        case Call::Kind::CopyEx:
+          SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+          SDL_SetTextureAlphaMod(c.texture, c.color.a);
+          SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, 0, nullptr, c.flip);
+          SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+          SDL_SetTextureAlphaMod(c.texture, 255);
+          break;
+        case Call::Kind::Fill:
+          SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+          SDL_RenderFillRectF(r, &c.dst);
+          break;
+        case Call::Kind::Geometry:
+          SDL_RenderGeometry(r, c.texture, c.vertices.data(), int(c.vertices.size()), c.indices.data(),
+                             int(c.indices.size()));
+          break;
+      }
     SDL_RenderFlush(r);
   }
+
+  // After Bare (outside the timing): whether the bare loop left the pixels the engine's frame
+  // left, when this round was one that checks; `differing` says how many were not.
+  bool SameAsEngine(const platform::HeadlessSurface& surface) {
+    if (!_checking) return true;
+    differing = Differing(_engineFrame, Pixels(surface));
+    ++checked;
+    return differing == 0;
+  }
+  size_t differing = 0;
+  int checked = 0;  // rounds compared
+
+  // The surface's pixels now, to compare the two loops' frames.
+  static std::vector<uint32_t> Pixels(const platform::HeadlessSurface& surface) {
+    const SDL_Surface* s = surface.surface();
+    std::vector<uint32_t> out(size_t(s->w) * size_t(s->h));
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(out.data() + size_t(y) * size_t(s->w), static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                  size_t(s->w) * 4);
+    return out;
+  }
+  static size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return a.size() > b.size() ? a.size() : b.size();
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  }
+
+ private:
+  static constexpr int kCheckEvery = 8;
+  int _round = 0;
+  bool _checking = false;
+  std::vector<uint32_t> _engineFrame;
 };
 
 }  // namespace bench

@@ -1,5 +1,6 @@
-// Frame cost of the engine against a bare SDL loop: 500 sprites and 50 text labels, drawn
-// on the same software surface in the same process. The ratio is what matters.
+// Frame cost of the engine against a bare SDL loop making the same frame's drawing calls:
+// 500 sprites and 50 text labels, on the same software surface in the same process. The ratio
+// is what matters.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +20,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/headless/HeadlessSurface.h"
+
+#include "FrameCopies.h"
 
 using namespace engine;
 
@@ -99,51 +102,14 @@ void EngineFrame() {
   f.surface->Draw(f.list);
 }
 
-// The yardstick: the same textures and labels drawn with plain SDL calls.
-struct Bare {
-  std::vector<SDL_Texture*> tex;
-  std::vector<SDL_Texture*> labels;
-  std::vector<SDL_Rect> labelRects;
-  Bare() {
-    SDL_Renderer* r = F().surface->renderer().sdl();
-    for (auto& t : F().textures) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(t->pixels.data(), t->width, t->height, 32, t->width * 4,
-                                                          SDL_PIXELFORMAT_RGBA32);
-      SDL_Texture* x = SDL_CreateTextureFromSurface(r, s);
-      SDL_SetTextureBlendMode(x, SDL_BLENDMODE_BLEND);
-      tex.push_back(x);
-      SDL_FreeSurface(s);
-    }
-    TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 40);
-    for (int i = 0; i < kLabels; ++i) {
-      std::string s = "Label " + std::to_string(i);
-      SDL_Surface* surf = font ? TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{0, 0, 0, 255}) : nullptr;
-      SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(r, surf) : nullptr;
-      auto p = Place(i * 7 + 3);
-      labelRects.push_back(SDL_Rect{int(p.x) - (surf ? surf->w / 2 : 0), int(p.y) - (surf ? surf->h / 2 : 0),
-                                    surf ? surf->w : 0, surf ? surf->h : 0});
-      labels.push_back(t);
-      if (surf) SDL_FreeSurface(surf);
-    }
-    if (font) TTF_CloseFont(font);
-  }
-  void Frame() {
-    SDL_Renderer* r = F().surface->renderer().sdl();
-    SDL_SetRenderDrawColor(r, 120, 190, 240, 255);
-    SDL_RenderClear(r);
-    for (int i = 0; i < kSprites; ++i) {
-      auto p = Place(i);
-      SDL_Rect dst{int(p.x) - 48, int(p.y) - 48, 96, 96};
-      SDL_RenderCopy(r, tex[size_t(i % 5)], nullptr, &dst);
-    }
-    for (size_t i = 0; i < labels.size(); ++i)
-      if (labels[i]) SDL_RenderCopy(r, labels[i], nullptr, &labelRects[i]);
-    SDL_RenderFlush(r);
-  }
-};
-
-Bare& B() {
-  static Bare b;
+// The yardstick: the same frame's drawing with plain SDL calls (see FrameCopies.h).
+bench::FrameCopies& B() {
+  static bench::FrameCopies b = [] {
+    bench::FrameCopies c;
+    EngineFrame();
+    c.Capture(F().list, *F().surface);
+    return c;
+  }();
   return b;
 }
 
@@ -153,26 +119,37 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BareSdlFrame(benchmark::State& state) {
-  for (auto _ : state) B().Frame();
+  for (auto _ : state) B().Bare(*F().surface);
 }
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMillisecond);
 
-// Both loops in one measurement, alternating, so machine noise hits both alike.
+// Both loops in one measurement, alternating, so machine noise hits both alike; every few
+// rounds the two frames' pixels are compared.
 void BM_FrameRatio(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   double engine = 0, bare = 0;
   for (auto _ : state) {
-    auto a = Clock::now();
+    const double a = bench::ThreadSeconds();
     EngineFrame();
-    auto b = Clock::now();
-    B().Frame();
-    auto c = Clock::now();
-    engine += std::chrono::duration<double>(b - a).count();
-    bare += std::chrono::duration<double>(c - b).count();
+    const double b = bench::ThreadSeconds();
+    state.PauseTiming();
+    B().Capture(F().list, *F().surface);
+    state.ResumeTiming();
+    const double c = bench::ThreadSeconds();
+    B().Bare(*F().surface);
+    const double d = bench::ThreadSeconds();
+    state.PauseTiming();
+    const bool same = B().SameAsEngine(*F().surface);
+    state.ResumeTiming();
+    if (!same)
+      return state.SkipWithError(("the bare loop's frame differs from the engine's in " +
+                                  std::to_string(B().differing) + " pixels").c_str());
+    engine += (b - a);
+    bare += (d - c);
   }
   state.counters["engine_ms"] = 1000 * engine / double(state.iterations());
   state.counters["bare_ms"] = 1000 * bare / double(state.iterations());
   state.counters["ratio"] = bare > 0 ? engine / bare : 0;
+  state.counters["pixel_checks"] = B().checked;
 }
 BENCHMARK(BM_FrameRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,7 +1,6 @@
 // The gameplay scene on its largest board (four shelves, two layers): update alone, and
-// update plus software draw against a bare SDL loop copying the same pictures (the same
-// frame's quads and labels, same textures and rects) to the same surface, at rest and in the
-// middle of the shuffle booster.
+// update plus software draw against a bare SDL loop making the same frame's drawing calls
+// (FrameCopies.h: the same pixels, checked), at rest and in the middle of the shuffle booster.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -31,7 +30,7 @@ struct Scene {
   std::unique_ptr<platform::HeadlessSurface> surface;
   std::unique_ptr<World> world;
   DrawList list;
-  bench::FrameCopies bare;  // the bare loop's work: one copy per quad of the frame's draw list
+  bench::FrameCopies bare;  // the bare loop's work: the frame's own drawing calls
 
   Scene() {
     SDL_Init(SDL_INIT_VIDEO);
@@ -58,7 +57,7 @@ struct Scene {
     surface->Draw(list);
     Capture();
   }
-  // The bare loop's copies for the frame just drawn.
+  // The bare loop's calls for the frame just drawn.
   void Capture() { bare.Capture(list, *surface); }
   // Starts the shuffle booster again whenever the last one has had its time, so the measured
   // frames are mid-shuffle: slots shaking, flying to the middle and back.
@@ -88,31 +87,37 @@ void BM_GameplayUpdateLargestBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayUpdateLargestBoard)->Unit(benchmark::kMicrosecond);
 
-// Engine frame (update, draw list, software draw) against the bare loop copying that same
-// frame's pictures, alternating frame by frame so machine noise hits both alike.
+// Engine frame (update, draw list, software draw) against the bare loop drawing that same
+// frame, alternating frame by frame; thread CPU time, so a busy machine blurs neither.
 void RatioOf(benchmark::State& state, bool shuffling) {
-  using Clock = std::chrono::steady_clock;
   double game = 0, bare = 0, copies = 0;
   for (auto _ : state) {
     if (shuffling) S().KeepShuffling();
-    auto a = Clock::now();
+    const double a = bench::ThreadSeconds();
     S().UpdateAndDraw();
-    auto b = Clock::now();
+    const double b = bench::ThreadSeconds();
     state.PauseTiming();
     S().Capture();
     state.ResumeTiming();
-    auto c = Clock::now();
+    const double c = bench::ThreadSeconds();
     S().Bare();
-    auto d = Clock::now();
-    game += std::chrono::duration<double>(b - a).count();
-    bare += std::chrono::duration<double>(d - c).count();
-    copies += double(S().bare.copies.size());
+    const double d = bench::ThreadSeconds();
+    state.PauseTiming();
+    const bool same = S().bare.SameAsEngine(*S().surface);
+    state.ResumeTiming();
+    if (!same)
+      return state.SkipWithError(("the bare loop's frame differs from the engine's in " +
+                                  std::to_string(S().bare.differing) + " pixels").c_str());
+    game += (b - a);
+    bare += (d - c);
+    copies += double(S().bare.calls.size());
   }
   double n = double(state.iterations());
   state.counters["game_ms"] = 1000 * game / n;
   state.counters["bare_ms"] = 1000 * bare / n;
   state.counters["ratio"] = bare > 0 ? game / bare : 0;
-  state.counters["copies"] = copies / n;
+  state.counters["sdl_calls"] = copies / n;
+  state.counters["pixel_checks"] = S().bare.checked;
 }
 void BM_GameplayUpdateAndDrawRatio(benchmark::State& state) { RatioOf(state, false); }
 BENCHMARK(BM_GameplayUpdateAndDrawRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,8 +1,9 @@
 // The rack mode's heaviest frame: the largest rack level (most bottles on the most racks),
 // played to its win by the rack autoplayer, measured mid-win (the win panel's pop-up with its
 // ten flying stars and filling bar, the spinning shine, the swinging multiplier arrow, the
-// confetti) as update plus software draw against a bare SDL loop copying that same frame's
-// quads and labels to the same surface.
+// confetti) as update plus software draw against a bare SDL loop making that same frame's
+// drawing calls (FrameCopies.h: the same pixels, checked), with the full-screen dim and the
+// rotated quads among them.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -123,33 +124,39 @@ Scene& S() {
   return s;
 }
 
-// Engine frame (update, draw list, software draw) against the bare loop copying that same
-// frame's pictures, alternating frame by frame so machine noise hits both alike.
+// Engine frame (update, draw list, software draw) against the bare loop drawing that same
+// frame, alternating frame by frame; thread CPU time, so a busy machine blurs neither.
 void BM_RackMidWinRatio(benchmark::State& state) {
   if (!S().error.empty()) return state.SkipWithError(S().error.c_str());
-  using Clock = std::chrono::steady_clock;
   double game = 0, bare = 0, copies = 0;
   for (auto _ : state) {
     S().KeepWinning();
-    auto a = Clock::now();
+    const double a = bench::ThreadSeconds();
     S().UpdateAndDraw();
-    auto b = Clock::now();
+    const double b = bench::ThreadSeconds();
     state.PauseTiming();
     S().Capture();
     state.ResumeTiming();
-    auto c = Clock::now();
+    const double c = bench::ThreadSeconds();
     S().bare.Bare(*S().surface);
-    auto d = Clock::now();
-    game += std::chrono::duration<double>(b - a).count();
-    bare += std::chrono::duration<double>(d - c).count();
-    copies += double(S().bare.copies.size());
+    const double d = bench::ThreadSeconds();
+    state.PauseTiming();
+    const bool same = S().bare.SameAsEngine(*S().surface);
+    state.ResumeTiming();
+    if (!same)
+      return state.SkipWithError(("the bare loop's frame differs from the engine's in " +
+                                  std::to_string(S().bare.differing) + " pixels").c_str());
+    game += (b - a);
+    bare += (d - c);
+    copies += double(S().bare.calls.size());
   }
   if (!S().MidWin()) return state.SkipWithError("the win panel closed during the run");
   double n = double(state.iterations());
   state.counters["game_ms"] = 1000 * game / n;
   state.counters["bare_ms"] = 1000 * bare / n;
   state.counters["ratio"] = bare > 0 ? game / bare : 0;
-  state.counters["copies"] = copies / n;
+  state.counters["sdl_calls"] = copies / n;
+  state.counters["pixel_checks"] = S().bare.checked;
   state.counters["bottles"] = S().bottles;
   state.counters["racks"] = S().racks;
   state.SetLabel(S().level);

@@ -10,6 +10,7 @@ int g_backQueued = 0;
 // Takes the frame's pointer events at the start of every frame, before the event system.
 struct InputFrame : WorldSystem {
   void InputPhase() override { Input::BeginFrame(); }
+  bool RunsWhileSuspended() const override { return true; }
 };
 const bool kSystem = World::RegisterDefaultSystem([](World& w) { w.Get<InputFrame>(); });
 }

@@ -29,6 +29,9 @@ class Log {
   static bool OpenFile(const std::string& path, size_t maxBytes);
   static void CloseFile();
   static void SetCaptureLimit(size_t n);        // oldest lines are dropped past this (default 100000)
+  // The text as the terminal shows it: control characters (C0, DEL, C1), line breaks and bytes
+  // that are not UTF-8 written as \n, \t, \r or \xNN; everything else unchanged.
+  static std::string Printable(std::string_view text);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -72,6 +73,26 @@ inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y,
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
 inline Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+// Counters the game adds to stop at the ends of int instead of wrapping round: a player at
+// the top of a stock keeps it, and no value read back from a field or the store overflows.
+constexpr int AddSaturated(int a, int b) {
+  int r = 0;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  return r;
+}
+constexpr int MulSaturated(int a, int b) {
+  int r = 0;
+  if (__builtin_mul_overflow(a, b, &r))
+    return (a < 0) != (b < 0) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  return r;
+}
+// A float field turned into a count: clamped to [lo, hi], NaN gives lo (a plain cast of an
+// out-of-range float is undefined).
+constexpr int ClampToInt(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;
+  if (v >= hi) return hi;
+  return int(v);
 }
 inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 // Signed difference b - a wrapped to (-180, 180], so rotations take the short way round.

@@ -26,6 +26,7 @@ class FailedRequest final : public WebRequest {
 struct BackendSlot {
   std::mutex mu;
   Web::Backend backend;
+  std::function<void()> settle;
 };
 BackendSlot& Slot() {
   static BackendSlot s;
@@ -45,6 +46,20 @@ std::shared_ptr<WebRequest> Start(const std::string& url, WebRequest::Kind kind)
 
 std::shared_ptr<WebRequest> Web::Get(const std::string& url) { return Start(url, WebRequest::Kind::Text); }
 std::shared_ptr<WebRequest> Web::GetTexture(const std::string& url) { return Start(url, WebRequest::Kind::Texture); }
+
+void Web::SettleLocalReads() {
+  std::function<void()> settle;
+  {
+    std::lock_guard lock(Slot().mu);
+    settle = Slot().settle;
+  }
+  if (settle) settle();
+}
+
+void Web::SetLocalSettler(std::function<void()> settle) {
+  std::lock_guard lock(Slot().mu);
+  Slot().settle = std::move(settle);
+}
 
 Web::Backend Web::SetBackend(Backend b) {
   std::lock_guard lock(Slot().mu);

@@ -20,8 +20,14 @@ class WebRequest {
   virtual long responseCode() const = 0;  // 0 without an answer
   virtual std::string error() const = 0;  // why it failed, for the log; empty otherwise
   virtual std::string text() const = 0;   // the body as received
-  // Texture requests: the body decoded as a PNG or JPEG picture; null when the body is not one.
+  // Texture requests: the body decoded as a PNG or JPEG picture; null when the body is not one
+  // or the answer is not a success.
   virtual std::shared_ptr<Texture> texture() const = 0;
+  // Done with a 2xx answer: the only kind whose body the game uses (a 404 page is no link).
+  bool isSuccess() const {
+    long code = responseCode();
+    return isDone() && !isNetworkError() && code >= 200 && code <= 299;
+  }
 };
 
 // Web requests by address. The services layer installs the real transport at start-up;
@@ -34,6 +40,10 @@ class Web {
   static std::shared_ptr<WebRequest> GetTexture(const std::string& url);
   // Replaces the transport and returns the previous one (tests put it back).
   static Backend SetBackend(Backend b);
+  // Waits until the reads of files shipped with the game that were started so far are done.
+  // They run off the main thread; a fixed-step run calls this once a step so that it repeats.
+  static void SettleLocalReads();
+  static void SetLocalSettler(std::function<void()> settle);
 };
 
 }  // namespace engine

@@ -112,12 +112,17 @@ void World::Build(const std::function<void()>& fn) {
 
 void World::Step(float dt) {
   if (dt < 0) dt = 0;
+  const bool suspended = _suspended;
   Time::unscaledDeltaTime = dt;
-  Time::deltaTime = dt * Time::timeScale;
+  Time::deltaTime = suspended ? 0.f : dt * Time::timeScale;
   Time::unscaledTime += dt;
   Time::time += double(Time::deltaTime);
   Time::publishedTime.store(Time::time, std::memory_order_relaxed);
   ++Time::frameCount;
+  if (suspended) {
+    StepSuspended();
+    return;
+  }
 
   for (auto& s : _systems) s->InputPhase();
   for (auto& s : _systems) s->PointerPhase();
@@ -166,6 +171,26 @@ void World::Step(float dt) {
   FlushDestroys();
   if (!_pendingScene.empty()) DoSceneLoad(_pendingScene);
   for (auto& s : _systems) s->AfterFrame();
+}
+
+void World::StepSuspended() {
+  for (auto& s : _systems)
+    if (s->RunsWhileSuspended()) s->InputPhase();
+  for (auto& s : _systems)
+    if (s->RunsWhileSuspended()) s->PointerPhase();
+  // The networks hand their answers to the main thread while their screen is up.
+  DrainPosted();
+  FlushDestroys();
+  for (auto& s : _systems)
+    if (s->RunsWhileSuspended()) s->AfterFrame();
+}
+
+void World::SetSuspended(bool on) {
+  if (on == _suspended) return;
+  _suspended = on;
+  if (on) return;
+  ++_resumeCount;
+  _resumedAt = Time::time;
 }
 
 void World::Post(std::function<void()> fn) {
@@ -508,7 +533,8 @@ GameObject* Match(const std::vector<std::shared_ptr<GameObject>>& sibs, const st
     if (open != std::string::npos) {
       int v = 0;
       auto res = std::from_chars(seg.data() + open + 1, seg.data() + seg.size() - 1, v);
-      if (res.ec == std::errc() && res.ptr == seg.data() + seg.size() - 1) {
+      // A negative number is no index: such a segment can only be a name of its own.
+      if (res.ec == std::errc() && res.ptr == seg.data() + seg.size() - 1 && v >= 0) {
         name = seg.substr(0, open);
         k = v;
       }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,9 @@ class WorldSystem {
   virtual void TweenPhase() {}
   virtual void AfterFrame() {}         // after destroys and scene loads, before drawing
   virtual void OnSceneUnloaded() {}    // the old scene's objects are gone
+  // True for the parts of the device that keep going while the app is suspended (input and
+  // its delivery, the ad networks' own screens); every other system waits.
+  virtual bool RunsWhileSuspended() const { return false; }
 };
 
 // The world owns every object, runs the frame and loads scenes.
@@ -56,6 +60,18 @@ class World {
 
   // --- frame
   void Step(float dt);
+
+  // --- the app suspended, as a phone's system pauses an app while another activity (a
+  // full-screen ad) covers it. A suspended step advances real time only: game time stands
+  // still, and components, routines, delayed calls, tweens, physics and sound wait. Input, the
+  // systems that run while suspended and work posted from other threads still run, so the
+  // covering screen counts down and takes every touch. Takes effect from the next step.
+  void SetSuspended(bool on);
+  bool suspended() const { return _suspended; }
+  // How often the app came back from a suspension, and the game time when it last did
+  // (-infinity before the first).
+  int resumeCount() const { return _resumeCount; }
+  double resumedAt() const { return _resumedAt; }
   // Objects created inside fn wake together when it returns, after every field is set, the
   // way a scene file would load.
   void Build(const std::function<void()>& fn);
@@ -131,6 +147,7 @@ class World {
   void DoSceneLoad(std::string name);  // by value: the pending name is cleared inside
   void RunInvokes();
   void DrainPosted();
+  void StepSuspended();
   GameObject* CloneTree(GameObject* src, Remapper& map, std::vector<std::pair<Component*, Component*>>& pairs);
   std::vector<std::shared_ptr<GameObject>>& SiblingsOf(GameObject* go);
 
@@ -152,6 +169,9 @@ class World {
   std::string _pendingScene;
   int _sceneLoads = 0;
   int _buildDepth = 0;
+  bool _suspended = false;
+  int _resumeCount = 0;
+  double _resumedAt = -std::numeric_limits<double>::infinity();
   uint64_t _structureVersion = 0;
   uint64_t _startScanVersion = 0;  // nothing waiting to start could start at this version
   std::mutex _postMu;

@@ -1,6 +1,7 @@
 #include "platform/AppMain.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,7 @@
 
 #include "engine/Analytics.h"
 #include "engine/App.h"
+#include "engine/DataFiles.h"
 #include "engine/Assets.h"
 #include "engine/DataFiles.h"
 #include "engine/Input.h"
@@ -200,7 +202,7 @@ int RunApp(const LaunchOptions& o) {
     services::AdsSimConfig check;
     std::string why;
     if (!services::AdsSimConfig::Load(o.adsConfig, check, why)) {
-      std::cerr << "shelfpop: --ads-config: " << why << '\n';
+      std::cerr << "shelfpop: --ads-config: " << engine::Log::Printable(why) << '\n';
       return 2;
     }
   }
@@ -210,6 +212,9 @@ int RunApp(const LaunchOptions& o) {
   // folder (and to the terminal too with --verbose).
   engine::Log::SetEchoDebug(o.verbose);
 
+  // The data folder's lock, declared before the cleanup so that it is let go only after the
+  // store has been closed.
+  std::optional<engine::DataDirLock> lock;
   // Whichever way the run ends, the store is closed and no hook points into this frame.
   struct Cleanup {
     ~Cleanup() {
@@ -230,7 +235,8 @@ int RunApp(const LaunchOptions& o) {
   for (StartupCheck check : StartupChecks()) {
     std::string why;
     if (!check(why)) {
-      std::fprintf(stderr, "%s\n", why.c_str());
+      // The line quotes the file (a level's name, say): shown as plain characters.
+      std::fprintf(stderr, "%s\n", engine::Log::Printable(why).c_str());
       return 2;
     }
   }
@@ -246,6 +252,12 @@ int RunApp(const LaunchOptions& o) {
   std::string dataDir = engine::ResolveDataDir(dataOverride);
   if (dataDir.empty() && !dataOverride.empty()) return 2;  // the reason is on stderr already
   if (!dataDir.empty()) {
+    lock.emplace(dataDir);
+    using State = engine::DataDirLock::State;
+    if (lock->state() == State::Busy || lock->state() == State::Refused) {
+      std::fprintf(stderr, "%s\n", lock->why().c_str());
+      return 2;
+    }
     const std::string logFile = dataDir + "/" + kLogFileName;
     if (!engine::Log::OpenFile(logFile, kLogFileLimit))
       engine::Log::Error("Log: cannot write " + logFile + " (" + std::strerror(errno) + "); the log goes to the terminal only");
@@ -315,23 +327,22 @@ int RunApp(const LaunchOptions& o) {
   if (o.headless) {
     script::Runner runner(world, *fe, std::cout, o.dt);
     App::onQuit = [&] { runner.RequestStop(); };
+    StopSignalWatch watch;  // from here on every wait of the run looks at the stop signals
     if (o.script.empty()) {
       result = script::RunDemo(world, runner, *fe, start, dataDir.empty() ? "." : dataDir, std::cout, std::cerr);
       std::cout << "screenshots: " << (dataDir.empty() ? "." : dataDir) << '\n';
     } else {
       world.LoadSceneNow(start);
-      if (o.script == "-") {
-        std::string buffer;
-        result = runner.Run(
-            [&](std::string& line) { return script::ReadLineFromFd(0, buffer, line, StopSignalFd()); }, std::cerr);
+      std::string why;
+      // Checked again here: the file may have been swapped for a FIFO since the command line was read.
+      int fd = o.script == "-" ? 0 : engine::OpenRegularFile(o.script, why);
+      if (fd < 0) {
+        std::cerr << "shelfpop: --script: " << why << '\n';
+        result = 2;
       } else {
-        std::ifstream in(o.script);
-        if (!in) {
-          std::cerr << "shelfpop: --script: cannot open " << o.script << '\n';
-          result = 2;
-        } else {
-          result = runner.Run(in, std::cerr);
-        }
+        script::FdLineReader reader(fd, StopSignalFd());
+        result = runner.Run([&](std::string& line) { return reader.Read(line); }, std::cerr);
+        if (fd != 0) ::close(fd);
       }
     }
     App::onQuit = nullptr;  // the runner it points at ends here

@@ -9,8 +9,15 @@ namespace platform {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_watched = 0;
 int g_pipe[2] = {-1, -1};
-extern "C" void OnStopSignal(int) {
+extern "C" void OnStopSignal(int sig) {
+  if (!g_watched) {
+    // Nobody looks at the flag yet (start-up, data files, the store opening): the process
+    // ends at once with the status a shell reports for the signal (143 for SIGTERM). Not by
+    // re-raising it: that depends on how a runtime hands the signal on once the handler returns.
+    ::_exit(128 + sig);
+  }
   g_stop = 1;
   if (g_pipe[1] >= 0) {
     char b = 1;
@@ -30,6 +37,7 @@ void InstallStopSignalHandlers() {
 }
 
 bool StopSignalled() { return g_stop != 0; }
+void WatchStopSignals(bool on) { g_watched = on ? 1 : 0; }
 int StopSignalFd() { return g_pipe[0]; }
 
 }  // namespace platform

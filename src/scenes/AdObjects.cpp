@@ -21,9 +21,26 @@ namespace scenes {
 using namespace engine;
 using namespace game;
 
+namespace {
+Ref<ZephAdmobAdsManager> g_made;  // the manager made here, while it lives
+
+// The trigger the other scenes ask for ads through. It stays from the moment it is made: a
+// scene loaded before its first frame (a script's first line, say) must not take it away,
+// since the facade that outlives that load would never make another.
+void CreateAdTrigger() {
+  if (showAD::instance || FindObjectOfType<showAD>()) return;
+  GameObject* g = GameObject::Create("showAD");
+  DontDestroyOnLoad(g);
+  g->AddComponent<showAD>();
+}
+}  // namespace
+
 void CreateAdObjects() {
   // Exactly one facade serves the run: a scene (or a test) that brings its own keeps it.
-  if (AdsHandler::Find()) return;
+  if (AdsHandler* ads = AdsHandler::Find()) {
+    if (g_made && ads == g_made.get()) CreateAdTrigger();
+    return;
+  }
   AdIdsData ids;
   std::string err;
   if (!LoadAdIds(AdIdsPath(), ids, err)) {
@@ -36,6 +53,7 @@ void CreateAdObjects() {
   }
   GameObject* g = GameObject::Create("AdsManager");
   auto* m = g->AddComponent<ZephAdmobAdsManager>();
+  g_made = m;
   m->EnableTestModeAds = ids.EnableTestModeAds;
   m->DisableDebugLogs = ids.DisableDebugLogs;
   m->banner1 = ids.banner1;
@@ -56,9 +74,13 @@ void CreateAdObjects() {
   overlay->SetActive(false);
   m->Loading = overlay;
 
-  if (!showAD::instance) GameObject::Create("showAD")->AddComponent<showAD>();
+  CreateAdTrigger();
+  // Like the trigger, it keeps itself across loads only when it starts; kept from the outset,
+  // it also outlives a first scene that gives way before its first frame.
   if (!appOpenManager::instance) {
-    auto* ao = GameObject::Create("AppOpenManager")->AddComponent<appOpenManager>();
+    GameObject* appOpen = GameObject::Create("AppOpenManager");
+    DontDestroyOnLoad(appOpen);
+    auto* ao = appOpen->AddComponent<appOpenManager>();
     ao->TestAds = ids.appOpenTestAds;
     ao->Admob_App_Open = ids.Admob_App_Open;
     ao->TestUnitId = ids.appOpenTestUnitId;

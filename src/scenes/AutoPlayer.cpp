@@ -34,14 +34,14 @@ void AutoPlayer::Update() {
       if (!move) {
         // Nothing to move while items clear, layers change or the win plays out: ask the
         // finder again a little later rather than every frame.
-        ++idleFrames;
+        idleFrames = AddSaturated(idleFrames, 1);
         _wait = idleRetrySeconds;
         return;
       }
       _from = move->fromScreen;
       _to = move->toScreen;
       Input::Queue(Input::Kind::Press, _from);
-      _steps = std::max(2, int(std::lround(dragSeconds / std::max(1e-3f, Time::unscaledDeltaTime))));
+      _steps = ClampToInt(std::round(dragSeconds / std::max(1e-3f, Time::unscaledDeltaTime)), 2, kMaxDragSteps);
       _step = 0;
       _phase = 1;
       return;
@@ -53,7 +53,7 @@ void AutoPlayer::Update() {
       return;
     case 2:
       Input::Queue(Input::Kind::Release, _to);
-      ++movesMade;
+      movesMade = AddSaturated(movesMade, 1);
       _wait = pauseSeconds;
       _phase = 0;
       return;

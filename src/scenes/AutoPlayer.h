@@ -4,6 +4,10 @@
 
 namespace scenes {
 
+// The most pointer moves a drag of the autoplayers takes (hours of steps), whatever its
+// dragSeconds says.
+constexpr int kMaxDragSteps = 1000000;
+
 // Plays the board by itself through real pointer drags, for the headless demo and soak
 // runs: `set PATH AutoPlayer.playing true` starts it. It asks the move finder for a move,
 // then presses, drags over `dragSeconds` and releases, one pointer event per frame.

@@ -112,7 +112,9 @@ struct Hud {
 
 Hud MakeTopBar(GameObject* canvas, NewGameManager* gm) {
   Hud h;
-  GameObject* top = Img(canvas, "TopBar", ArtKit::Panel(1020, 150), {1020, 150}, {0, -110}, {0.5f, 1})->gameObject();
+  // Below the strip the first banner takes at the top of the screen.
+  GameObject* top =
+      Img(canvas, "TopBar", ArtKit::Panel(1020, 130), {1020, 130}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
   Img(top, "LevelPill", ArtKit::Get("pill_coral"), {270, 96}, {-345, 0});
   h.level = Label(top, "LevelText", "Level.1", 46, kWhite, {240, 80}, {-345, 0});
   h.starIcon = Img(top, "StarIcon", ArtKit::Get("star"), {84, 84}, {-90, 2})->gameObject();
@@ -129,7 +131,7 @@ Hud MakeTopBar(GameObject* canvas, NewGameManager* gm) {
 }
 
 ComboController* MakeComboMeter(GameObject* canvas, NewGameManager* gm, float duration) {
-  GameObject* bar = Rect(canvas, "LevelBar", {600, 150}, {0, -270}, {0.5f, 1});
+  GameObject* bar = Rect(canvas, "LevelBar", {600, 150}, {0, -kBannerStrip - 130}, {0.5f, 1});
   gm->levelBar = bar;
   GameObject* holder = GameObject::Create("ComboMeter", bar);
   auto* combo = holder->AddComponent<ComboController>();
@@ -190,9 +192,9 @@ void MakeBottomBar(GameObject* canvas, NewGameManager* gm) {
   // Unlock bursts in the order extra time, time freeze, hammer, shuffle.
   for (GameObject* b : {gm->timerBtn.get(), gm->timeFreezeBtn.get(), gm->hammerBtn.get(), gm->shuffleButton.get()})
     gm->LockParticles.push_back(MakeBurst(b, "UnlockBurst", 80, 28, {1, 0.85f, 0.3f, 1}));
-  GameObject* banner = Img(canvas, "BottomBarBanner", ArtKit::Get("pill"), {760, 96}, {0, 60}, {0.5f, 0})->gameObject();
-  Label(banner, "Text", "Banner space", 30, Color(0.6f, 0.62f, 0.75f, 1), {600, 60});
-  gm->BottomBarBanner = banner;
+  // The room the second banner shows in: kept clear, with nothing of its own to draw, so the
+  // banner is the only strip there (and none shows while no banner has loaded).
+  gm->BottomBarBanner = Rect(canvas, "BottomBarBanner", {1080, kBannerStrip}, {0, 0}, {0.5f, 0});
 }
 
 LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud& hud, GameObject* itemPrefab,

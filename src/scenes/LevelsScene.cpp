@@ -17,25 +17,30 @@
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
+#include "scenes/data/RackData.h"
 
 namespace scenes {
 using namespace engine;
 using namespace kit;
 using BC = ArtKit::ButtonColor;
 
-// The rack mode's hand-made level scenes; buttons appear for those that are built in.
-const std::vector<std::string>& RackLevelScenes() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v;
-    for (int i = 1; i <= 12; ++i) v.push_back("RackLevel" + std::to_string(i));
-    return v;
-  }();
-  return names;
-}
-
 constexpr int kGoodsLevels = 30;
 
 namespace {
+// The rack levels' buttons share the strip under their heading: as large as lets every level
+// of the data file fit (the file holds at most 48).
+struct RackGrid {
+  float pitch, button;
+  int columns;
+};
+RackGrid RackGridFor(size_t levels) {
+  const float height = 320, width = 960;
+  for (float pitch : {160.f, 120.f, 96.f}) {
+    int columns = int(width / pitch), rows = int(height / pitch);
+    if (levels <= size_t(columns * rows)) return {pitch, pitch - 20, columns};
+  }
+  return {80, 70, 12};
+}
 
 GameObject* MakeOverlay(GameObject* canvas) {
   GameObject* overlay = Stretched(canvas, "LoadingOverlay");
@@ -43,10 +48,14 @@ GameObject* MakeOverlay(GameObject* canvas) {
   Image* dim = Img(overlay, "Dim", nullptr, {1080, 1920});
   dim->gameObject()->transform().Stretch();
   dim->color = kShade;
-  GameObject* card = Img(overlay, "Card", ArtKit::Panel(800, 560), {800, 560}, {0, 40})->gameObject();
-  Img(card, "Mascot", ArtKit::Get("mascot"), {220, 220}, {0, 130});
-  Label(card, "Text", "Stocking the shelves", 52, kInk, {700, 80}, {0, -30});
-  Image* frame = Img(card, "BarFrame", ArtKit::Get("progress_frame"), {600, 60}, {0, -130});
+  // The card frames the middle of the screen, where the medium banner shows while it waits:
+  // the mascot and the words above it, the bar below.
+  GameObject* card = Img(overlay, "Card", ArtKit::Panel(800, 330), {800, 330}, {0, 530})->gameObject();
+  Img(card, "Mascot", ArtKit::Get("mascot"), {190, 190}, {0, 45});
+  Label(card, "Text", "Stocking the shelves", 52, kInk, {700, 80}, {0, -105});
+  Rect(overlay, "MediumBannerSlot", {760, 640})->AddComponent<MediumBannerSlot>();
+  GameObject* barCard = Img(overlay, "BarCard", ArtKit::Panel(800, 220), {800, 220}, {0, -470})->gameObject();
+  Image* frame = Img(barCard, "BarFrame", ArtKit::Get("progress_frame"), {600, 60}, {0, 25});
   Image* fill = Img(frame->gameObject(), "Fill", ArtKit::Get("progress_fill"), {600, 60});
   fill->type = Image::Type::Filled;
   fill->fillAmount = 0;
@@ -54,7 +63,7 @@ GameObject* MakeOverlay(GameObject* canvas) {
   li->InnerImage = fill;
   li->NewScene = game::LoadingImages::_IsNewSceneLoading::No;
   for (int i = 0; i < 3; ++i) {
-    Text* d = Label(card, "Dot" + std::to_string(i), ".", 70, kInk, {30, 70}, {-30.f + 30 * i, -210});
+    Text* d = Label(barCard, "Dot" + std::to_string(i), ".", 70, kInk, {30, 70}, {-30.f + 30 * i, -50});
     li->Dots.push_back(d->gameObject());
   }
   overlay->SetActive(false);
@@ -83,28 +92,29 @@ void BuildLevelsScene() {
   manager->AddComponent<game::SelectionScenController>();
   auto* request = manager->AddComponent<SceneRequest>();
 
-  Text* title = Label(canvas, "Title", "Levels", 110, kWhite, {700, 150}, {0, 830});
+  // Title and tiles keep off the banner strips at the top and the bottom.
+  Text* title = Label(canvas, "Title", "Levels", 110, kWhite, {700, 150}, {0, 745});
   title->outlineColor = kCoral;
   title->outlineWidth = 9;
-  Button* back = Btn(canvas, "BackButton", ArtKit::RoundButton(BC::Orange, 130), {130, 130}, {-440, 830}, request,
+  Button* back = Btn(canvas, "BackButton", ArtKit::RoundButton(BC::Orange, 130), {130, 130}, {-420, 745}, request,
                      "Request", {"Scenes/MainMenu"});
   Img(back->gameObject(), "Icon", ArtKit::Icon("home", 72), {72, 72}, {0, 6})->raycastTarget = false;
 
   GameObject* overlay = MakeOverlay(canvas);
   GameObject* grid = Rect(canvas, "Grid", {1080, 1600}, {0, -60});
 
-  Heading(grid, "GoodsHeading", "Goods sort", 680);
+  Heading(grid, "GoodsHeading", "Goods sort", 695);
   int unlocked = Prefs::GetInt(game::keys::Level, 0);
   for (int n = 1; n <= kGoodsLevels; ++n) {
-    int row = (n - 1) / 5, col = (n - 1) % 5;
-    Vec2 pos{(col - 2) * 190.f, 560 - row * 180.f};
+    int row = (n - 1) / 6, col = (n - 1) % 6;
+    Vec2 pos{(col - 2.5f) * 160.f, 575 - row * 160.f};
     bool open = unlocked >= n;
-    Button* b = Btn(grid, "Level" + std::to_string(n), ArtKit::Button(open ? BC::Green : BC::Grey, 160, 160),
-                    {160, 160}, pos);
-    Text* t = Label(b->gameObject(), "Number", std::to_string(n), 64, kWhite, {140, 100}, {0, 8});
+    Button* b = Btn(grid, "Level" + std::to_string(n), ArtKit::Button(open ? BC::Green : BC::Grey, 140, 140),
+                    {140, 140}, pos);
+    Text* t = Label(b->gameObject(), "Number", std::to_string(n), 58, kWhite, {120, 90}, {0, 8});
     t->outlineColor = open ? Color::RGB8(46, 140, 60) : Color::RGB8(120, 120, 140);
     t->outlineWidth = 5;
-    if (!open) Img(b->gameObject(), "Lock", ArtKit::Icon("lock", 56), {56, 56}, {52, -50})->raycastTarget = false;
+    if (!open) Img(b->gameObject(), "Lock", ArtKit::Icon("lock", 50), {50, 50}, {46, -44})->raycastTarget = false;
     auto* cs = b->gameObject()->AddComponent<game::ChangeScene>();
     cs->levelNumber = n;
     cs->loadingScene = overlay;
@@ -112,14 +122,19 @@ void BuildLevelsScene() {
     b->onClick.AddBinding(cs, "LoadScene");
   }
 
-  Heading(grid, "RacksHeading", "Bottle racks", -500);
+  Heading(grid, "RacksHeading", "Bottle racks", -190);
   int k = 0;
-  for (const std::string& scene : RackLevelScenes()) {
+  std::string why;
+  const std::vector<RackLevel>* levels = GetRackLevels(why);
+  const RackGrid g = RackGridFor(levels ? levels->size() : 0);
+  for (const RackLevel& level : levels ? *levels : std::vector<RackLevel>()) {
+    const std::string& scene = level.name;
     if (!World::SceneExists(scene)) continue;
-    int row = k / 6, col = k % 6;
-    Button* b = Btn(grid, scene, ArtKit::Button(BC::Purple, 140, 140), {140, 140},
-                    {(col - 2.5f) * 160.f, -620 - row * 160.f});
-    Text* t = Label(b->gameObject(), "Number", std::to_string(k + 1), 56, kWhite, {120, 90}, {0, 8});
+    int row = k / g.columns, col = k % g.columns;
+    Button* b = Btn(grid, scene, ArtKit::Button(BC::Purple, int(g.button), int(g.button)), {g.button, g.button},
+                    {(col - (g.columns - 1) / 2.f) * g.pitch, -300 - (160 - g.pitch) / 2 - row * g.pitch});
+    Text* t = Label(b->gameObject(), "Number", std::to_string(level.number), g.button * 0.4f, kWhite,
+                    {g.button - 20, g.button * 0.65f}, {0, 8});
     t->outlineColor = Color::RGB8(110, 70, 170);
     t->outlineWidth = 5;
     auto* ls = b->gameObject()->AddComponent<game::loadingScript>();
@@ -129,7 +144,7 @@ void BuildLevelsScene() {
     b->onClick.AddBinding(ls, "LoadScene");
     ++k;
   }
-  if (k == 0) Label(grid, "RacksSoon", "Bottle racks are coming soon", 44, kInk, {900, 80}, {0, -620});
+  if (k == 0) Label(grid, "RacksSoon", "Bottle racks are coming soon", 44, kInk, {900, 80}, {0, -300});
 
   manager->AddComponent<BackKey>()->buttons = {back};
 }

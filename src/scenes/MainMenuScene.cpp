@@ -74,36 +74,37 @@ std::shared_ptr<AnimatorController> PulseController() {
 
 GameObject* MakeHome(GameObject* canvas, MainMenuControl* menu, PageSwitch* settingsSwitch) {
   GameObject* home = Stretched(canvas, "Home");
-  GameObject* stars = Img(home, "StarCounter", ArtKit::Get("pill"), {330, 96}, {0, 840})->gameObject();
+  // Laid out between the banner strips at the top and the bottom of the screen.
+  GameObject* stars = Img(home, "StarCounter", ArtKit::Get("pill"), {330, 96}, {0, 735})->gameObject();
   Img(stars, "Star", ArtKit::Get("star"), {74, 74}, {-110, 2})->raycastTarget = false;
   Text* count = Label(stars, "Count", "0", 50, kInk, {200, 76}, {30, 0});
   stars->AddComponent<StarCounter>()->label = count;
 
-  Text* title = Label(home, "Title", "ShelfPop", 190, kWhite, {960, 240}, {0, 600});
+  Text* title = Label(home, "Title", "ShelfPop", 190, kWhite, {960, 240}, {0, 565});
   title->outlineColor = kCoral;
   title->outlineWidth = 12;
   title->gameObject()->transform().SetLocalScale({0, 0, 1});
   menu->title = title->gameObject();
 
   const char* goods[] = {"red_apple", "glass_of_milk", "cookie", "cheese_wedge", "strawberry"};
-  for (int i = 0; i < 5; ++i) Emoji(home, goods[i], {130, 130}, {(i - 2) * 160.f, 360});
-  Img(home, "Shelf", ArtKit::Get("shelf", 960, 44), {960, 44}, {0, 270})->raycastTarget = false;
+  for (int i = 0; i < 5; ++i) Emoji(home, goods[i], {130, 130}, {(i - 2) * 160.f, 335});
+  Img(home, "Shelf", ArtKit::Get("shelf", 960, 44), {960, 44}, {0, 245})->raycastTarget = false;
 
   int level = game::GlobalValues::CurrentLevel();
-  Button* play = Btn(home, "PlayButton", ArtKit::Button(BC::Green, 600, 190), {600, 190}, {0, 20}, menu, "StartGame");
+  Button* play = Btn(home, "PlayButton", ArtKit::Button(BC::Green, 600, 190), {600, 190}, {0, 40}, menu, "StartGame");
   Caption(play->gameObject(), "Play  Level " + std::to_string(level), 70, {540, 120}, kOutlineGreen);
   auto* anim = play->gameObject()->AddComponent<Animator>();
   anim->controller = PulseController();
   play->onClick.AddBinding(play->gameObject()->AddComponent<game::PlayButtonNIM>(), "PlayAnimations");
 
-  Button* levels = Btn(home, "LevelsButton", ArtKit::Button(BC::Orange, 480, 150), {480, 150}, {-0.f, -200}, menu,
+  Button* levels = Btn(home, "LevelsButton", ArtKit::Button(BC::Orange, 480, 150), {480, 150}, {-0.f, -165}, menu,
                        "Levels");
   Caption(levels->gameObject(), "Levels", 62, {400, 100}, kOutlineOrange);
 
-  RoundIcon(home, "SettingsButton", BC::Purple, "gear", {-390, -390}, settingsSwitch, "Show", {"0"});
-  RoundIcon(home, "StoreButton", BC::Pink, "cart", {390, -390}, menu, "BottomBarControll", {"4"});
+  RoundIcon(home, "SettingsButton", BC::Purple, "gear", {-390, -165}, settingsSwitch, "Show", {"0"});
+  RoundIcon(home, "StoreButton", BC::Pink, "cart", {390, -165}, menu, "BottomBarControll", {"4"});
 
-  MakeCrossPromoPanel(Rect(home, "CrossPromo", {960, 260}, {0, -600}));
+  MakeCrossPromoPanel(Rect(home, "CrossPromo", {960, 260}, {0, -405}));
   return home;
 }
 
@@ -146,14 +147,15 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
 }
 
 GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
-  // The menu shows this page at 1.25x, so it is laid out at 80% of the screen.
-  GameObject* page = Rect(canvas, "SkinsPage", {864, 1400}, {0, 60});
+  // The menu shows this page at 1.25x, so it is laid out at 80% of the screen, short enough
+  // to stay between the banner strips.
+  GameObject* page = Rect(canvas, "SkinsPage", {864, 1240}, {0, 0});
   Layer(page, 20);
-  Img(page, "Panel", ArtKit::Panel(864, 1400), {864, 1400});
-  Text* t = Label(page, "Title", "Skins", 80, kWhite, {600, 110}, {0, 610});
+  Img(page, "Panel", ArtKit::Panel(864, 1240), {864, 1240});
+  Text* t = Label(page, "Title", "Skins", 80, kWhite, {600, 110}, {0, 540});
   t->outlineColor = kCoral;
   t->outlineWidth = 7;
-  Image* preview = Img(page, "SkinBG", nullptr, {330, 480}, {0, 300});
+  Image* preview = Img(page, "SkinBG", nullptr, {300, 440}, {0, 260});
   preview->raycastTarget = false;
   menu->SkinBG = preview;
 
@@ -188,7 +190,7 @@ GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
   for (int i = 0; i < 8; ++i) Emoji(goods, shelf[i], {120, 120}, {(i % 4 - 1.5f) * 170, i < 4 ? 20.f : -140.f});
   goods->SetActive(false);
 
-  RoundIcon(page, "CloseButton", BC::Red, "close", {370, 640}, menu, "BottomBarControll", {"2"}, 110);
+  RoundIcon(page, "CloseButton", BC::Red, "close", {370, 560}, menu, "BottomBarControll", {"2"}, 110);
   return page;
 }
 
@@ -216,7 +218,9 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   dim->color = Color::RGB8(250, 240, 255);
   auto* store = page->AddComponent<game::StorePurchasing>();
 
-  GameObject* content = Rect(page, "Content", {1000, 1300}, {0, 0}, {0.5f, 0.5f});
+  // The four offers fit between the header under the top banner strip and the tab bar over the
+  // bottom one.
+  GameObject* content = Rect(page, "Content", {1000, 1060}, {0, -15}, {0.5f, 0.5f});
   store->content = content;
   const Bundle bundles[] = {{"Basic bundle", "BasicBudle", 10, 2, BC::Blue},
                             {"Limited package", "LimitedPackageBundle", 20, 3, BC::Green},
@@ -225,23 +229,25 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   const char* icons[] = {"hammer", "shuffle", "snowflake", "clock"};
   for (int i = 0; i < 4; ++i) {
     const Bundle& b = bundles[i];
-    GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 300), {940, 300},
-                           {0, 380 - i * 330.f})->gameObject();
-    Text* n = Label(card, "Name", b.name, 50, kInk, {520, 70}, {-170, 90});
+    GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 250), {940, 250},
+                           {0, 405 - i * 270.f})->gameObject();
+    Text* n = Label(card, "Name", b.name, 50, kInk, {520, 70}, {-170, 75});
     n->alignH = TextAlignH::Left;
-    Img(card, "Star", ArtKit::Get("star"), {80, 80}, {-380, 0})->raycastTarget = false;
-    Text* s = Label(card, "Stars", "+" + std::to_string(b.stars), 50, kInk, {150, 70}, {-260, 0});
+    Img(card, "Star", ArtKit::Get("star"), {80, 80}, {-380, -5})->raycastTarget = false;
+    Text* s = Label(card, "Stars", "+" + std::to_string(b.stars), 50, kInk, {150, 70}, {-260, -5});
     s->alignH = TextAlignH::Left;
     for (int k = 0; k < 4; ++k) {
-      Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, 0})
+      Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, -5})
           ->raycastTarget = false;
     }
-    Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -90});
-    Button* buy = Btn(card, "Buy", ArtKit::Button(b.color, 220, 120), {220, 120}, {330, -20}, store, b.op);
+    Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -80});
+    Button* buy = Btn(card, "Buy", ArtKit::Button(b.color, 220, 120), {220, 120}, {330, -15}, store, b.op);
     Caption(buy->gameObject(), "Get", 52, {180, 80}, Color::RGB8(60, 60, 110));
   }
 
-  GameObject* header = Img(page, "Header", ArtKit::Panel(1080, 260), {1080, 260}, {0, 0}, {0.5f, 1})->gameObject();
+  // Below the strip the first banner takes at the top of the screen.
+  GameObject* header =
+      Img(page, "Header", ArtKit::Panel(1080, 260), {1080, 260}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
   Layer(header, 23);
   Text* t = Label(header, "Title", "Store", 90, kWhite, {500, 120}, {0, -10});
   t->outlineColor = kCoral;
@@ -305,7 +311,8 @@ GameObject* MakeSettings(GameObject* canvas, PageSwitch*& sw) {
 }
 
 void MakeTabBar(GameObject* canvas, MainMenuControl* menu) {
-  GameObject* bar = Img(canvas, "TabBar", ArtKit::Get("tab_bar", 1080, 230), {1080, 230}, {0, 0}, {0.5f, 0})
+  // Above the strip a banner may take at the bottom of the screen.
+  GameObject* bar = Img(canvas, "TabBar", ArtKit::Get("tab_bar", 1080, 230), {1080, 230}, {0, kBannerStrip}, {0.5f, 0})
                         ->gameObject();
   Layer(bar, 40);
   struct Tab {
@@ -350,7 +357,7 @@ void BuildMainMenuScene() {
 
   GameObject* managers = GameObject::Create("MainMenu");
   // The fixed-cycle interstitial runs on the menu, where it interrupts no level in play.
-  GameObject::Create("AdTimer", managers)->AddComponent<game::Adstimmer>();
+  auto* adTimer = GameObject::Create("AdTimer", managers)->AddComponent<game::Adstimmer>();
   auto* menu = managers->AddComponent<MainMenuControl>();
   menu->mainmenuBG = bg;
   menu->SeletedPanel_Sprite = ArtKit::Get("tab_highlight");
@@ -369,6 +376,7 @@ void BuildMainMenuScene() {
   menu->EnableItems = {skins, notice1, notice2, store};
   if (menu->SkinBG && bg->sprite) menu->SkinBG->sprite = bg->sprite;
   for (GameObject* p : {skins, notice1, notice2, store}) p->SetActive(false);
+  for (GameObject* p : {settings, store, skins}) adTimer->panels.push_back(p);
   MakeTabBar(canvas, menu);
 
   auto* back = managers->AddComponent<BackKey>();

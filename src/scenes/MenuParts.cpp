@@ -5,6 +5,8 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
+#include "game/ads/showAD.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/Loading_New.h"
@@ -31,6 +33,17 @@ void BackKey::Update() {
       b->Click();
       return;
     }
+}
+
+SP_DEFINE_COMPONENT(MediumBannerSlot, Component)
+void MediumBannerSlot::Reflect(TypeBuilder<MediumBannerSlot>&) {}
+
+void MediumBannerSlot::OnEnable() {
+  if (game::showAD::instance) game::showAD::instance->bigBanner();
+}
+
+void MediumBannerSlot::OnDisable() {
+  if (game::AdsHandler* ads = game::AdsHandler::Find()) ads->HideMediumBannerEvent();
 }
 
 SP_DEFINE_COMPONENT(PageSwitch, Component)

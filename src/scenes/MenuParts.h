@@ -59,6 +59,15 @@ class OverlayCue : public engine::Component {
   bool _in = false;
 };
 
+// A place kept free for the medium banner in the middle of the screen: the banner shows while
+// the place shows, and goes with it.
+class MediumBannerSlot : public engine::Component {
+  SP_COMPONENT(MediumBannerSlot)
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
 // The level intro of "LevelSelectionScene": the chosen level, its difficulty, and Play.
 class LevelIntro : public engine::Component {
   SP_COMPONENT(LevelIntro)

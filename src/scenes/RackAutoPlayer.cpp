@@ -12,6 +12,7 @@
 #include "game/racks/BottleDragging.h"
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/RackManager2.h"
+#include "scenes/AutoPlayer.h"
 
 namespace scenes {
 using namespace engine;
@@ -104,7 +105,7 @@ bool RackAutoPlayer::ReadSceneInto(RackPuzzle& p, std::map<std::string, int>& ki
     // A full row of one kind is clearing, and a closed row still holding bottles is seeing
     // them off: wait for it rather than plan around it.
     if (r.closed && std::any_of(r.slots.begin(), r.slots.end(), [](int k) { return k >= 0; })) return false;
-    if (full && !r.spare && !r.closed) {
+    if (full && !r.slots.empty() && !r.spare && !r.closed) {
       int k = r.match >= 0 ? r.match : r.slots[0];
       if (std::all_of(r.slots.begin(), r.slots.end(), [k](int x) { return x == k; })) return false;
     }
@@ -124,9 +125,14 @@ bool RackAutoPlayer::ReadSceneInto(RackPuzzle& p, std::map<std::string, int>& ki
 
 bool RackAutoPlayer::MovePoints(const RackPuzzle::Move& m, Vec2& from, Vec2& to) {
   auto racks = Racks();
-  if (m.fromRack >= int(racks.size()) || m.toRack >= int(racks.size())) return false;
-  GameObject* fromSlot = racks[size_t(m.fromRack)]->emptySlots[size_t(m.fromSlot)].get();
-  GameObject* toSlot = racks[size_t(m.toRack)]->emptySlots[size_t(m.toSlot)].get();
+  // The plan was made from an earlier reading: its racks and slots may have changed since.
+  auto slotAt = [&](int rack, int slot) -> GameObject* {
+    if (rack < 0 || rack >= int(racks.size())) return nullptr;
+    auto& slots = racks[size_t(rack)]->emptySlots;
+    return slot >= 0 && slot < int(slots.size()) ? slots[size_t(slot)].get() : nullptr;
+  };
+  GameObject* fromSlot = slotAt(m.fromRack, m.fromSlot);
+  GameObject* toSlot = slotAt(m.toRack, m.toSlot);
   GameObject* bottle = BottleIn(fromSlot);
   if (!bottle || !toSlot) return false;
   from = Camera::WorldToScreen(bottle->transform().position());
@@ -144,7 +150,7 @@ void RackAutoPlayer::Update() {
     case 0: {
       auto* h = game::GamePlayHandler::Instance.get();
       if (!(h && h->wincount > 0) || !ReadSceneInto(_reading, _kinds)) {
-        ++idleFrames;  // won, or a clear under way
+        idleFrames = AddSaturated(idleFrames, 1);  // won, or a clear under way
         return;
       }
       const RackPuzzle& p = _reading;
@@ -154,7 +160,7 @@ void RackAutoPlayer::Update() {
         // The last drop's landing and clear count over several frames; a reading taken
         // half-way is no position to plan from.
         _settling += Time::deltaTime;
-        ++idleFrames;
+        idleFrames = AddSaturated(idleFrames, 1);
         return;
       } else {
         _settling = 0;
@@ -164,7 +170,7 @@ void RackAutoPlayer::Update() {
       if (_plan.empty() || !MovePoints(_plan.front(), _from, _to)) {
         _plan.clear();
         _expected.reset();
-        ++idleFrames;
+        idleFrames = AddSaturated(idleFrames, 1);
         // Planning every frame would only repeat a search that found nothing.
         _wait = 0.5f;
         return;
@@ -173,7 +179,7 @@ void RackAutoPlayer::Update() {
       _expected->Apply(_plan.front());
       _plan.erase(_plan.begin());
       Input::Queue(Input::Kind::Press, _from);
-      _steps = std::max(2, int(dragSeconds / std::max(Time::deltaTime, 1e-3f)));
+      _steps = ClampToInt(dragSeconds / std::max(Time::deltaTime, 1e-3f), 2, kMaxDragSteps);
       _step = 0;
       _phase = 1;
       break;
@@ -186,7 +192,7 @@ void RackAutoPlayer::Update() {
       break;
     case 3:
       Input::Queue(Input::Kind::Release, _to);
-      ++movesMade;
+      movesMade = AddSaturated(movesMade, 1);
       _phase = 0;
       _wait = pauseSeconds;
       break;

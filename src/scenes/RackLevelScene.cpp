@@ -73,7 +73,7 @@ Geometry GeometryFor(size_t racks) {
 Vec2 RackPosition(size_t i, size_t n, const Geometry& g) {
   bool twoColumns = n > 4;
   size_t rows = twoColumns ? (n + 1) / 2 : n;
-  float pitch = std::min(330.f, 1250.f / float(rows));
+  float pitch = std::min(330.f, 1200.f / float(rows));  // clear of the bars and the banner strips
   size_t row = twoColumns ? i / 2 : i;
   float y = ((float(rows) - 1) / 2 - float(row)) * pitch;
   float x = 0;
@@ -184,7 +184,9 @@ struct Hud {
 
 Hud MakeTopBar(GameObject* canvas, const RackLevel& lv) {
   Hud h;
-  GameObject* top = Img(canvas, "TopBar", ArtKit::Panel(1020, 150), {1020, 150}, {0, -110}, {0.5f, 1})->gameObject();
+  // Below the strip the first banner takes at the top of the screen.
+  GameObject* top =
+      Img(canvas, "TopBar", ArtKit::Panel(1020, 130), {1020, 130}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
   Img(top, "LevelPill", ArtKit::Get("pill_coral"), {270, 96}, {-345, 0});
   Label(top, "LevelText", "Level " + std::to_string(lv.number), 44, kWhite, {240, 80}, {-345, 0});
   // The star counter: icon first, label second (the stars raise the label beside their target).
@@ -200,7 +202,7 @@ Hud MakeTopBar(GameObject* canvas, const RackLevel& lv) {
 }
 
 void MakeMagicBox(GameObject* canvas, GamePlayHandler* gph) {
-  GameObject* box = Rect(canvas, "MagicBox", {520, 110}, {0, -250}, {0.5f, 1});
+  GameObject* box = Rect(canvas, "MagicBox", {520, 110}, {0, -kBannerStrip - 140}, {0.5f, 1});
   Img(box, "Gift", ArtKit::Get("gift"), {96, 96}, {-210, 0})->raycastTarget = false;
   Img(box, "Frame", ArtKit::Get("progress_frame", 360, 40), {360, 40}, {40, -18});
   Image* fill = Img(box, "Fill", ArtKit::Get("progress_fill", 360, 40), {360, 40}, {40, -18});
@@ -280,8 +282,7 @@ Button* TextButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
 }
 
 // The win panel: star total, the popup of ten stars, the multiplier arrow and the exits.
-GameObject* MakeWinPanel(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu, GameObject* starTemplate,
-                         GameObject* topStarIcon) {
+GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* starTemplate, GameObject* topStarIcon) {
   GameObject* root = Stretched(canvas, "WinGame");
   Layer(root, kWinPanelOrder);
   Image* dim = Img(root, "Dim", nullptr, {1080, 1920});
@@ -354,11 +355,18 @@ GameObject* MakeWinPanel(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu
   coins->gamOBj = arrow->gameObject();
   arrow->gameObject()->AddComponent<WinPanel>();
 
-  Button* stop = TextButton(panel, "StopButton", ArtKit::ButtonColor::Green, {440, 140}, {0, -405}, "Claim", gph,
-                            "StopArrow");
-  stop->onClick.AddBinding(menu, "ArrowStopped");
+  Button* stop =
+      TextButton(panel, "StopButton", ArtKit::ButtonColor::Green, {440, 140}, {0, -405}, "Claim", menu, "Claim");
   Img(stop->gameObject(), "Ad", ArtKit::Icon("ad", 56), {56, 56}, {150, 6})->raycastTarget = false;
   menu->stopButton = stop;
+  // Over the arrow's caption, which has said what it had to once the arrow is stopped.
+  Image* notice = Img(panel, "NoAdNotice", ArtKit::Get("pill_purple", 760, 76), {760, 76}, {0, -10});
+  notice->raycastTarget = false;
+  Label(notice->gameObject(), "Text", "No ad is ready yet. Try again soon.", 36, kWhite, {700, 60});
+  Anim(notice->gameObject(), "In", int(TweenAnimationType::Scale), {0.7f, 0.7f, 1}, 0.2f, int(Ease::OutBack), false,
+       true);
+  notice->gameObject()->SetActive(false);
+  menu->noAdNotice = notice->gameObject();
 
   Btn(panel, "MenuButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-360, -548}, menu,
       "MainMenu");
@@ -442,7 +450,9 @@ void MakeStore(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu) {
 
 void MakeBottomBar(GameObject* canvas, const RackLevel& lv, GamePlayHandler* gph, RackLevelMenu* menu,
                    const std::vector<RackObjects>& racks) {
-  GameObject* bar = Img(canvas, "BottomBar", ArtKit::Panel(1020, 190), {1020, 190}, {0, 130}, {0.5f, 0})->gameObject();
+  // Above the strip a banner may take at the bottom of the screen.
+  GameObject* bar =
+      Img(canvas, "BottomBar", ArtKit::Panel(1020, 190), {1020, 190}, {0, kBannerStrip + 10}, {0.5f, 0})->gameObject();
   Btn(bar, "HomeButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-390, 0}, menu, "MainMenu");
   Img(bar->Find("HomeButton"), "Icon", ArtKit::Icon("home", 70), {70, 70})->raycastTarget = false;
   Btn(bar, "RetryButton", ArtKit::RoundButton(ArtKit::ButtonColor::Orange, 130), {130, 130}, {-240, 0}, menu, "Retry");
@@ -516,7 +526,7 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   // The racks, then their bottles: bottles are made later so a press picks them before the
   // rack behind.
   Geometry g = GeometryFor(lv.racks.size());
-  GameObject* rackParent = Rect(canvas, "RackParent", {1080, 1300}, {0, -10});
+  GameObject* rackParent = Rect(canvas, "RackParent", {1080, 1300}, {0, 0});
   auto* anim = rackParent->AddComponent<Animator>();
   anim->controller = RackParentAnimation(rackParent->transform().localPosition());
   auto* ac = rackParent->AddComponent<AnimController>();
@@ -564,7 +574,7 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   MakeBottomBar(canvas, lv, gph, menu, racks);
   MakeWinOverlay(canvas, gph);
   ac->starprefabs = MakeStarPrefabs(canvas);
-  ac->WinGame = MakeWinPanel(canvas, gph, menu, star->gameObject(), hud.starIcon);
+  ac->WinGame = MakeWinPanel(canvas, menu, star->gameObject(), hud.starIcon);
   ac->particles.push_back(MakeBurst(Rect(canvas, "LeftBurst", {10, 10}, {-380, 0}), "Burst", 90, 40, {1, 0.8f, 0.3f, 1}));
   ac->particles.push_back(MakeBurst(Rect(canvas, "RightBurst", {10, 10}, {380, 0}), "Burst", 90, 40, {0.5f, 0.8f, 1, 1}));
   MakeTimeUp(canvas, gph, timer, menu);

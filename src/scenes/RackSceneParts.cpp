@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
 #include "game/menus/Loading_New.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/GamePlayHandler.h"
@@ -35,14 +36,17 @@ void RackLevelMenu::Reflect(TypeBuilder<RackLevelMenu>& t) {
       .Field("timeOffer", &RackLevelMenu::timeOffer)
       .Field("offerPanel", &RackLevelMenu::offerPanel)
       .Field("store", &RackLevelMenu::store)
-      .Field("stopButton", &RackLevelMenu::stopButton);
+      .Field("stopButton", &RackLevelMenu::stopButton)
+      .Field("noAdNotice", &RackLevelMenu::noAdNotice);
   t.Op("NextLevel", &RackLevelMenu::NextLevel)
       .Op("LevelSelection", &RackLevelMenu::LevelSelection)
       .Op("MainMenu", &RackLevelMenu::MainMenu)
       .Op("Retry", &RackLevelMenu::Retry)
       .Op("UseStock", &RackLevelMenu::UseStock)
       .Op("CloseStore", &RackLevelMenu::CloseStore)
+      .Op("Claim", &RackLevelMenu::Claim)
       .Op("ArrowStopped", &RackLevelMenu::ArrowStopped)
+      .Op("HideNoAdNotice", &RackLevelMenu::HideNoAdNotice)
       .Op("HideTimeOffer", &RackLevelMenu::HideTimeOffer);
 }
 
@@ -80,8 +84,29 @@ void RackLevelMenu::CloseStore() {
   if (h && h->TimeText && !offerOpen && h->TimeText->totalTime > 0) h->timeRUn();
 }
 
+void RackLevelMenu::Claim() {
+  // Asked before the request: showing an ad uses it up.
+  game::AdsHandler* ads = game::AdsHandler::Find();
+  bool adReady = ads && ads->IsRewardedAdsBothReady();
+  if (auto* h = game::GamePlayHandler::Instance.get()) h->StopArrow();
+  if (adReady) {
+    ArrowStopped();
+    HideNoAdNotice();
+    return;
+  }
+  if (!noAdNotice) return;
+  noAdNotice->SetActive(true);
+  tween::RestartById(noAdNotice.get(), "In");
+  CancelInvoke("HideNoAdNotice");
+  Invoke("HideNoAdNotice", 2);
+}
+
 void RackLevelMenu::ArrowStopped() {
   if (stopButton) stopButton->interactable = false;
+}
+
+void RackLevelMenu::HideNoAdNotice() {
+  if (noAdNotice) noAdNotice->SetActive(false);
 }
 
 void RackLevelMenu::HideTimeOffer() {

@@ -37,6 +37,7 @@ class RackLevelMenu : public engine::Component {
   engine::Ref<engine::GameObject> offerPanel;  // its panel with the "Out" animation
   engine::Ref<engine::GameObject> store;
   engine::Ref<engine::Button> stopButton;
+  engine::Ref<engine::GameObject> noAdNotice;  // "no ad is ready" under the arrow's button
 
   void NextLevel();
   void LevelSelection();
@@ -45,8 +46,12 @@ class RackLevelMenu : public engine::Component {
   // Uses one unit of the extra-time stock from the time-up offer and plays on.
   void UseStock();
   void CloseStore();
-  // The arrow stops once: the button goes grey after the first press.
+  // The arrow's button: stops the arrow and asks for the ad that pays its reward. With an ad
+  // on its way the button goes grey; with none ready a short notice says so and the button
+  // stays for another try (the stopped arrow keeps its reward).
+  void Claim();
   void ArrowStopped();
+  void HideNoAdNotice();
   void HideTimeOffer();
 };
 

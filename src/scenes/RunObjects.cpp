@@ -32,7 +32,10 @@ std::vector<std::shared_ptr<Sprite>> g_goods;
 
 std::vector<std::string> GoodsNames() {
   std::vector<std::string> names;
-  std::ifstream f(engine::DataFile("goods-emoji.tsv"));
+  // A bad table is reported where the pictures are made; here it just names no goods.
+  std::string text, err;
+  engine::ReadDataFile(engine::DataFile("goods-emoji.tsv"), text, err, 1u << 20);
+  std::istringstream f(text);
   std::string line;
   while (std::getline(f, line)) {
     if (line.empty() || line[0] == '#') continue;

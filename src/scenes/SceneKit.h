@@ -30,6 +30,11 @@ inline constexpr Color kCoral = Color::RGB8(255, 112, 90);
 inline constexpr Color kGold = Color::RGB8(255, 196, 40);
 inline constexpr Color kShade = Color::RGB8(30, 30, 60, 150);  // dim behind panels
 
+// How far from the top and from the bottom edge nothing a player touches or plays on may
+// sit: the small banners take full-width strips there (a standard banner and its margin come
+// to about 140 units, a little more on a tall phone against a width-matched canvas).
+inline constexpr float kBannerStrip = 160;
+
 // A rectangle object: `anchor` is both anchors and the pivot unless `pivot` is given.
 GameObject* Rect(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos = {0, 0},
                  Vec2 anchor = {0.5f, 0.5f});

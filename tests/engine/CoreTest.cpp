@@ -2,6 +2,8 @@
 
 #include "engine/World.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/tween/Tween.h"
 
 using namespace engine;
 
@@ -408,4 +410,70 @@ TEST_F(CoreTest, WaitingComponentsStartInTheFrameAfterTheyBecomeDue) {
   }
   world.Step(1.f / 60);
   for (const char* t : tags) EXPECT_EQ(started(t), 1) << t;
+}
+
+namespace {
+// A system that stands for the device: it keeps counting while the app is suspended.
+struct DeviceProbe : WorldSystem {
+  int inputs = 0, afters = 0;
+  void InputPhase() override { ++inputs; }
+  void AfterFrame() override { ++afters; }
+  bool RunsWhileSuspended() const override { return true; }
+};
+}  // namespace
+
+// Suspended as a phone suspends an app under another screen: only real time moves, and of the
+// frame only the device's own systems and the main-thread queue run.
+TEST_F(CoreTest, ASuspendedAppKeepsGameTimeAndEverythingOnItStillUntilItResumes) {
+  Probe* p = nullptr;
+  GameObject* mover = nullptr;
+  int gameTicks = 0, realDone = 0;
+  world.Build([&] {
+    p = GameObject::Create("P")->AddComponent<Probe>();
+    mover = GameObject::Create("Mover");
+  });
+  world.Step(0.1f);
+  p->StartCoroutine(p->Count(&gameTicks));
+  p->StartCoroutine(p->Real(&realDone));
+  p->Invoke("Bump", 0.3f);
+  tween::MoveTo(mover, {10, 0, 0}, 1.f).SetEase(Ease::Linear);
+  auto& device = world.Get<DeviceProbe>();
+  auto& mixer = world.Get<AudioSystem>().mixer();
+  world.Step(0.1f);
+  const double gameTime = Time::time, realTime = Time::unscaledTime;
+  const float x = mover->transform().position().x;
+  const int64_t sound = mixer.framesAdvanced();
+  const int inputs = device.inputs, afters = device.afters, ticks = gameTicks;
+  int posted = 0;
+  g_calls.clear();
+  EXPECT_EQ(world.resumeCount(), 0);
+
+  world.SetSuspended(true);
+  world.Post([&] { ++posted; });
+  for (int i = 0; i < 120; ++i) world.Step(0.1f);  // twelve seconds under the cover
+  EXPECT_TRUE(world.suspended());
+  EXPECT_EQ(Time::time, gameTime);
+  EXPECT_EQ(Time::deltaTime, 0.f);
+  EXPECT_NEAR(Time::unscaledTime, realTime + 12, 1e-4);
+  EXPECT_TRUE(g_calls.empty()) << "no Update while suspended";
+  EXPECT_EQ(gameTicks, ticks);
+  EXPECT_EQ(realDone, 0) << "a real-time wait resumes only with the app";
+  EXPECT_EQ(p->value, 0) << "delayed calls wait";
+  EXPECT_EQ(mover->transform().position().x, x) << "tweens wait";
+  EXPECT_EQ(mixer.framesAdvanced(), sound) << "sound pauses";
+  EXPECT_EQ(device.inputs, inputs + 120);
+  EXPECT_EQ(device.afters, afters + 120);
+  EXPECT_EQ(posted, 1) << "work posted from other threads still runs";
+
+  world.SetSuspended(false);
+  EXPECT_EQ(world.resumeCount(), 1);
+  EXPECT_EQ(world.resumedAt(), gameTime);
+  world.Step(0.1f);
+  EXPECT_NEAR(Time::time, gameTime + 0.1, 1e-6) << "one step, not the time spent away";
+  EXPECT_FALSE(g_calls.empty());
+  EXPECT_EQ(realDone, 1);
+  EXPECT_GT(mixer.framesAdvanced(), sound);
+  EXPECT_NEAR(mover->transform().position().x, x + 1, 1e-3);
+  for (int i = 0; i < 3; ++i) world.Step(0.1f);
+  EXPECT_EQ(p->value, 1);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -44,4 +46,44 @@ TEST(LogTest, LinesFromAnotherThreadWhileFramesRunCarryAFrameTime) {
   EXPECT_EQ(lines[lines.size() - 2].t, kDt * kFrames);
   EXPECT_EQ(lines.back().t, kDt * kFrames);
   Time::Reset();
+}
+
+// What servers and files send reaches the terminal as plain characters: no escape sequence
+// can move the cursor, retitle the window or start a line that looks like the game's own.
+TEST(LogTest, TheTerminalSeesControlCharactersWrittenOut) {
+  struct Case {
+    std::string text, shown;
+  } cases[] = {
+      {"link is https://games.example/a", "link is https://games.example/a"},
+      {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
+      {"\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},
+      {"one\ntwo\r\tthree", "one\\ntwo\\r\\tthree"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"del\x7f", "del\\x7f"},
+      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},             // C1 CSI, spelled in UTF-8
+      {"\x9b" "31m", "\\x9b31m"},                       // and as a bare byte
+      {"caf\xc3\xa9 \xf0\x9f\x8d\x8e", "caf\xc3\xa9 \xf0\x9f\x8d\x8e"},  // UTF-8 text stays
+      {"\xc3(", "\\xc3("},                              // a broken sequence does not
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},              // nor a surrogate
+      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},              // nor an overlong form
+  };
+  for (const Case& c : cases) EXPECT_EQ(Log::Printable(c.text), c.shown) << c.shown;
+
+  // The echo itself: standard error is caught in a pipe for the length of one line.
+  fflush(stderr);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int saved = dup(2);
+  dup2(fds[1], 2);
+  Log::SetEcho(true);
+  Log::Debug("before\x1b[31mred\nfake");
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(fds[1]);
+  char buf[256];
+  ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  EXPECT_EQ(std::string(buf, n > 0 ? size_t(n) : 0), "before\\x1b[31mred\\nfake\n");
+  EXPECT_TRUE(Log::Contains("before\x1b[31mred\nfake"));  // the capture keeps the text as sent
 }

@@ -271,6 +271,27 @@ TEST(LevelLost, TimeUpThenContinueThenRetryReplaysTheSameBoard) {
   NewGameManager::levelRetry = false;
 }
 
+// The shop holds the countdown while it is open; a freeze that runs out meanwhile leaves it
+// held, and closing the shop lets it run again.
+TEST(Countdown, AFreezeEndingWhileTheShopIsOpenKeepsTheCountdownHeld) {
+  GameplayScene sc(3, 12);
+  NewGameManager* gm = sc.Manager();
+  GlobalValues::SetTotalTimeFreezes(1);
+  gm->TimeFreeze();
+  sc.Wait(2);
+  GameObject* shop = sc.world.FindPath("GamePlayCanvas/TopBar/StoreButton");
+  ASSERT_TRUE(shop && gm->StorePopup);
+  shop->GetComponent<Button>()->Click();
+  ASSERT_TRUE(gm->StorePopup->activeInHierarchy());
+  Timer* t = gm->CurrentTimer();
+  const float held = t->totalTime;
+  sc.Wait(7);  // the freeze ends behind the shop
+  EXPECT_FLOAT_EQ(t->totalTime, held);
+  gm->StoreBackBT();
+  sc.Wait(1);
+  EXPECT_LT(t->totalTime, held);
+}
+
 TEST(WinGuards, AFreezeEndingAfterTheWinAndBoostersDuringItChangeNothing) {
   GameplayScene sc(GameplayScene::SeedFor(false));
   NewGameManager* gm = sc.Manager();

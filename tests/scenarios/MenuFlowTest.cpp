@@ -17,6 +17,7 @@
 #include "game/gameplay/NewGameManager.h"
 #include "game/menus/Loading_New.h"
 #include "game/progress/GlobalValues.h"
+#include "services/ads/SimAdNetworks.h"
 
 using namespace engine;
 using namespace game;
@@ -44,9 +45,20 @@ struct Game {
   void Wait(float s) {
     for (int i = 0, n = int(s / kDt + 0.5f); i < n; ++i) world.Step(kDt);
   }
-  // Waits until the named scene is running, at most `limit` seconds.
+  // Waits until the named scene is running, at most `limit` seconds of play. The game stands
+  // still under a full-screen ad, which the player watches for its five seconds and closes.
   bool WaitFor(const std::string& scene, float limit) {
-    for (float t = 0; t < limit && world.SceneName() != scene; t += kDt) world.Step(kDt);
+    auto& ads = world.Get<services::SimAdNetworks>();
+    float watched = 0;
+    for (float t = 0; t < limit && world.SceneName() != scene;) {
+      world.Step(kDt);
+      if (!ads.adShowing()) {
+        t += kDt;
+        watched = 0;
+      } else if ((watched += kDt) > 5.5f) {
+        ads.PressClose();
+      }
+    }
     return world.SceneName() == scene;
   }
   void Click(const std::string& path) {

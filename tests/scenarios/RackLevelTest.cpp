@@ -3,20 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "../support/QuietAds.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/CoinsRewarded.h"
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/RackCore.h"
+#include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
 #include "scenes/RackAutoPlayer.h"
 
@@ -26,14 +32,41 @@ using namespace game;
 namespace {
 constexpr float kDt = 1.f / 60;
 
+// A facade whose two rewarded formats are ready when the test says so; a show uses the ad
+// up and keeps its reward callback for the test to grant.
+struct ClaimAds : testsupport::QuietAds {
+  SP_COMPONENT(ClaimAds)
+ public:
+  bool videoReady = false, interstitialReady = false;
+  std::vector<RewardUserDelegate> shown;
+  bool IsRewardedAdReady() override { return videoReady; }
+  void ShowRewardedVideo(RewardUserDelegate d) override { Show(videoReady, std::move(d)); }
+  void ShowRewardedInterstitialAd(RewardUserDelegate d) override { Show(interstitialReady, std::move(d)); }
+  bool IsRewardedInterstitialAdReady() override { return interstitialReady; }
+
+ private:
+  void Show(bool& ready, RewardUserDelegate d) {
+    if (!ready) return;
+    ready = false;
+    shown.push_back(std::move(d));
+  }
+};
+}  // namespace
+SP_DEFINE_COMPONENT(ClaimAds, AdsHandler)
+void ClaimAds::Reflect(TypeBuilder<ClaimAds>&) {}
+
+namespace {
+
 struct RackScene {
   World world;
-  explicit RackScene(const std::string& name) {
+  // `before` builds objects that the scene finds already there (kept across the load).
+  explicit RackScene(const std::string& name, const std::function<void()>& before = {}) {
     Time::Reset();
     Input::Reset();
     Log::SetEcho(false);
     Prefs::DeleteAll();
     Random::InitState(7);
+    if (before) world.Build(before);
     EXPECT_TRUE(world.LoadSceneNow(name));
     Step(2);
   }
@@ -53,7 +86,7 @@ struct RackScene {
   GamePlayHandler* Handler() { return GamePlayHandler::Instance.get(); }
   // A finger drag of the bottle in one slot onto another slot: press, moves, release, then
   // time for the landing.
-  void DragBottle(int fromRack, int fromSlot, int toRack, int toSlot) {
+  void DragBottle(int fromRack, int fromSlot, int toRack, int toSlot, int settleFrames = 40) {
     Vec2 a, b;
     ASSERT_TRUE(scenes::RackAutoPlayer::MovePoints({fromRack, fromSlot, toRack, toSlot}, a, b));
     Input::Queue(Input::Kind::Press, a);
@@ -63,7 +96,7 @@ struct RackScene {
       Step(1);
     }
     Input::Queue(Input::Kind::Release, b);
-    Step(40);
+    Step(settleFrames);
   }
   // Bottle names per slot of one rack, "" for an empty slot.
   std::vector<std::string> Rack(int i) {
@@ -73,6 +106,24 @@ struct RackScene {
     return out;
   }
   GameObject* Find(const std::string& path) { return world.FindPath(path); }
+  // How many bottles of each kind the racks hold, wherever they sit.
+  std::map<std::string, int> BottleCounts() {
+    std::map<std::string, int> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+      for (auto& c : g->children()) {
+        if (c->isDestroyed()) continue;
+        if (c->tag == kDraggableTag) ++out[c->name];
+        walk(c.get());
+      }
+    };
+    walk(Find("RackCanvas/RackParent"));
+    return out;
+  }
+  void Autoplay() { Find("RackCanvas/LevelController")->GetComponent<scenes::RackAutoPlayer>()->playing = true; }
+  bool WinPanelWithin(float seconds) {
+    GameObject* panel = Find("RackCanvas/WinGame");
+    return panel && StepUntil([&] { return panel->activeInHierarchy(); }, seconds);
+  }
 };
 }  // namespace
 
@@ -137,4 +188,126 @@ TEST(RackLevelScenario, TheAutoplayerWinsWhenAnUnlockedRackTakesItsOwnBottlesBac
   player->playing = true;
   GameObject* panel = sc.Find("RackCanvas/WinGame");
   EXPECT_TRUE(sc.StepUntil([&] { return panel->activeInHierarchy(); }, 60)) << sc.Handler()->wincount << " racks left";
+}
+
+TEST(RackLevelScenario, AShufflePressedWhileARackClearsMovesNoneOfItsBottles) {
+  // RackLevel6's shuffle rotates the first slots of racks 0, 1 and 2. Rack 2 is filled with the
+  // three red bottles and the shuffle is pressed at moments across its clear: while the
+  // bottles squash, just before and just after they go, and while the emptied rack waits to
+  // close. The reds go, no other bottle goes with them, and the level can still be won.
+  for (float after : {0.2f, 0.5f, 0.85f, 1.0f, 1.25f}) {
+    SCOPED_TRACE(after);
+    RackScene sc("RackLevel6");
+    sc.Step(70);  // the racks' start-up second
+    sc.DragBottle(2, 0, 4, 0);
+    sc.DragBottle(2, 1, 4, 1);
+    sc.DragBottle(0, 0, 2, 0);
+    sc.DragBottle(1, 1, 2, 1, 2);
+    ASSERT_EQ(sc.Rack(2), (std::vector<std::string>(3, "bottle_tall_red")));
+    sc.Step(int(after / kDt));
+    sc.Find("RackCanvas/BottomBar/ShuffleButton")->GetComponent<Button>()->Click();
+    sc.Step(150);
+    EXPECT_EQ(sc.BottleCounts(), (std::map<std::string, int>{
+                                     {"bottle_cone_yellow", 3}, {"bottle_flask_blue", 3}, {"bottle_jar_green", 3}}));
+    EXPECT_EQ(sc.Handler()->wincount, 3);
+    // The shuffle went ahead once rack 2 had closed: the yellow bottle passed through it.
+    EXPECT_EQ(sc.Rack(0), (std::vector<std::string>{"bottle_cone_yellow", "bottle_flask_blue", "bottle_jar_green"}));
+    EXPECT_EQ(sc.Rack(1), (std::vector<std::string>{"bottle_flask_blue", "", ""}));
+    sc.Autoplay();
+    EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
+  }
+}
+
+TEST(RackLevelScenario, ALevelWonInItsLastSecondsShowsNoTimeOffer) {
+  // The clock is set as the last rack's match is found, to run out: while that rack clears,
+  // between the win and the win sequence, and during the win sequence.
+  for (float left : {0.5f, 1.6f, 2.2f}) {
+    SCOPED_TRACE(left);
+    RackScene sc("RackLevel1");
+    GamePlayHandler* h = sc.Handler();
+    ASSERT_TRUE(h);
+    GameObject* offer = sc.Find("RackCanvas/TimeUp");
+    sc.Autoplay();
+    ASSERT_TRUE(sc.StepUntil([&] { return h->wincount == 1 && RackCore::AnyClearing(); }, 30));
+    h->TimeText->totalTime = left;
+    ASSERT_TRUE(sc.WinPanelWithin(15));
+    EXPECT_EQ(h->wincount, 0);
+    EXPECT_FALSE(offer->activeSelf());
+    sc.StepUntil([] { return false; }, 3);
+    EXPECT_FALSE(offer->activeSelf());
+    EXPECT_FALSE(h->TimeText->TimeUp);
+  }
+}
+
+TEST(RackLevelScenario, LeavingTheWinPanelPaysItsTenStarsOnceWhenLeft) {
+  // RackLevel1 pays three stars for each of its two racks, and its win panel shows ten more
+  // flying in. Whichever exit is taken and however soon, the store ends with all sixteen;
+  // leaving after they have landed pays nothing more.
+  const char* exits[] = {"NextButton", "LevelsButton", "MenuButton"};
+  for (float after : {0.f, 0.5f, 1.3f, 2.5f, 4.f}) {
+    for (const char* exit : exits) {
+      SCOPED_TRACE(std::string(exit) + " after " + std::to_string(after));
+      RackScene sc("RackLevel1");
+      sc.Autoplay();
+      ASSERT_TRUE(sc.WinPanelWithin(40));
+      sc.Step(int(after / kDt));
+      sc.Find(std::string("RackCanvas/WinGame/Panel/") + exit)->GetComponent<Button>()->Click();
+      ASSERT_TRUE(sc.StepUntil([&] { return sc.world.SceneName() == "LoadingScene"; }, 0.2f));
+      EXPECT_EQ(GlobalValues::TotalStars(), 16);
+      sc.StepUntil([] { return false; }, 1);
+      EXPECT_EQ(GlobalValues::TotalStars(), 16);
+    }
+  }
+}
+
+TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
+  // The formats take turns, video first. Each row: which formats are ready, and whether the
+  // first press finds its ad. A press that finds none shows the notice and leaves the button
+  // usable; the next press tries the other format.
+  struct Case {
+    bool video, interstitial;
+    bool firstShows, secondShows;
+  } cases[] = {
+      {false, false, false, false}, {false, true, false, true}, {true, false, true, false}, {true, true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.video) + std::to_string(c.interstitial));
+    ClaimAds* ads = nullptr;
+    RackScene sc("RackLevel1", [&] {
+      GameObject* g = GameObject::Create("TestAds");
+      ads = g->AddComponent<ClaimAds>();
+      DontDestroyOnLoad(g);
+    });
+    ads->videoReady = c.video;
+    ads->interstitialReady = c.interstitial;
+    sc.Autoplay();
+    ASSERT_TRUE(sc.WinPanelWithin(40));
+    sc.StepUntil([] { return false; }, 4);  // the popup's stars land; the arrow swings
+    ASSERT_EQ(GlobalValues::TotalStars(), 16);
+    auto* claim = sc.Find("RackCanvas/WinGame/Panel/StopButton")->GetComponent<Button>();
+    GameObject* notice = sc.Find("RackCanvas/WinGame/Panel/NoAdNotice");
+    ASSERT_TRUE(claim && notice);
+    EXPECT_FALSE(notice->activeSelf());
+    int owed = 0;
+    for (bool shows : {c.firstShows, c.secondShows}) {
+      if (!claim->interactable) break;
+      size_t before = ads->shown.size();
+      claim->Click();
+      sc.Step(1);
+      owed = sc.Handler()->StarsReward;
+      EXPECT_GT(owed, 0);
+      EXPECT_EQ(ads->shown.size(), before + (shows ? 1 : 0));
+      EXPECT_EQ(notice->activeSelf(), !shows);
+      EXPECT_EQ(claim->interactable, !shows) << "the button greys only with an ad on its way";
+      if (!shows) {
+        sc.StepUntil([] { return false; }, 3);
+        EXPECT_FALSE(notice->activeSelf()) << "the notice is short";
+      }
+    }
+    EXPECT_EQ(GlobalValues::TotalStars(), 16) << "nothing before an ad grants it";
+    bool anyShown = c.firstShows || c.secondShows;
+    ASSERT_EQ(ads->shown.size(), anyShown ? 1u : 0u);
+    if (!anyShown) continue;
+    ads->shown[0]();
+    EXPECT_EQ(GlobalValues::TotalStars(), 16 + owed);
+  }
 }

@@ -60,6 +60,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "scenes/RackAutoPlayer.h"
 #include "scenes/sounds/SoundKit.h"
 #include "services/ads/SimAdNetworks.h"
+#include "../support/RandomAds.h"
 
 using namespace engine;
 using namespace game;
@@ -69,36 +70,6 @@ namespace {
 constexpr float kDt = 1.f / 60;
 constexpr const char* kGoods = "Scenes/GamPlayNew";
 constexpr int kRackWinStars = 10;  // the rack win popup's reward, on top of three per rack
-
-// Both networks answer every request by a seeded draw: mostly an ad, sometimes no fill or an
-// answer with neither ad nor error; a shown ad mostly plays out, sometimes closes early or
-// fails to show. Request n of a unit takes entry n of the lists.
-services::AdsSimConfig RandomAds(uint64_t seed) {
-  using Fill = services::AdUnitSim::Fill;
-  using Outcome = services::AdUnitSim::Outcome;
-  std::mt19937_64 rng(seed);
-  auto draw = [&](int n, auto pick) {
-    std::vector<decltype(pick(0))> out;
-    for (int i = 0; i < n; ++i) out.push_back(pick(int(rng() % 100)));
-    return out;
-  };
-  auto unit = [&](double latency) {
-    services::AdUnitSim u;
-    u.fill = draw(2000, [](int r) { return r < 70 ? Fill::Ad : r < 90 ? Fill::NoFill : Fill::Nothing; });
-    u.outcome = draw(2000, [](int r) { return r < 80 ? Outcome::Closed : r < 90 ? Outcome::ClosedEarly : Outcome::Failed; });
-    u.latency = latency;
-    u.length = 2;
-    u.paidValue = 900;
-    return u;
-  };
-  services::AdsSimConfig c;
-  c.primaryInitLatency = 0.1;
-  c.adapters = {{"SimMobileAdsMediationAdapter", 1}, {"SimPartnerVideoAdapter", 0}};
-  c.primaryDefaults = unit(0.3);
-  c.secondaryInitLatency = 0.1;
-  c.secondaryDefaults = unit(0.25);
-  return c;
-}
 
 // Heap bytes in use now.
 size_t HeapInUse() {
@@ -134,7 +105,7 @@ class Soak {
     showAD::instance = nullptr;
     _headless = App::headless;
     App::headless = true;
-    services::SimAdNetworks::UseConfig(RandomAds(seed));
+    services::SimAdNetworks::UseConfig(testsupport::RandomAds(seed));
     GlobalValues::SetCurrentLevel(1);
     GlobalValues::ComboCount = 0;
     GlobalValues::HammerSelected = false;

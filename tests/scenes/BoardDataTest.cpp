@@ -37,6 +37,15 @@ TEST(BoardData, BadFilesNameTheFieldAndWhatIsWrong) {
       {file(R"({"levelType":"Easy","numberOfBoxes":4,"uniqueItems":[2]})", easy + "," + main), "levelMatrix[0].levelType: must be one of"},
       {file(R"({"levelType":"EasyC1","numberOfBoxes":4,"uniqueItems":[4]})", easy + "," + main), "levelMatrix[0].uniqueItems[0]: 4 kinds leave no free box"},
       {file(R"({"levelType":"EasyC1","numberOfBoxes":"4","uniqueItems":[2]})", easy + "," + main), "levelMatrix[0].numberOfBoxes: must be a whole number"},
+      // Numbers past the signed 64-bit range arrive unsigned; none of them wraps to a small one.
+      {file(R"({"levelType":"EasyC1","numberOfBoxes":18446744073709551615,"uniqueItems":[2]})", easy + "," + main),
+       "levelMatrix[0].numberOfBoxes: 18446744073709551615 is outside 1..40"},
+      {file(R"({"levelType":"EasyC1","numberOfBoxes":9223372036854775812,"uniqueItems":[2]})", easy + "," + main),
+       "levelMatrix[0].numberOfBoxes: 9223372036854775812 is outside 1..40"},
+      {file(R"({"levelType":"EasyC1","numberOfBoxes":4294967300,"uniqueItems":[2]})", easy + "," + main),
+       "levelMatrix[0].numberOfBoxes: 4294967300 is outside 1..40"},
+      {file(R"({"levelType":"EasyC1","numberOfBoxes":-9223372036854775807,"uniqueItems":[2]})", easy + "," + main),
+       "levelMatrix[0].numberOfBoxes: -9223372036854775807 is outside 1..40"},
       {file(row, easy), "both the easy and the main pool"},
       {file(row, easy + "," + R"({"name":"B","pool":"main","levelDifficulty":"HardC1","shelves":[2,2]})"), "boards[1].levelDifficulty: no levelMatrix row for HardC1"},
       {file(row, easy + "," + R"({"name":"B","pool":"main","levelDifficulty":"EasyC1","shelves":[1,2]})"), "boards[1].shelves: 3 boxes cannot hold"},
@@ -52,5 +61,5 @@ TEST(BoardData, BadFilesNameTheFieldAndWhatIsWrong) {
   }
   std::string err;
   EXPECT_FALSE(LoadGameplayData("/nonexistent/gameplay.json", err));
-  EXPECT_EQ(err, "/nonexistent/gameplay.json: cannot be read");
+  EXPECT_EQ(err, "/nonexistent/gameplay.json: cannot be read (No such file or directory)");
 }

@@ -16,10 +16,21 @@
 using namespace engine;
 
 TEST(CrossPromoData, BadFilesGiveOneLineNamingTheField) {
+  auto entries = [](int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i)
+      list += std::string(i ? "," : "") + R"({"ImageUrl": "bundle://a.png", "TextUrl": "bundle://a.txt"})";
+    return R"({"entries": [)" + list + "]}";
+  };
+  // One tile each on the menu: a list of thousands would be thousands of tiles.
+  const std::string eight = entries(8), nine = entries(9), many = entries(10002);
   struct Case {
     const char* text;
     const char* error;  // empty: valid
   } cases[] = {
+      {eight.c_str(), ""},
+      {nine.c_str(), "cp.json: entries: 9 entries, at most 8 (one tile each on the menu)"},
+      {many.c_str(), "cp.json: entries: 10002 entries, at most 8 (one tile each on the menu)"},
       {R"({"entries": [{"name": "A", "ImageUrl": "https://x.example/a.png", "TextUrl": "bundle://cp/a.txt"}]})", ""},
       {R"({"entries": [], "isAdBackendCall": true, "AdsStatusLink": "https://x.example/s", "bannerAdLink": "http://x.example/b"})", ""},
       {"{", "cp.json: not valid JSON"},

@@ -103,7 +103,21 @@ TEST(RackData, BadFilesNameTheFieldAndWhatIsWrong) {
       {"{", "f.json: not valid JSON"},
       {R"({"levels": 1e99999})", "f.json: not valid JSON"},
       {R"({"levels":[]})", "f.json: levels: must be a non-empty list"},
-      {R"({"levels":[{"name":"Rack1","time":60,"wincount":1,"racks":[]}]})", "levels[0].name: must be RackLevel followed by its number"},
+      {R"({"levels":[{"name":"Rack1","time":60,"wincount":1,"racks":[]}]})", "levels[0].name: \"Rack1\" must be RackLevel followed by its number"},
+      // The name is the scene's: each of these would be a second name for one level.
+      {level(two).replace(19, 12, "\"RackLevel 1\""), "levels[0].name: \"RackLevel 1\" must be RackLevel followed by"},
+      {level(two).replace(19, 12, "\"RackLevel+1\""), "levels[0].name: \"RackLevel+1\" must be"},
+      {level(two).replace(19, 12, "\"RackLevel01\""), "levels[0].name: \"RackLevel01\" must be"},
+      {level(two).replace(19, 12, "\"RackLevel0\""), "levels[0].name: \"RackLevel0\" must be"},
+      {level(two).replace(19, 12, "\"RackLevel1x\""), "levels[0].name: \"RackLevel1x\" must be"},
+      {level(two).replace(19, 12, "\"RackLevel99999999999\""), "levels[0].name: \"RackLevel99999999999\" must be"},
+      {level(two).replace(19, 12, "\"RackLevel\""), "levels[0].name: \"RackLevel\" must be"},
+      {R"({"levels":[)" + [] {
+         std::string many;
+         for (int i = 1; i <= 49; ++i) many += std::string(i > 1 ? "," : "") + R"({"name":"RackLevel)" + std::to_string(i) + "\"}";
+         return many;
+       }() + "]}",
+       "f.json: levels: 49 levels, at most 48"},
       {level(R"({"slots":["tall_red","tall_red"]},{"slots":["tall_red","",""]})"), "levels[0].racks[0].slots: must list 3 slots"},
       {level(R"({"slots":["tall_red","tall_red","gold_bar"]},{"slots":["tall_red","",""]})"), "levels[0].racks[0].slots[2]: \"gold_bar\" is no bottle kind"},
       {level(R"({"slots":["tall_red","tall_red",""]},{"slots":["","",""]})"), "levels[0].racks: 2 bottles of tall_red do not fill whole racks"},

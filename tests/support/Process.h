@@ -91,10 +91,11 @@ class Process {
     }
   }
   // Closes the input (unless asked not to), collects the rest of both outputs and returns
-  // the exit code. A child that does not finish within the limit is killed.
-  int Wait(bool closeInput = true) {
+  // the exit code. A child that does not finish within the limit (for one quiet spell of its
+  // outputs) is killed.
+  int Wait(bool closeInput = true, int limitMs = 60000) {
     if (closeInput) CloseInput();
-    if (!DrainBoth()) kill(_pid, SIGKILL);
+    if (!DrainBoth(limitMs)) kill(_pid, SIGKILL);
     int status = 0;
     waitpid(_pid, &status, 0);
     _reaped = true;
@@ -105,12 +106,12 @@ class Process {
 
  private:
   // Both at once, so a child filling one pipe never waits on a test reading the other.
-  bool DrainBoth() {
+  bool DrainBoth(int limitMs) {
     bool outOpen = true, errOpen = _errOpen;
     char buf[4096];
     while (outOpen || errOpen) {
       pollfd p[2] = {{outOpen ? _out : -1, POLLIN, 0}, {errOpen ? _err : -1, POLLIN, 0}};
-      if (poll(p, 2, 60000) <= 0) return false;
+      if (poll(p, 2, limitMs) <= 0) return false;
       for (int i = 0; i < 2; ++i) {
         if (!p[i].revents) continue;
         ssize_t n = ::read(i == 0 ? _out : _err, buf, sizeof buf);

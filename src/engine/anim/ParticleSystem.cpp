@@ -44,7 +44,7 @@ void ParticleSystem::Play() {
   _rt.burstDue = true;
   _rt.time = 0;
   _rt.rateCarry = 0;
-  _rt.particles.reserve(size_t(std::max(0, maxParticles)));
+  _rt.particles.reserve(size_t(particleLimit()));
 }
 
 void ParticleSystem::Stop() {
@@ -64,7 +64,7 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Emit(int count) {
-  int room = std::max(0, maxParticles) - int(_rt.particles.size());
+  int room = particleLimit() - int(_rt.particles.size());
   count = std::min(count, room);
   if (count <= 0) return;
   const bool world = simulationSpace == Space::World;
@@ -117,7 +117,9 @@ void ParticleSystem::Simulate(float dt) {
     Emit(burstCount);
   }
   if (emissionRate > 0) {
-    _rt.rateCarry += emissionRate * std::min(dt, std::max(0.f, duration - _rt.time));
+    // Held below the limit, so that a huge rate neither overflows the count nor piles up.
+    _rt.rateCarry = std::min(_rt.rateCarry + emissionRate * std::min(dt, std::max(0.f, duration - _rt.time)),
+                             float(kMostParticles));
     int n = int(_rt.rateCarry);
     _rt.rateCarry -= float(n);
     Emit(n);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,6 +17,9 @@ namespace engine {
 class ParticleSystem : public Component, public Drawable {
   SP_COMPONENT(ParticleSystem)
  public:
+  // What any one system may hold, whatever its maxParticles says: a field set far too high
+  // must not ask for gigabytes on the next tap.
+  static constexpr int kMostParticles = 20000;
   // Local: particles move with the object. World: once emitted they stay where they are in
   // the world when the object moves on (a tap effect moved to each tap).
   enum class Space { Local, World };
@@ -25,7 +29,7 @@ class ParticleSystem : public Component, public Drawable {
   bool playOnAwake = true;   // plays whenever the object becomes active
   int burstCount = 10;       // particles at the start of each cycle
   float emissionRate = 0;    // particles per second during a cycle
-  int maxParticles = 200;    // emission stops at this many live particles
+  int maxParticles = 200;    // emission stops at this many live particles (at most kMostParticles)
   float lifetimeMin = 0.5f;  // seconds
   float lifetimeMax = 1.f;
   float speedMin = 1;  // units per second
@@ -49,6 +53,7 @@ class ParticleSystem : public Component, public Drawable {
   bool isPlaying() const { return _rt.emitting || !_rt.particles.empty(); }
   bool isEmitting() const { return _rt.emitting; }
   int particleCount() const { return int(_rt.particles.size()); }
+  int particleLimit() const { return std::clamp(maxParticles, 0, kMostParticles); }
 
   // Advances the particles by dt seconds (Update does this in game time).
   void Simulate(float dt);

@@ -8,7 +8,9 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -96,6 +98,53 @@ bool MemoryToSpare() {
   return p != nullptr;
 }
 
+// SQLite writes the main file in whole pages only (a checkpoint too, one page a write), and
+// reads a short last page as if the missing bytes were zeros: a file cut short by a few bytes
+// opens with changed values and passes the integrity check. Asked after the check, so that a
+// hot journal has been rolled back; the WAL is not looked at (its frames carry checksums).
+Attempt CheckSize(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  sqlite3_int64 size = 0;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+      file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    return {};  // no size to go by (an in-memory file system): the other checks stand alone
+  std::vector<std::string> rows;
+  if (int rc = Query(db, "PRAGMA page_size", rows)) return Fail(db, rc);
+  const long long page = rows.empty() ? 0 : std::atoll(rows[0].c_str());
+  if (page > 0 && size % page != 0)
+    return {Outcome::Broken, "its size, " + std::to_string(size) + " bytes, is not a whole number of " +
+                                 std::to_string(page) + "-byte pages"};
+  return {};
+}
+
+// Whether a record holds what this store writes: a text key, an integer type code and a value
+// of the class its code names (an integer, a real or NULL for a NaN, a text). Codes this build
+// does not know are a later build's business and pass. An integer wider than 32 bits is one
+// bad value, not a damaged file: loading skips it with a line of its own.
+bool RecordHoldsTogether(sqlite3_stmt* st) {
+  if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
+  const int value = sqlite3_column_type(st, 2);
+  switch (sqlite3_column_int64(st, 1)) {
+    case kInt: return value == SQLITE_INTEGER;
+    case kFloat: return value == SQLITE_FLOAT || value == SQLITE_NULL;
+    case kText: return value == SQLITE_TEXT;
+    default: return true;
+  }
+}
+
+// Every record of the table, checked as above; sound says whether they all passed.
+int CheckRecords(sqlite3* db, bool& sound) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+  sound = true;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    if (!(sound = RecordHoldsTogether(st))) break;
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE || !sound ? SQLITE_OK : rc;
+}
+
 // Checks the file before anything writes to it, so a damaged one is moved aside untouched.
 Attempt Check(sqlite3* db) {
   // These queries are fixed and valid, so a plain SQLITE_ERROR from them comes from the file
@@ -125,9 +174,15 @@ Attempt Check(sqlite3* db) {
   if (faultsNamed) return {Outcome::Broken, "integrity check: " + rows[0]};
   if (checked) return FileFail(db, checked);
   if (rows.empty()) return {Outcome::Broken, "integrity check: no answer"};
+  if (Attempt a = CheckSize(db); a.outcome != Outcome::Ok) return a;
   rows.clear();
   if (int rc = Query(db, "SELECT name || ':' || pk FROM pragma_table_info('prefs')", rows)) return FileFail(db, rc);
-  if (rows == std::vector<std::string>{"key:1", "type:0", "value:0"}) return {};
+  if (rows == std::vector<std::string>{"key:1", "type:0", "value:0"}) {
+    bool sound = true;
+    if (int rc = CheckRecords(db, sound)) return FileFail(db, rc);
+    if (!sound) return {Outcome::Broken, "it holds a record this store never writes"};
+    return {};
+  }
   if (!rows.empty()) return {Outcome::Broken, "unexpected columns in table prefs"};
   rows.clear();
   if (int rc = Query(db, "SELECT name FROM sqlite_schema", rows)) return FileFail(db, rc);
@@ -172,8 +227,20 @@ Attempt Load(sqlite3* db, Cache& out, int& unknown) {
   while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
     rc = SQLITE_OK;
     std::string key = Text(st, 0);
-    switch (sqlite3_column_int(st, 1)) {
-      case kInt: out[key] = int(sqlite3_column_int(st, 2)); break;
+    switch (sqlite3_column_int64(st, 1)) {
+      case kInt: {
+        // Only 32-bit values are ever written; a wider one (the file edited by hand) would wrap
+        // into some other number, so it reads as absent and the default applies.
+        sqlite3_int64 v = sqlite3_column_int64(st, 2);
+        if (v < INT32_MIN || v > INT32_MAX) {
+          const char* file = sqlite3_db_filename(db, "main");
+          Log::Error(std::string("Prefs: ") + (file ? file : "") + ": " + key + ": " + std::to_string(v) +
+                     " is outside the 32-bit range; ignoring it");
+          break;
+        }
+        out[key] = int(v);
+        break;
+      }
       case kFloat:
         // SQLite stores a NaN as NULL.
         out[key] = sqlite3_column_type(st, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
@@ -203,9 +270,24 @@ void CloseDb(sqlite3* db, bool keepWal) {
   sqlite3_close_v2(db);
 }
 
+// The path handed to SQLite: the folder with its links resolved (a linked home folder is the
+// player's choice), so that SQLITE_OPEN_NOFOLLOW, which refuses a link anywhere in the path,
+// refuses only a link in the file's own place. SQLite opens the WAL files without following
+// links itself.
+std::string NoFollowPath(const std::string& path) {
+  auto slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char* real = ::realpath(dir.c_str(), nullptr);
+  if (!real) return path;
+  std::string out = std::string(real) + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+  std::free(real);
+  return out;
+}
+
 Attempt TryOpen(const std::string& path, Cache& cache, int& unknown) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(NoFollowPath(path).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
   Attempt a;
   if (rc != SQLITE_OK) {
     a = Fail(db, rc);
@@ -233,7 +315,7 @@ Attempt TryOpen(const std::string& path, Cache& cache, int& unknown) {
 bool ReadOnlyLoad(const std::string& path, Cache& cache) {
   for (const char* flags : {"mode=ro", "immutable=1"}) {
     std::string uri = "file:";
-    for (unsigned char c : path) {
+    for (unsigned char c : NoFollowPath(path)) {
       // Percent-encode what a URI would read as structure, so the path stays a path.
       if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
         char buf[4];
@@ -245,7 +327,7 @@ bool ReadOnlyLoad(const std::string& path, Cache& cache) {
     }
     uri += std::string("?") + flags;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     Cache loaded;
     int unknown = 0;
     bool ok = rc == SQLITE_OK && Check(db).outcome == Outcome::Ok && Load(db, loaded, unknown).outcome == Outcome::Ok;
@@ -261,6 +343,11 @@ bool ReadOnlyLoad(const std::string& path, Cache& cache) {
 bool Exists(const std::string& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool IsLink(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 // Renames without ever replacing an existing file.
@@ -441,6 +528,11 @@ bool Reopen() {
 
 bool Prefs::Open(const std::string& path) {
   Close();
+  // Whatever a link points at is not ours to write (nor to move aside as damaged).
+  if (IsLink(path)) {
+    Log::Error("Prefs: " + path + " is a symbolic link; the game does not follow it, settings are kept in memory only");
+    return false;
+  }
   bool existed = Exists(path);
   Cache cache;
   int unknown = 0;

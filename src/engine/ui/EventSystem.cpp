@@ -49,6 +49,7 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::PointerPhase() {
+  if (_pressed && !_pressedSuspended && _world && _world->suspended()) Cancel();
   // Copied: a handler may step the input (a test, the runner) while we walk the events.
   const auto& frame = Input::FrameEvents();
   _events.assign(frame.begin(), frame.end());
@@ -62,6 +63,17 @@ void EventSystem::OnSceneUnloaded() {
 void EventSystem::Reset() {
   _data = PointerEventData{};
   _pressed = false;
+  _pressedSuspended = false;
+}
+
+void EventSystem::Cancel() {
+  if (!_pressed) return;
+  Send<IPointerUpHandler>(_data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(_data); });
+  if (_data.dragging)
+    Send<IEndDragHandler>(_data.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(_data); });
+  const Vec2 at = _data.position;
+  Reset();
+  _data.position = at;
 }
 
 void EventSystem::Process(const Input::Event& e) {
@@ -97,6 +109,7 @@ bool EventSystem::IsPointerOverGameObject() {
 void EventSystem::Press(Vec2 p) {
   Reset();
   _pressed = true;
+  _pressedSuspended = _world && _world->suspended();
   _data.position = _data.pressPosition = _lastDragPos = p;
   _data.eligibleForClick = true;
   RaycastResult hit = Raycast(p);

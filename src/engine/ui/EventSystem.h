@@ -29,6 +29,9 @@ class EventSystem : public WorldSystem {
 
   void PointerPhase() override;
   void OnSceneUnloaded() override;
+  // Touches reach whatever covers a suspended app (an ad's own screen); a press the app held
+  // when it was suspended is cancelled, as a phone's system does.
+  bool RunsWhileSuspended() const override { return true; }
 
   // Handles one pointer event at once; the pointer phase feeds the frame's events here.
   void Process(const Input::Event& e);
@@ -47,11 +50,14 @@ class EventSystem : public WorldSystem {
   void Press(Vec2 p);
   void Move(Vec2 p);
   void Release(Vec2 p);
+  // Ends the press without a click or a drop: pointer-up, then end-drag when dragging.
+  void Cancel();
   void Reset();
 
   World* _world = nullptr;
   PointerEventData _data;
   bool _pressed = false;
+  bool _pressedSuspended = false;  // the press began while the app was suspended
   Vec2 _lastDragPos{0, 0};
   RaycastTargets _targets;
   std::vector<RaycastResult> _hits;  // reused by raycasts

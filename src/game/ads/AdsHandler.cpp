@@ -53,4 +53,8 @@ void AdsHandler::ShowRewardVideo() {
 
 void AdsHandler::GiveReward() { engine::Log::Debug("RewardGiven"); }
 
+bool AdsHandler::IsRewardedAdsBothReady() {
+  return _a == 0 ? IsRewardedAdReady() : IsRewardedInterstitialAdReady();
+}
+
 }  // namespace game

@@ -58,6 +58,8 @@ class AdsHandler : public engine::Component {
   void ShowRewardedAdsBoth(RewardUserDelegate _delegate);
   void ShowRewardVideo();
   void GiveReward();
+  // Whether the format ShowRewardedAdsBoth would turn to now has an ad to show.
+  bool IsRewardedAdsBothReady();
 
   int _a = 0;  // 0: rewarded video next, 1: rewarded interstitial next
 };

@@ -25,6 +25,9 @@ void AdHook::Subscribe(const Callback& c) {
   auto cur = _list.load();
   std::shared_ptr<const List> next;
   do {
+    // Every failed load subscribes again; a second equal entry would only make one failure
+    // run the fallback load twice, so the list keeps one per operation and manager.
+    if (std::find(cur->begin(), cur->end(), c) != cur->end()) return;
     auto l = std::make_shared<List>(*cur);
     l->push_back(c);
     next = std::move(l);
@@ -142,7 +145,8 @@ void ZephAdmobAdsManager::Reflect(engine::TypeBuilder<ZephAdmobAdsManager>& t) {
       .Static("RewardVideo_High_Ecpm", &M::RewardVideo_High_Ecpm)
       .Static("UnityRewarded", &M::UnityRewarded)
       .Computed("rewardedInterstitialAd", [held](const M& m) { return held(m.rewardedInterstitialAd); })
-      .Field("rewardedInterstitialHighECPMLoaded", &M::rewardedInterstitialHighECPMLoaded);
+      .Field("rewardedInterstitialHighECPMLoaded", &M::rewardedInterstitialHighECPMLoaded)
+      .Computed("rewardedShowing", [](const M&) { return engine::Json(_rewardedShowing); });
   t.Op("IsInterstitialAdReady", &M::IsInterstitialAdReady)
       .Op("ShowInterstitialAd", &M::ShowInterstitialAd)
       .Op("LoadInterstitialAd", &M::LoadInterstitialAd)
@@ -215,6 +219,7 @@ void ZephAdmobAdsManager::ResetRunState() {
   RewardVideo_High_Ecpm = true;
   UnityRewarded = false;
   NotifyReward = nullptr;
+  _rewardedShowing = false;
   for (AdHook* h : {&Int_Unity, &First_Small_Banner_Medium_Ecpm, &First_Small_Banner_Low_Ecpm,
                     &Second_Small_banner_Medium_Ecpm, &Second_Small_banner_Low_Ecpm, &MediumbannerMediumEcpm,
                     &MediumbannerLowEcpm, &RewardVideo_Unity})
@@ -444,6 +449,7 @@ void ZephAdmobAdsManager::OnUnityAdsShowFailure(const std::string& adUnitId, adn
     Interstitial_HighEcpm = true;
     UnityAds = false;
   } else if (adUnitId == ADMOB_ID.Unity_RewardedVideo) {
+    _rewardedShowing = false;
     rAdStatus = S::Loaded;
     RewardVideo_High_Ecpm = true;
     UnityRewarded = false;
@@ -461,6 +467,7 @@ void ZephAdmobAdsManager::OnUnityAdsShowComplete(const std::string& adUnitId,
     Interstitial_HighEcpm = true;
     UnityAds = false;
   } else if (adUnitId == ADMOB_ID.Unity_RewardedVideo) {
+    _rewardedShowing = false;
     if (showCompletionState != adnet::ShowCompletionState::Completed) return;
     Log::Debug("Unity Ads Rewarded Ad Completed");
     RewardVideo_High_Ecpm = true;
@@ -770,6 +777,7 @@ void ZephAdmobAdsManager::SubscribeRewarded(const std::shared_ptr<adnet::Rewarde
     Logging::Log("Rewarded ad full screen content closed.");
     if (!self) return;
     self->OnMainThread([self, unsub] {
+      _rewardedShowing = false;
       if (!RewardVideo_High_Ecpm) return;
       unsub(self.get());
       rAdStatus = S::NotLoaded;
@@ -782,6 +790,7 @@ void ZephAdmobAdsManager::SubscribeRewarded(const std::shared_ptr<adnet::Rewarde
     Logging::Log("Rewarded ad failed to open full screen content with error : " + e.ToString());
     if (!self) return;
     self->OnMainThread([] {
+      _rewardedShowing = false;
       if (!RewardVideo_High_Ecpm) return;
       rAdStatus = S::NoInventory;
       Admob_LogHelper::LogSender(E::RewardedVideo_NoInventory_High_Ecpm);
@@ -792,12 +801,22 @@ void ZephAdmobAdsManager::SubscribeRewarded(const std::shared_ptr<adnet::Rewarde
   };
 }
 
+bool ZephAdmobAdsManager::RewardedShowing() {
+  if (!_rewardedShowing) return false;
+  // The reward goes to the one stored delegate: a second request would take the first
+  // ad's reward for itself.
+  Log::Debug("Rewarded request ignored: a rewarded ad is still showing");
+  return true;
+}
+
 void ZephAdmobAdsManager::ShowRewardedVideo(RewardUserDelegate _delegate) {
+  if (RewardedShowing()) return;
   if (RewardVideo_High_Ecpm) {
     NotifyReward = std::move(_delegate);
     Admob_LogHelper::LogSender(E::ShowRewardedVideo_High_Ecpm);
     if (rewardBasedVideo && rewardBasedVideo->CanShowAd()) {
       Admob_LogHelper::LogSender(E::RewardedVideo_WillDisplay_High_Ecpm);
+      _rewardedShowing = true;
       rewardBasedVideo->Show([](adnet::Reward r) {
         std::ostringstream s;
         s << "Rewarded ad granted a reward: " << r.Amount << " " << r.Type;
@@ -806,7 +825,10 @@ void ZephAdmobAdsManager::ShowRewardedVideo(RewardUserDelegate _delegate) {
     }
   } else if (UnityRewarded) {
     NotifyReward = std::move(_delegate);
-    if (adnet::SecondaryAdNetwork* s = Secondary()) s->Show(ADMOB_ID.Unity_RewardedVideo, _showListener);
+    if (adnet::SecondaryAdNetwork* s = Secondary()) {
+      _rewardedShowing = true;
+      s->Show(ADMOB_ID.Unity_RewardedVideo, _showListener);
+    }
   }
 }
 
@@ -864,6 +886,7 @@ void ZephAdmobAdsManager::RegisterEventHandlers(std::shared_ptr<adnet::RewardedI
     Logging::Log("Rewarded interstitial ad has dismissed presentation.");
     if (!self) return;
     self->OnMainThread([self] {
+      _rewardedShowing = false;
       self->rewardedInterstitialHighECPMLoaded = false;
       riAdStatus = S::NotLoaded;
       Admob_LogHelper::LogSender(E::RewardedInterstitialAdClosed_H_ECPM);
@@ -874,6 +897,7 @@ void ZephAdmobAdsManager::RegisterEventHandlers(std::shared_ptr<adnet::RewardedI
   ad->OnAdFullScreenContentFailed += [self](AdError) {
     if (!self) return;
     self->OnMainThread([] {
+      _rewardedShowing = false;
       riAdStatus = S::NotLoaded;
       Logging::Log("Admob:riad:FailedToShow:HCPM");
     });
@@ -881,9 +905,11 @@ void ZephAdmobAdsManager::RegisterEventHandlers(std::shared_ptr<adnet::RewardedI
 }
 
 void ZephAdmobAdsManager::ShowRewardedInterstitialAd(RewardUserDelegate _delegate) {
+  if (RewardedShowing()) return;
   NotifyReward = std::move(_delegate);
   Admob_LogHelper::LogSender(E::ShowRewardedInterstitialAd_H_ECPM);
   if (rewardedInterstitialAd && rewardedInterstitialHighECPMLoaded) {
+    _rewardedShowing = true;
     engine::Ref<ZephAdmobAdsManager> self(this);
     rewardedInterstitialAd->Show([self](adnet::Reward r) {
       if (ZephAdmobAdsManager* m = self.get()) m->userEarnedRewardCallback(r);

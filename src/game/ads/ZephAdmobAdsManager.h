@@ -25,8 +25,8 @@ class AdHook {
     bool operator==(const Callback& o) const { return key == o.key && op == o.op; }
   };
   AdHook();
-  void Subscribe(const Callback& c);
-  void Unsubscribe(const Callback& c);  // removes the last equal entry; none: nothing
+  void Subscribe(const Callback& c);    // an equal entry already there: nothing
+  void Unsubscribe(const Callback& c);  // removes the equal entry; none: nothing
   void Invoke() const;                  // every entry once, in subscription order
   size_t size() const;
   bool empty() const { return size() == 0; }
@@ -151,6 +151,9 @@ class ZephAdmobAdsManager : public AdsHandler {
   // pending).
   double rewardedRetryDelay() const { return _rRetry.next; }
   double rewardedInterstitialRetryDelay() const { return _riRetry.next; }
+  // A rewarded show was started and its outcome (closed, failed, completed) has not come back
+  // yet; rewarded requests meanwhile are ignored.
+  static bool rewardedShowing() { return _rewardedShowing; }
 
  protected:
   void RegisterEventHandlers(std::shared_ptr<adnet::RewardedInterstitialAd> ad);
@@ -165,6 +168,8 @@ class ZephAdmobAdsManager : public AdsHandler {
   static inline AdHook MediumbannerLowEcpm;
   static inline AdHook RewardVideo_Unity;
   static inline RewardUserDelegate NotifyReward;
+  static inline bool _rewardedShowing = false;
+  static bool RewardedShowing();  // true (and a log line) while a rewarded show is out
 
   // Written by the first loads, which may run on the network's thread.
   std::atomic<bool> isAdmobInitialized{false};

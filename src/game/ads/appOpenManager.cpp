@@ -4,6 +4,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
+#include "game/gameplay/Timer.h"
+#include "game/racks/TimmerScript.h"
 
 namespace game {
 using engine::Log;
@@ -88,9 +91,23 @@ void appOpenManager::RegisterEventHandlers(const std::shared_ptr<adnet::AppOpenA
 }  // namespace game
 
 namespace game {
+namespace {
+// A level in play: its countdown counts (a time freeze is still play); paused by the shop,
+// over, or at time-up it does not.
+bool CountdownRunning() {
+  for (Timer* t : engine::FindObjectsOfType<Timer>())
+    if (t->enabled() && !t->timesUp && t->totalTime > 0) return true;
+  for (TimmerScript* t : engine::FindObjectsOfType<TimmerScript>())
+    if (t->enabled() && t->TimeUp && t->totalTime > 0) return true;
+  return false;
+}
+}  // namespace
+
 void appOpenManager::Update() {
   if (engine::App::resumeCount == _resumesSeen) return;
   _resumesSeen = engine::App::resumeCount;
+  // A player coming back to a level in play gets the level, not an ad over it.
+  if (CountdownRunning()) return;
   ShowAdIfAvailable();
 }
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/ads/showAD.h"
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "game/ads/AdsHandler.h"
 
 namespace game {
@@ -18,6 +19,17 @@ void showAD::Reflect(engine::TypeBuilder<showAD>& t) {
 void showAD::Start() {
   instance = this;
   engine::DontDestroyOnLoad(gameObject());
+  _bannerPending = true;
+  Update();
+}
+
+void showAD::Update() {
+  if (!_bannerPending || engine::Time::unscaledTime < _nextLook) return;
+  // A few looks a second are plenty for a banner, and keep the facade lookup off every frame.
+  _nextLook = engine::Time::unscaledTime + 0.2;
+  AdsHandler* ads = AdsHandler::Find();
+  if (!ads || !ads->IsSmallFirstBannerReady()) return;
+  _bannerPending = false;
   showBanner();
 }
 

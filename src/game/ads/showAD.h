@@ -10,6 +10,7 @@ class showAD : public engine::Component {
   static inline engine::Ref<showAD> instance;
 
   void Start() override;
+  void Update() override;
   void showBanner();
   void loadInter();
   void showInt();
@@ -18,6 +19,10 @@ class showAD : public engine::Component {
 
  private:
   void rewardDone();
+  // The first banner is asked for once it has an ad: before the manager has started the
+  // networks there is no view to show, and nothing would ever ask again.
+  bool _bannerPending = false;
+  double _nextLook = 0;  // real time of the next readiness check
 };
 
 }  // namespace game

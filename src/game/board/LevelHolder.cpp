@@ -187,7 +187,8 @@ void LevelHolder::GameWins() {
   tween::ScaleTo(gm->flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete([self, mgr] {
     if (!mgr) return;
     tween::ScaleTo(mgr->Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete([self, mgr] {
-      if (!mgr) return;
+      // The boxes were counted before the flag's tween; the list may have changed since.
+      if (!mgr || mgr->boxes.size() < 4) return;
       auto& b = mgr->boxes;
       tween::AnchorPosTo(b[0].get(), {0, 0}, 0.2f).SetEase(Ease::Linear);
       tween::AnchorPosTo(b[2].get(), {-166, 70}, 0.2f).SetEase(Ease::Linear);

@@ -57,9 +57,9 @@ void LoadCp::ShowTile() {
 Routine LoadCp::GetTextureOnline() {
   cpManager::Links* e = Entry(CpID);
   if (!e) co_return;
-  auto req = Web::GetTexture(e->ImageUrl);
+  auto req = cpManager::instance->Fetch(e->ImageUrl, WebRequest::Kind::Texture);
   while (!req->isDone()) co_await NextFrame();
-  if (req->isNetworkError() || !req->texture()) co_return;
+  if (!req->isSuccess() || !req->texture()) co_return;
   // Looked up again: the manager may have gone while the request ran.
   if ((e = Entry(CpID))) {
     e->CpTexture = req->texture();
@@ -70,13 +70,12 @@ Routine LoadCp::GetTextureOnline() {
 Routine LoadCp::GetTextOnline() {
   cpManager::Links* e = Entry(CpID);
   if (!e) co_return;
-  auto req = Web::Get(e->TextUrl);
+  const std::string url = e->TextUrl;
+  auto req = cpManager::instance->Fetch(url, WebRequest::Kind::Text);
   while (!req->isDone()) co_await NextFrame();
-  if (req->isNetworkError()) co_return;
-  if ((e = Entry(CpID))) {
-    Log::Debug(req->text());
-    e->Link = req->text();
-  }
+  std::string text;
+  if (!cpManager::LinkFrom(*req, url, text)) co_return;
+  if ((e = Entry(CpID))) e->Link = text;
 }
 
 void LoadCp::OpenLink() {

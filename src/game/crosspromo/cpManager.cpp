@@ -67,31 +67,64 @@ void cpManager::Start() {
   }
 }
 
+std::shared_ptr<WebRequest> cpManager::Fetch(const std::string& url, WebRequest::Kind kind) {
+  auto& req = _fetches[{kind, url}];
+  if (!req) req = kind == WebRequest::Kind::Texture ? Web::GetTexture(url) : Web::Get(url);
+  return req;
+}
+
+bool cpManager::LinkFrom(const WebRequest& req, const std::string& url, std::string& link) {
+  if (!req.isSuccess()) {
+    if (!req.isNetworkError())
+      Log::Error("cpManager: " + url + " answered HTTP " + std::to_string(req.responseCode()) + "; no link taken from it");
+    return false;
+  }
+  std::string text = req.text();
+  if (text.size() > kMaxLinkBytes) {
+    Log::Error("cpManager: the link from " + url + " is " + std::to_string(text.size()) + " bytes, over " +
+               std::to_string(kMaxLinkBytes) + "; not used");
+    return false;
+  }
+  Log::Debug(text);
+  link = std::move(text);
+  return true;
+}
+
 // The requests are polled once a frame. (A capturing predicate handed to WaitUntil is not
 // used here: g++ 12 destroys the temporaries of such a co_await twice.)
 Routine cpManager::GetTexture() {
   for (size_t i = 0; i < _links.size(); ++i) {
-    auto req = Web::GetTexture(_links[i].ImageUrl);
+    auto req = Fetch(_links[i].ImageUrl, WebRequest::Kind::Texture);
     while (!req->isDone()) co_await NextFrame();
     // A body that is no picture gives no texture; the entry keeps what it had.
-    if (i < _links.size() && !req->isNetworkError() && req->texture()) _links[i].CpTexture = req->texture();
+    if (i < _links.size() && req->isSuccess() && req->texture()) _links[i].CpTexture = req->texture();
   }
 }
 
 Routine cpManager::GetText() {
   for (size_t i = 0; i < _links.size(); ++i) {
-    auto req = Web::Get(_links[i].TextUrl);
+    std::string url = _links[i].TextUrl;
+    auto req = Fetch(url, WebRequest::Kind::Text);
     while (!req->isDone()) co_await NextFrame();
-    if (i < _links.size() && !req->isNetworkError()) {
-      Log::Debug(req->text());
-      _links[i].Link = req->text();
-    }
+    std::string link;
+    if (i < _links.size() && LinkFrom(*req, url, link)) _links[i].Link = link;
   }
 }
+
+// The two status texts are used only from a 2xx answer; a failed request stores its empty
+// body as before.
+namespace {
+bool StatusUsable(const WebRequest& req, const std::string& url) {
+  if (req.isNetworkError() || req.isSuccess()) return true;
+  Log::Error("cpManager: " + url + " answered HTTP " + std::to_string(req.responseCode()) + "; its text is not used");
+  return false;
+}
+}  // namespace
 
 Routine cpManager::checkAdsStatus() {
   auto req = Web::Get(AdsStatusLink);
   while (!req->isDone()) co_await NextFrame();
+  if (!StatusUsable(*req, AdsStatusLink)) co_return;
   Log::Debug(req->text());
   getAdsStatus = req->text();
   float v;
@@ -105,6 +138,7 @@ Routine cpManager::checkAdsStatus() {
 Routine cpManager::checkBannerAds() {
   auto req = Web::Get(bannerAdLink);
   while (!req->isDone()) co_await NextFrame();
+  if (!StatusUsable(*req, bannerAdLink)) co_return;
   Log::Debug(req->text());
   getBannerStatus = req->text();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "engine/Assets.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/Web.h"
 
 namespace game {
 
@@ -35,11 +37,20 @@ class cpManager : public engine::Component {
   void Awake() override;
   void Start() override;
 
+  // The request for an address, started the first time it is asked for: the manager and the
+  // tiles share it, so each picture is fetched and decoded once a run.
+  std::shared_ptr<engine::WebRequest> Fetch(const std::string& url, engine::WebRequest::Kind kind);
+  // The link a finished text request brings, or false (logged) when it brings none that may be
+  // used: no 2xx answer, or longer than any address.
+  static bool LinkFrom(const engine::WebRequest& req, const std::string& url, std::string& link);
+  static constexpr size_t kMaxLinkBytes = 2048;
+
  private:
   engine::Routine GetTexture();
   engine::Routine GetText();
   engine::Routine checkAdsStatus();
   engine::Routine checkBannerAds();
+  std::map<std::pair<engine::WebRequest::Kind, std::string>, std::shared_ptr<engine::WebRequest>> _fetches;
 };
 
 // A number as the status and version texts carry it ("1.5", " 2 "); false for anything else

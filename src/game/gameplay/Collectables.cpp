@@ -53,10 +53,10 @@ Routine Collectables::Count() {
   co_await WaitRealtime(0.5);
   int total;
   if (collectableType == Type::Coins) {
-    total = GlobalValues::TotalCoins() + coinsAmount;
+    total = AddSaturated(GlobalValues::TotalCoins(), coinsAmount);
     GlobalValues::SetTotalCoins(total);
   } else {
-    total = GlobalValues::TotalStars() + coinsAmount;
+    total = AddSaturated(GlobalValues::TotalStars(), coinsAmount);
     GlobalValues::SetTotalStars(total);
   }
   if (counter) counter->text = std::to_string(total);

@@ -23,7 +23,7 @@ void ComboController::Awake() { Instance = this; }
 
 void ComboController::UpdateValue() {
   _tween.Kill(false);
-  GlobalValues::ComboCount += 1;
+  GlobalValues::ComboCount = AddSaturated(GlobalValues::ComboCount, 1);
   if (fillBar) {
     fillBar->fillAmount = 1;
     fillBar->gameObject()->SetActive(true);

@@ -267,7 +267,7 @@ void NewGameManager::timeIncreaseByBar() {
 }
 
 void NewGameManager::TotaltimeAdd() {
-  GlobalValues::SetTotalTime(GlobalValues::TotalTime() + 1);
+  GlobalValues::SetTotalTime(AddSaturated(GlobalValues::TotalTime(), 1));
   if (totalTimerText) totalTimerText->text = std::to_string(GlobalValues::TotalTime());
 }
 
@@ -368,8 +368,9 @@ Routine NewGameManager::DisableTimeFreeze(float delay) {
   if (timeFreezePanel2) timeFreezePanel2->SetActive(false);
   SetTouchable(timeFreezeBtn.get(), true);
   if (Timer* t = CurrentTimer()) {
-    // A freeze that ends after the win must not restart the countdown the win stopped.
-    if (!WinUnderway()) t->timesUp = false;
+    // A freeze that ends after the win must not restart the countdown the win stopped, nor
+    // the one the open shop holds (closing the shop restarts it).
+    if (!WinUnderway() && !(StorePopup && StorePopup->activeInHierarchy())) t->timesUp = false;
     t->_isPaused = false;
   }
 }
@@ -470,15 +471,15 @@ void NewGameManager::HammerItem() {
 }
 
 void NewGameManager::TotalFreezAdd() {
-  GlobalValues::SetTotalTimeFreezes(GlobalValues::TotalTimeFreezes() + 1);
+  GlobalValues::SetTotalTimeFreezes(AddSaturated(GlobalValues::TotalTimeFreezes(), 1));
   if (totalTimeFreezeText) totalTimeFreezeText->text = std::to_string(GlobalValues::TotalTimeFreezes());
 }
 void NewGameManager::TotalShuffleAdd() {
-  GlobalValues::SetTotalShuffles(GlobalValues::TotalShuffles() + 1);
+  GlobalValues::SetTotalShuffles(AddSaturated(GlobalValues::TotalShuffles(), 1));
   if (totalRocketsText) totalRocketsText->text = std::to_string(GlobalValues::TotalShuffles());
 }
 void NewGameManager::TotalHammerAdd() {
-  GlobalValues::SetTotalHammers(GlobalValues::TotalHammers() + 1);
+  GlobalValues::SetTotalHammers(AddSaturated(GlobalValues::TotalHammers(), 1));
   if (totalHammersText) totalHammersText->text = std::to_string(GlobalValues::TotalHammers());
 }
 
@@ -525,7 +526,7 @@ Routine NewGameManager::CheckForLevelComplete() {
 
 void NewGameManager::NextLevel() {
   levelRetry = false;
-  GlobalValues::SetCurrentLevel(GlobalValues::CurrentLevel() + 1);
+  GlobalValues::SetCurrentLevel(AddSaturated(GlobalValues::CurrentLevel(), 1));
   Loading_New::RequestScene("Scenes/GamPlayNew");
 }
 

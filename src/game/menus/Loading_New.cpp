@@ -52,8 +52,9 @@ Routine Loading_New::DotsLoop(const std::vector<Ref<GameObject>>& Dots) {
     for (auto& d : Dots)
       if (d) d->SetActive(false);
     co_await Wait(0.2);
-    for (auto& d : Dots) {
-      if (d) d->SetActive(true);
+    // By index, read afresh after each wait: the list may be replaced or shortened meanwhile.
+    for (size_t i = 0; i < Dots.size(); ++i) {
+      if (Dots[i]) Dots[i]->SetActive(true);
       co_await Wait(0.2);
     }
     co_await Wait(0.2);

@@ -41,12 +41,12 @@ void StorePurchasing::Premium_PremiumBundle() { AddBundle(200, 8); }
 
 void StorePurchasing::AddBundle(int stars, int each) {
   using G = GlobalValues;
-  G::SetTotalStars(G::TotalStars() + stars);
-  G::SetTotalHammers(G::TotalHammers() + each);
-  G::SetTotalShuffles(G::TotalShuffles() + each);
-  G::SetTotalSpins(G::TotalSpins() + each);
-  G::SetTotalTimeFreezes(G::TotalTimeFreezes() + each);
-  G::SetTotalTime(G::TotalTime() + each);
+  G::SetTotalStars(AddSaturated(G::TotalStars(), stars));
+  G::SetTotalHammers(AddSaturated(G::TotalHammers(), each));
+  G::SetTotalShuffles(AddSaturated(G::TotalShuffles(), each));
+  G::SetTotalSpins(AddSaturated(G::TotalSpins(), each));
+  G::SetTotalTimeFreezes(AddSaturated(G::TotalTimeFreezes(), each));
+  G::SetTotalTime(AddSaturated(G::TotalTime(), each));
   // Only the gameplay store shows the stocks; the menu store leaves its labels alone.
   if (gameObject()->name != "StoreGamePlay") return;
   if (StarText) StarText->text = std::to_string(G::TotalStars());

@@ -92,12 +92,17 @@ void GamePlayHandler::Start() {
     BarStarsText->text = std::to_string(Prefs::GetInt(GlobalValues::kTotalStars));
   if (Prefs::HasKey(keys::Timebottom)) {
     int stock = Prefs::GetInt(keys::Timebottom);
-    if (stock != 0) {
+    // A negative stock (a damaged or hand-edited store) is an empty one.
+    if (stock > 0) {
       if (PlusBT) PlusBT->SetActive(false);
       if (timecounterText) timecounterText->text = std::to_string(stock);
     } else {
       if (PlusBT) PlusBT->SetActive(true);
-      if (timecounterText) timecounterText->gameObject()->SetActive(false);
+      if (timecounterText) {
+        // The button counts down from this label: a negative stock must not leave it a number to spend.
+        if (stock < 0) timecounterText->text = "0";
+        timecounterText->gameObject()->SetActive(false);
+      }
     }
   }
 }
@@ -136,6 +141,12 @@ Routine GamePlayHandler::delay() {
   }
   wincount -= 1;
   if (wincount == 0) {
+    // Won: the clock stops now, not when the win sequence reaches its stop, so it cannot run
+    // out over the win; an offer of more time that came up while the last rack cleared goes.
+    if (TimmerScript* timer = TimeText.get()) {
+      timer->TimeUp = false;
+      if (timer->timepopup) timer->timepopup->SetActive(false);
+    }
     co_await Wait(0.5);
     GameWins();
   }
@@ -278,15 +289,17 @@ void GamePlayHandler::GetTime() {
     Log::Debug("StarsText does not contain a valid integer.");
     return;
   }
-  if (stars < 800) {
+  // The label shows the stored stars as they were when the offer opened; stars that landed
+  // since are the player's too, so the price comes off the stored total (the time is never
+  // free, and never costs more than 800).
+  const int stored = GlobalValues::TotalStars();
+  if (stars < 800 || stored < 800) {
     ShowStorePopup();
     return;
   }
-  stars -= 800;
+  stars = stored - 800;
   if (TimeText) TimeText->totalTime = 60;
   StarsText->text = std::to_string(stars);
-  // The price is paid from the player's stored stars as well as from the offer's label, so
-  // the time is never free.
   GlobalValues::SetTotalStars(stars);
   engine::Prefs::Save();
   if (BarStarsText) BarStarsText->text = std::to_string(stars);
@@ -297,7 +310,7 @@ void GamePlayHandler::GetTime() {
 void GamePlayHandler::timeIncreaseByBar() {
   int n = 0;
   if (!timecounterText || !ParseDecimal(timecounterText->text, n)) return;
-  if (n != 0) {
+  if (n > 0) {
     if (TimeText) TimeText->totalTime += 60;
     n -= 1;
     timecounterText->text = std::to_string(n);
@@ -313,12 +326,14 @@ void GamePlayHandler::timeIncreaseByBar() {
   }
 }
 
+// Both run as delayed calls after time was bought or used; the moment between may bring the
+// store up (the extra-time button with no stock): the countdown waits behind it, and closing
+// the store lets it run.
 void GamePlayHandler::ResumeGame() {
+  if (StorePopup && StorePopup->activeInHierarchy()) return;
   if (TimeText) TimeText->TimeUp = true;
 }
-void GamePlayHandler::timeRUn() {
-  if (TimeText) TimeText->TimeUp = true;
-}
+void GamePlayHandler::timeRUn() { ResumeGame(); }
 void GamePlayHandler::ShowInters() { CallShowAd("showInt"); }
 
 void GamePlayHandler::StopArrow() {
@@ -327,10 +342,10 @@ void GamePlayHandler::StopArrow() {
   int base = 0;
   if (!arrow || !arrow->rewardedText || !ParseDecimal(arrow->rewardedText->text, base)) return;
   const std::string name = WinPanel::instance ? WinPanel::instance->Name : std::string();
-  if (name == "2X") StarsReward = base * 2;
-  else if (name == "3X") StarsReward = base * 3;
-  else if (name == "4X") StarsReward = base * 4;
-  else if (name == "5X") StarsReward = base * 5;
+  if (name == "2X") StarsReward = MulSaturated(base, 2);
+  else if (name == "3X") StarsReward = MulSaturated(base, 3);
+  else if (name == "4X") StarsReward = MulSaturated(base, 4);
+  else if (name == "5X") StarsReward = MulSaturated(base, 5);
   if (AdsHandler* ads = AdsHandler::Find()) {
     Ref<GamePlayHandler> self(this);
     ads->ShowRewardedAdsBoth([self] {
@@ -340,7 +355,7 @@ void GamePlayHandler::StopArrow() {
 }
 
 void GamePlayHandler::GiveStars() {
-  GlobalValues::SetTotalStars(GlobalValues::TotalStars() + StarsReward);
+  GlobalValues::SetTotalStars(AddSaturated(GlobalValues::TotalStars(), StarsReward));
   if (BarStarsText) BarStarsText->text = std::to_string(GlobalValues::TotalStars());
 }
 

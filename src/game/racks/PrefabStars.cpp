@@ -25,17 +25,22 @@ void PrefabStars::Start() {
   Ref<GameObject> label = counterParent ? counterParent->GetChild(1) : nullptr;
   Ref<GameObject> self = gameObject();
   Ref<GameObject> tref = tgt;
-  tween::MoveTo(gameObject(), dest, 0.8f).SetDelay(0.1f).SetEase(Ease::InBack).OnComplete([self, tref, label] {
+  std::shared_ptr<int> due = owed;
+  tween::MoveTo(gameObject(), dest, 0.8f).SetDelay(0.1f).SetEase(Ease::InBack).OnComplete([self, tref, label, due] {
     if (self)
       if (auto* img = self->GetComponent<Image>()) img->SetEnabled(false);
     if (!tref) return;
-    tween::ScaleTo(tref.get(), {1.1f, 1.1f, 1.1f}, 0.05f).SetEase(Ease::OutBounce).OnComplete([self, tref, label] {
+    tween::ScaleTo(tref.get(), {1.1f, 1.1f, 1.1f}, 0.05f).SetEase(Ease::OutBounce).OnComplete([self, tref, label, due] {
       if (label)
-        tween::ScaleTo(label.get(), {1.1f, 1.1f, 1.1f}, 0.1f).OnComplete([label] {
+        tween::ScaleTo(label.get(), {1.1f, 1.1f, 1.1f}, 0.1f).OnComplete([label, due] {
           auto* text = label ? label->GetComponent<Text>() : nullptr;
           int n = 0;
           if (!text || !ParseDecimal(text->text, n)) return;
-          n += 1;
+          if (due) {
+            if (*due <= 0) return;  // already paid
+            --*due;
+          }
+          n = AddSaturated(n, 1);
           text->text = std::to_string(n);
           GlobalValues::SetTotalStars(n);
           Prefs::Save();

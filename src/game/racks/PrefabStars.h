@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/Component.h"
 
 namespace game {
@@ -9,6 +11,9 @@ class PrefabStars : public engine::Component {
   SP_COMPONENT(PrefabStars)
  public:
   engine::Ref<engine::GameObject> target;
+  // Stars still owed by whoever spawned this one: when set, the star counts only while some
+  // are owed and takes one off. The spawner pays what is left if it goes before they land.
+  std::shared_ptr<int> owed;
   void Start() override;
 };
 

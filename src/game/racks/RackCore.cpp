@@ -72,6 +72,12 @@ bool RackCore::RestsInSlot(const GameObject* bottle) {
   return false;
 }
 
+bool RackCore::AnyClearing() {
+  for (RackCore* r : SceneRacks())
+    if (r->Clearing()) return true;
+  return false;
+}
+
 GameObject* RackCore::FindEmptySlot(Vec3 currentPosition) {
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
@@ -149,6 +155,7 @@ void RackCore::DestroyMatchingObjects() {
       return;
     }
   }
+  _clearing = true;
   Ref<RackCore> self(this);
   for (auto& s : emptySlots) {
     GameObject* bottle = s ? s->GetChild(0) : nullptr;
@@ -187,6 +194,7 @@ Routine RackCore::delaytime(Ref<GameObject> slot) {
   }
   co_await Wait(0.1);
   SetEnabled(false);
+  _clearing = false;
 }
 
 void RackCore::callfunction() {
@@ -199,7 +207,7 @@ void RackCore::callfunction() {
 
 void RackCore::Sorted_Text() {
   // The scene must hold the reporting controller; without one there is nothing to count.
-  if (DraggedBottles::instance) DraggedBottles::instance->SortedItems += 1;
+  if (DraggedBottles::instance) DraggedBottles::instance->SortedItems = AddSaturated(DraggedBottles::instance->SortedItems, 1);
 }
 
 }  // namespace game

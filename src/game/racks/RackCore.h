@@ -45,6 +45,9 @@ class RackCore : public engine::Component {
   // triggers back on after a drag makes every resting bottle touch its rack anew; those
   // contacts are not drops and must not move the bottles around.
   static bool RestsInSlot(const engine::GameObject* bottle);
+  // From the match of a full row until the rack has removed its bottles and closed.
+  bool Clearing() const { return _clearing; }
+  static bool AnyClearing();
 
  protected:
   // The newer rack raises a landed bottle's draw order and runs its full test once the
@@ -55,6 +58,7 @@ class RackCore : public engine::Component {
   void PlaySlotParticles(engine::GameObject* slot);
   // Rack slot lists other than emptySlots that can hold bottles (watched slots).
   virtual const std::vector<engine::Ref<engine::GameObject>>* OtherSlots() const { return nullptr; }
+  bool _clearing = false;
 };
 
 }  // namespace game

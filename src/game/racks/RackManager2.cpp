@@ -50,7 +50,10 @@ void RackManager2::Update() {
       if (s && s->childCount() > 0) watchedEmpty = false;
     if (watchedEmpty) Unlock(false);
   }
-  if (shuffleBool) {
+  // A shuffle waits while any rack clears: moving a cleared bottle away would leave another
+  // kind in its slot to be removed in its place, and a bottle moved into a rack about to
+  // close would be shut in. Every rack of the shuffle waits alike, so they still go in order.
+  if (shuffleBool && !AnyClearing()) {
     ShuffleItemsInRacks();
     shuffleBool = false;
   }
@@ -73,6 +76,7 @@ Routine RackManager2::delaytime(Ref<GameObject> slot) {
   co_await Wait(0.1);
   SetEnabled(false);
   SetTriggerOn(gameObject(), false);
+  _clearing = false;
 }
 
 void RackManager2::ShuffleItemsInRacks() {

@@ -1,10 +1,15 @@
 #include "game/racks/WinPopUp.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/progress/GlobalValues.h"
 #include "game/racks/PrefabStars.h"
 
 namespace game {
@@ -18,17 +23,40 @@ void WinPopUp::Reflect(TypeBuilder<WinPopUp>& t) {
       .Field("innerbar", &WinPopUp::innerbar)
       .Field("Popup", &WinPopUp::Popup)
       .Field("shinepic", &WinPopUp::shinepic);
+  t.Computed("starsOwed", [](const WinPopUp& w) { return engine::Json(w.starsOwed()); });
   t.Op0("delaytime", [](WinPopUp& w) { w.StartCoroutine(w.delaytime()); });
+}
+
+void WinPopUp::Awake() {
+  _owed = std::make_shared<int>(kStars);
+  _firstRunOwed = true;
 }
 
 void WinPopUp::Start() { StartCoroutine(delaytime()); }
 
+void WinPopUp::OnDestroy() {
+  if (!_owed || *_owed <= 0) return;
+  int total = GlobalValues::TotalStars() + *_owed;
+  GlobalValues::SetTotalStars(total);
+  Prefs::Save();
+  *_owed = 0;
+  // The counter the stars were flying to shows the total, should it outlast the popup.
+  GameObject* counter = Target ? Target->parent() : nullptr;
+  GameObject* label = counter ? counter->GetChild(1) : nullptr;
+  if (auto* text = label ? label->GetComponent<Text>() : nullptr) text->text = std::to_string(total);
+}
+
 Routine WinPopUp::delaytime() {
-  for (int i = 0; i < 10; ++i) {
+  if (!_owed) _owed = std::make_shared<int>(0);
+  if (!std::exchange(_firstRunOwed, false)) *_owed += kStars;
+  for (int i = 0; i < kStars; ++i) {
     if (prefab && parent) {
       // Made under its parent at once, so its own canvas never lays itself out at the root.
       GameObject* star = Instantiate(prefab.get(), parent->transform().position(), parent.get());
-      if (auto* ps = star->GetComponent<PrefabStars>()) ps->target = Target;
+      if (auto* ps = star->GetComponent<PrefabStars>()) {
+        ps->target = Target;
+        ps->owed = _owed;
+      }
       star->SetParent(parent.get(), true);
       star->transform().SetLocalScale({1.2f, 1.2f, 1.2f});
       star->SetActive(true);

@@ -1,18 +1,17 @@
 #include "platform/script/Runner.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <unordered_set>
 
 #include "engine/Analytics.h"
+#include "engine/DataFiles.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Web.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/FrontEnd.h"
@@ -21,42 +20,22 @@ namespace platform::script {
 
 using engine::Vec2;
 
-bool ReadLineFromFd(int fd, std::string& buffer, std::string& line, int stopFd) {
-  for (;;) {
-    auto nl = buffer.find('\n');
-    if (nl != std::string::npos) {
-      line.assign(buffer, 0, nl);
-      buffer.erase(0, nl + 1);
-      return true;
-    }
-    pollfd p[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    if (::poll(p, stopFd >= 0 ? 2 : 1, -1) < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (stopFd >= 0 && p[1].revents) return false;
-    char chunk[4096];
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n > 0) {
-      buffer.append(chunk, size_t(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    // The end: a last line without its newline still counts.
-    if (n == 0 && !buffer.empty()) {
-      line = std::move(buffer);
-      buffer.clear();
-      return true;
-    }
-    return false;
-  }
-}
-
 int64_t StepsFor(double seconds, double dt) {
   if (seconds <= 0 || dt <= 0) return 0;
   // The small slack keeps 0.5 s at 1/60 from becoming 31 steps through rounding.
-  return int64_t(std::ceil(seconds / dt - 1e-6));
+  double steps = std::ceil(seconds / dt - 1e-6);
+  // 2^63 is exact in a double; anything from it on has no int64_t.
+  return steps < 9223372036854775808.0 ? int64_t(steps) : -1;
 }
+
+namespace {
+std::string TooManySteps(const char* verb, double seconds, double dt) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s: %g seconds at a step of %g seconds are more steps than can be counted", verb,
+                seconds, dt);
+  return text;
+}
+}  // namespace
 
 Runner::Runner(engine::World& world, FrontEnd& frontEnd, std::ostream& out, double dt)
     : _world(world), _frontEnd(frontEnd), _out(out), _dt(dt) {}
@@ -67,6 +46,9 @@ void Runner::Step() {
     _stop = true;
     return;
   }
+  // The game's own files are read off the main thread; waiting for them here makes each one
+  // arrive in the step after it was asked for, so runs repeat whatever the machine's load.
+  engine::Web::SettleLocalReads();
   _world.Step(float(_dt));
   _frontEnd.Present(_world);
 }
@@ -105,9 +87,15 @@ bool Runner::Execute(const Command& c, std::string& err) {
   using engine::Input;
   using engine::Time;
   switch (c.verb) {
-    case Verb::Wait:
-      Steps(StepsFor(c.seconds, _dt));
+    case Verb::Wait: {
+      int64_t n = StepsFor(c.seconds, _dt);
+      if (n < 0) {
+        err = TooManySteps("wait", c.seconds, _dt);
+        return false;
+      }
+      Steps(n);
       return true;
+    }
     case Verb::Frames:
       Steps(c.frames);
       return true;
@@ -127,9 +115,14 @@ bool Runner::Execute(const Command& c, std::string& err) {
       Tap(c.from);
       return true;
     case Verb::Drag: {
+      int64_t n = StepsFor(c.seconds, _dt);
+      if (n < 0) {
+        err = TooManySteps("drag", c.seconds, _dt);
+        return false;
+      }
+      n = std::max<int64_t>(1, n);
       Input::Queue(Input::Kind::Press, c.from);
       Step();
-      int64_t n = std::max<int64_t>(1, StepsFor(c.seconds, _dt));
       for (int64_t i = 1; i <= n && !_stop; ++i) {
         Input::Queue(Input::Kind::Move, engine::Lerp(c.from, c.to, float(double(i) / double(n))));
         Step();
@@ -223,7 +216,7 @@ bool Runner::Execute(const Command& c, std::string& err) {
       return true;
     case Verb::Time:
       Emit({{"time", Time::time}, {"unscaledTime", Time::unscaledTime}, {"frame", Time::frameCount},
-            {"timeScale", Time::timeScale}});
+            {"timeScale", Time::timeScale}, {"suspended", _world.suspended()}});
       return true;
     case Verb::Prefs: {
       OrderedJson p = OrderedJson(engine::Prefs::Entries());
@@ -271,16 +264,28 @@ bool Runner::ExecuteLine(const std::string& text, int line, std::string& err) {
 }
 
 int Runner::Run(std::istream& in, std::ostream& errOut) {
-  return Run([&in](std::string& text) { return bool(std::getline(in, text)); }, errOut);
+  return Run(
+      [&in](std::string& text) {
+        if (!std::getline(in, text)) return Next::End;
+        return text.size() > kMaxScriptLine ? Next::TooLong : Next::Line;
+      },
+      errOut);
 }
 
-int Runner::Run(const std::function<bool(std::string&)>& nextLine, std::ostream& errOut) {
+int Runner::Run(const std::function<Next(std::string&)>& nextLine, std::ostream& errOut) {
   std::string text, err;
-  for (int line = 1; !_stop && nextLine(text); ++line) {
+  for (int line = 1; !_stop; ++line) {
+    Next next = nextLine(text);
+    if (next == Next::End) break;
+    if (next == Next::TooLong) {
+      errOut << ScriptError(line, "line longer than " + engine::ByteSize(kMaxScriptLine)) << '\n';
+      errOut.flush();
+      return 2;
+    }
     // Editors that save with a byte-order mark put it before the first command.
     if (line == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (!ExecuteLine(text, line, err)) {
-      errOut << err << '\n';
+      errOut << engine::Log::Printable(err) << '\n';  // the line quotes the script
       errOut.flush();
       return 2;
     }

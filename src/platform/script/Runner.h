@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/script/Dump.h"
+#include "platform/script/LineReader.h"
 #include "platform/script/Script.h"
 
 namespace engine {
@@ -27,10 +28,12 @@ class Runner {
   // operation, field, scene; a value that does not fit; a file that cannot be written).
   bool Execute(const Command& c, std::string& err);
   // Reads, parses and runs lines until the input ends, `quit`, or the game or the platform
-  // asks to stop. Returns 0, or 2 after writing "script line N: ..." to errOut.
+  // asks to stop. Returns 0, or 2 after writing "script line N: ..." to errOut (also for a
+  // line longer than kMaxScriptLine).
   int Run(std::istream& in, std::ostream& errOut);
-  // The same over any source of lines; nextLine returns false at the end of the input.
-  int Run(const std::function<bool(std::string&)>& nextLine, std::ostream& errOut);
+  // The same over any source of lines.
+  using Next = LineStatus;
+  int Run(const std::function<Next(std::string&)>& nextLine, std::ostream& errOut);
   // Runs one line of text (the demo's moves); false with err set like Run's message.
   bool ExecuteLine(const std::string& text, int line, std::string& err);
 
@@ -54,11 +57,8 @@ class Runner {
   bool _stop = false;
 };
 
-// Reads lines from a file descriptor as they arrive (a pipe, a terminal). Returns false at
-// the end of the input, on a read error, or once stopFd (when not -1) becomes readable.
-bool ReadLineFromFd(int fd, std::string& buffer, std::string& line, int stopFd);
-
-// How many fixed steps cover `seconds`: at least that long, never a step more.
+// How many fixed steps cover `seconds`: at least that long, never a step more; -1 when that
+// is more steps than a 64-bit count holds.
 int64_t StepsFor(double seconds, double dt);
 
 }  // namespace platform::script

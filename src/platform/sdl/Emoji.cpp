@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -30,11 +29,9 @@ std::string Trim(const std::string& s) {
 std::string DefaultGoodsTable() { return engine::DataFile("goods-emoji.tsv"); }
 
 bool ReadGoodsTable(const std::string& path, std::vector<EmojiGood>& out, std::string& err) {
-  std::ifstream in(path);
-  if (!in) {
-    err = path + ": cannot be read";
-    return false;
-  }
+  std::string text;
+  if (!engine::ReadDataFile(path, text, err, 1u << 20)) return false;
+  std::istringstream in(text);
   std::vector<EmojiGood> goods;
   std::set<std::string> names;
   std::string line;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/Log.h"
 
@@ -133,6 +134,7 @@ void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd
     const engine::Color& cc = list.clearColor;
     SDL_SetRenderDrawColor(_r, To8(cc.r), To8(cc.g), To8(cc.b), To8(cc.a));
     SDL_RenderClear(_r);
+    if (_record) _record->push_back({.kind = SdlCall::Kind::Clear, .color = {To8(cc.r), To8(cc.g), To8(cc.b), To8(cc.a)}, .vertices = {}, .indices = {}});
   }
   // Untextured triangles blend with the draw blend mode, which starts as "none".
   SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
@@ -270,8 +272,22 @@ void Renderer::Flush(const engine::DrawList& list) {
   _batch.clear();
 }
 
+void Renderer::RecordGeometry(SDL_Texture* tex, const SDL_Vertex* verts, const int* idx, int count) {
+  SdlCall call;
+  call.kind = SdlCall::Kind::Geometry;
+  call.texture = tex;
+  std::unordered_map<int, int> renumbered;
+  for (int i = 0; i < count; ++i) {
+    auto [it, fresh] = renumbered.try_emplace(idx[i], int(call.vertices.size()));
+    if (fresh) call.vertices.push_back(verts[idx[i]]);
+    call.indices.push_back(it->second);
+  }
+  _record->push_back(std::move(call));
+}
+
 void Renderer::Geometry(const int* idx, int count) {
   if (count <= 0) return;
+  if (_record) RecordGeometry(_batchTex, _verts.data(), idx, count);
   if (SDL_RenderGeometry(_r, _batchTex, _verts.data(), int(_verts.size()), idx, count) != 0) {
     static bool said = false;  // a bad list repeats every frame; one line is enough
     if (!said) engine::Log::Error(std::string("render: geometry rejected: ") + SDL_GetError());
@@ -308,6 +324,7 @@ void Renderer::FlushSoftware(const int* idx, int count) {
          (col.r & col.g & col.b & col.a) != 255)) {
       if (SDL_Texture* ready = _copies.Get(*_batchSource, _batchSerial, src, int(dst.w), int(dst.h), col, flip)) {
         SDL_RenderCopyF(_r, ready, nullptr, &dst);
+        if (_record) _record->push_back({.kind = SdlCall::Kind::Copy, .texture = ready, .dst = dst, .vertices = {}, .indices = {}});
         ++_stats.sdlCalls;
         continue;
       }
@@ -316,13 +333,18 @@ void Renderer::FlushSoftware(const int* idx, int count) {
       SDL_SetTextureColorMod(_batchTex, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(_batchTex, col.a);
       SDL_RenderCopyExF(_r, _batchTex, &src, &dst, 0, nullptr, flip);
+      if (_record)
+        _record->push_back(
+            {.kind = SdlCall::Kind::CopyEx, .texture = _batchTex, .src = src, .dst = dst, .flip = flip, .color = col, .vertices = {}, .indices = {}});
     } else if (SDL_Texture* ready = _unitScale && dst.w * dst.h >= kCachedFillArea
                                         ? _copies.GetSolid(int(dst.w), int(dst.h), col)
                                         : nullptr) {
       SDL_RenderCopyF(_r, ready, nullptr, &dst);
+      if (_record) _record->push_back({.kind = SdlCall::Kind::Copy, .texture = ready, .dst = dst, .vertices = {}, .indices = {}});
     } else {
       SDL_SetRenderDrawColor(_r, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(_r, &dst);
+      if (_record) _record->push_back({.kind = SdlCall::Kind::Fill, .dst = dst, .color = col, .vertices = {}, .indices = {}});
     }
     ++_stats.sdlCalls;
   }
@@ -405,6 +427,7 @@ void Renderer::DrawText(const engine::DrawCmd& cmd) {
   SDL_Vertex v[4] = {{c[0], col, {0, 0}}, {c[1], col, {1, 0}}, {c[2], col, {1, 1}}, {c[3], col, {0, 1}}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_r, label->texture, v, 4, idx, 6);
+  if (_record) RecordGeometry(label->texture, v, idx, 6);
   ++_stats.sdlCalls;
   ++_stats.labelsDrawn;
 }

@@ -47,6 +47,21 @@ class Renderer {
   // Drops every upload of this renderer (the engine textures upload again on next use).
   void ForgetTextures();
 
+  // One drawing call this renderer made to SDL, kept for the benchmarks: their bare loop
+  // sends a frame's calls again, with nothing of the engine in between.
+  struct SdlCall {
+    enum class Kind { Clear, Copy, CopyEx, Fill, Geometry } kind = Kind::Clear;
+    SDL_Texture* texture = nullptr;  // Copy, CopyEx, Geometry (may be null: untextured)
+    SDL_Rect src{};                  // CopyEx
+    SDL_FRect dst{};                 // Copy, CopyEx, Fill
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};               // Clear, Fill; CopyEx's colour and alpha modulation
+    std::vector<SDL_Vertex> vertices;  // Geometry: the vertices its indices use, renumbered
+    std::vector<int> indices;
+  };
+  // While set, Draw appends every drawing call it makes to SDL here (off by default).
+  void RecordCallsInto(std::vector<SdlCall>* calls) { _record = calls; }
+
  private:
   struct Backend;
   static void ReleaseBackend(void* p);
@@ -59,6 +74,7 @@ class Renderer {
   bool CopyableQuad(const int* q, int tw, int th, SDL_FRect& dst, SDL_Rect& src, SDL_RendererFlip& flip,
                     SDL_Color& col) const;
   void DrawText(const engine::DrawCmd& cmd);
+  void RecordGeometry(SDL_Texture* tex, const SDL_Vertex* verts, const int* idx, int count);
 
   SDL_Renderer* _r;
   FontRegistry _fonts;
@@ -77,6 +93,7 @@ class Renderer {
   uint64_t _batchSerial = 0;
   bool _unitScale = true;  // output pixels are list pixels (no renderer scale)
   int _batchFirst = -1, _batchCount = 0;  // a run of the list's own indices, while contiguous
+  std::vector<SdlCall>* _record = nullptr;
 };
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/sdl/Screenshot.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -12,7 +16,24 @@ namespace platform {
 
 bool SavePNG(SDL_Surface* surface, const std::string& path) {
   if (!surface) return false;
-  if (IMG_SavePNG(surface, path.c_str()) != 0) {
+  // Opened here rather than by name in SDL_image, so that a link in the picture's place (the
+  // demo writes into the data folder) is refused instead of followed.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    engine::Log::Error("screenshot: cannot write " + path + ": " +
+                       (errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno)));
+    return false;
+  }
+  FILE* f = ::fdopen(fd, "wb");
+  SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+  if (!rw) {
+    if (f) std::fclose(f);
+    else ::close(fd);
+    engine::Log::Error("screenshot: cannot write " + path + ": " + SDL_GetError());
+    return false;
+  }
+  // The stream (and with it the file) is closed either way.
+  if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
     engine::Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
     return false;
   }

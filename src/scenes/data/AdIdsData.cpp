@@ -1,10 +1,9 @@
 #include "scenes/data/AdIdsData.h"
 
 #include "engine/DataFiles.h"
+#include "scenes/data/JsonFields.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace scenes {
 using nlohmann::json;
@@ -31,9 +30,9 @@ bool Record(const json& j, const char* key, const std::string& file, game::ZephA
 bool Position(const json& j, const char* key, const std::string& file, game::AdsHandler::AdPosition& out,
               std::string& error) {
   if (!j.contains(key)) return true;
-  if (!j[key].is_number_integer() || j[key].get<int>() < 0 || j[key].get<int>() > 6)
-    return Fail(error, file, key, "expected a screen position from 0 to 6");
-  out = game::AdsHandler::AdPosition(j[key].get<int>());
+  long long v = 0;
+  if (!fields::WholeIn(j[key], 0, 6, v)) return Fail(error, file, key, "expected a screen position from 0 to 6");
+  out = game::AdsHandler::AdPosition(int(v));
   return true;
 }
 bool Flag(const json& j, const char* key, const std::string& file, bool& out, std::string& error) {
@@ -68,14 +67,9 @@ bool ParseAdIds(const std::string& text, const std::string& file, AdIdsData& out
 }
 
 bool LoadAdIds(const std::string& path, AdIdsData& out, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
-    error = path + ": cannot open";
-    return false;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParseAdIds(ss.str(), path, out, error);
+  std::string text;
+  if (!engine::ReadDataFile(path, text, error)) return false;
+  return ParseAdIds(text, path, out, error);
 }
 
 std::string AdIdsPath() { return engine::DataFile("ad-ids.json"); }

@@ -1,11 +1,11 @@
 #include "scenes/data/BoardData.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/DataFiles.h"
 
 #include "scenes/data/JsonFields.h"
 #include <set>
-#include <sstream>
 
 namespace scenes {
 using game::LevelType;
@@ -131,14 +131,9 @@ std::optional<GameplayData> ParseGameplayData(const std::string& text, const std
 }
 
 std::optional<GameplayData> LoadGameplayData(const std::string& path, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParseGameplayData(ss.str(), path, error);
+  std::string text;
+  if (!engine::ReadDataFile(path, text, error)) return std::nullopt;
+  return ParseGameplayData(text, path, error);
 }
 
 }  // namespace scenes

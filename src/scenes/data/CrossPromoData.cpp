@@ -1,9 +1,9 @@
 #include "scenes/data/CrossPromoData.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/DataFiles.h"
 #include <set>
-#include <sstream>
 
 namespace scenes {
 using Json = nlohmann::json;
@@ -58,6 +58,9 @@ std::optional<CrossPromoData> ParseCrossPromoData(const std::string& text, const
     if (!root.contains("entries")) throw Bad{"entries: missing"};
     const Json& list = root["entries"];
     if (!list.is_array()) throw Bad{"entries: must be a list"};
+    if (list.size() > kMaxCrossPromoEntries)
+      throw Bad{"entries: " + std::to_string(list.size()) + " entries, at most " + std::to_string(kMaxCrossPromoEntries) +
+                " (one tile each on the menu)"};
     for (size_t i = 0; i < list.size(); ++i) {
       std::string at = "entries[" + std::to_string(i) + "].";
       const Json& e = list[i];
@@ -80,14 +83,9 @@ std::optional<CrossPromoData> ParseCrossPromoData(const std::string& text, const
 }
 
 std::optional<CrossPromoData> LoadCrossPromoData(const std::string& path, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParseCrossPromoData(ss.str(), path, error);
+  std::string text;
+  if (!engine::ReadDataFile(path, text, error)) return std::nullopt;
+  return ParseCrossPromoData(text, path, error);
 }
 
 }  // namespace scenes

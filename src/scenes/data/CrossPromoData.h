@@ -19,6 +19,9 @@ struct CrossPromoData {
   std::string bannerAdLink;
 };
 
+// The menu's promotion strip shows one tile per entry; past this many they are too small to read.
+constexpr size_t kMaxCrossPromoEntries = 8;
+
 // On failure returns nothing and sets `error` to one line naming the file, the field and
 // what is wrong.
 std::optional<CrossPromoData> LoadCrossPromoData(const std::string& path, std::string& error);

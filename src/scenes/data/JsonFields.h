@@ -16,11 +16,27 @@ inline const Json& Need(const Json& o, const char* key, const std::string& at) {
   if (!o.is_object() || !o.contains(key)) throw BadField{at + key + ": missing"};
   return o.at(key);
 }
+// Whether v is a whole number from lo to hi, read without wrapping: the parser keeps numbers
+// past the signed 64-bit range as unsigned, and narrowing either kind would make a huge number
+// look small.
+inline bool WholeIn(const Json& v, long long lo, long long hi, long long& out) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned()) {
+    unsigned long long u = v.get<unsigned long long>();
+    if (hi < 0 || u > static_cast<unsigned long long>(hi) || static_cast<long long>(u) < lo) return false;
+    out = static_cast<long long>(u);
+    return true;
+  }
+  long long x = v.get<long long>();
+  if (x < lo || x > hi) return false;
+  out = x;
+  return true;
+}
 inline int Int(const Json& v, const std::string& field, int lo, int hi) {
   if (!v.is_number_integer()) throw BadField{field + ": must be a whole number"};
-  long long x = v.get<long long>();
-  if (x < lo || x > hi)
-    throw BadField{field + ": " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+  long long x = 0;
+  if (!WholeIn(v, lo, hi, x))
+    throw BadField{field + ": " + v.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
   return int(x);
 }
 inline float Num(const Json& v, const std::string& field, float lo, float hi) {

@@ -1,15 +1,14 @@
 #include "scenes/data/RackData.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "scenes/data/JsonFields.h"
 #include <set>
-#include <sstream>
 
+#include "engine/DataFiles.h"
 #include "scenes/GameData.h"
 #include "scenes/art/ArtKit.h"
 
@@ -41,17 +40,28 @@ std::string Kind(const Json& v, const std::string& field, bool allowEmpty) {
   return full;
 }
 
+// "RackLevel" and the level's number in plain digits ("RackLevel7"); the name is also the
+// scene's, so "RackLevel 7", "RackLevel+7" and "RackLevel07" would be scenes of their own.
+int LevelNumber(const Json& l, const std::string& at, std::string& name) {
+  name = Text(Need(l, "name", at), at + "name");
+  const std::string digits = name.rfind("RackLevel", 0) == 0 ? name.substr(9) : std::string();
+  bool ok = !digits.empty() && digits.size() <= 4 && digits[0] != '0' &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!ok) throw BadField{at + "name: \"" + name + "\" must be RackLevel followed by its number (1 to 9999, no leading zero)"};
+  return std::stoi(digits);
+}
+
+// The levels screen shows them all on one page.
+constexpr size_t kMaxRackLevels = 48;
+void CheckLevelCount(const Json& levels) {
+  if (!levels.is_array() || levels.empty()) throw BadField{"levels: must be a non-empty list"};
+  if (levels.size() > kMaxRackLevels)
+    throw BadField{"levels: " + std::to_string(levels.size()) + " levels, at most " + std::to_string(kMaxRackLevels)};
+}
+
 RackLevel ParseLevel(const Json& l, const std::string& at) {
   RackLevel lv;
-  lv.name = Text(Need(l, "name", at), at + "name");
-  if (lv.name.rfind("RackLevel", 0) != 0) throw BadField{at + "name: must be RackLevel followed by its number"};
-  try {
-    size_t used = 0;
-    lv.number = std::stoi(lv.name.substr(9), &used);
-    if (used != lv.name.size() - 9 || lv.number < 1) throw BadField{};
-  } catch (...) {
-    throw BadField{at + "name: must be RackLevel followed by its number"};
-  }
+  lv.number = LevelNumber(l, at, lv.name);
   const Json& t = Need(l, "time", at);
   if (!t.is_number() || t.get<double>() < 10 || t.get<double>() > 600) throw BadField{at + "time: must be 10 to 600 seconds"};
   lv.time = t.get<float>();
@@ -158,7 +168,7 @@ std::optional<std::vector<RackLevel>> ParseRackLevels(const std::string& text, c
       throw BadField{std::string("not valid JSON (") + e.what() + ")"};
     }
     const Json& levels = Need(root, "levels", "");
-    if (!levels.is_array() || levels.empty()) throw BadField{"levels: must be a non-empty list"};
+    CheckLevelCount(levels);
     std::vector<RackLevel> out;
     std::set<std::string> names;
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -178,30 +188,23 @@ std::optional<std::vector<RackLevel>> ParseRackLevels(const std::string& text, c
 }
 
 std::optional<std::vector<RackLevel>> LoadRackLevels(const std::string& path, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParseRackLevels(ss.str(), path, error);
+  std::string text;
+  if (!engine::ReadDataFile(path, text, error)) return std::nullopt;
+  return ParseRackLevels(text, path, error);
 }
 
 std::vector<std::string> RackLevelNames(const std::string& path, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot be read";
-    return {};
-  }
+  std::string text;
+  if (!engine::ReadDataFile(path, text, error)) return {};
   std::vector<std::string> names;
   try {
-    Json root = Json::parse(f);
+    Json root = Json::parse(text);
     const Json& levels = Need(root, "levels", "");
-    if (!levels.is_array()) throw BadField{"levels: must be a non-empty list"};
+    CheckLevelCount(levels);
     for (size_t i = 0; i < levels.size(); ++i) {
-      std::string at = "levels[" + std::to_string(i) + "].";
-      names.push_back(Text(Need(levels[i], "name", at), at + "name"));
+      std::string name;
+      LevelNumber(levels[i], "levels[" + std::to_string(i) + "].", name);
+      names.push_back(name);
     }
   } catch (const BadField& b) {
     error = path + ": " + b.what;

@@ -1,7 +1,5 @@
 #include "services/ads/AdsSimConfig.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/App.h"
 #include "engine/DataFiles.h"
@@ -172,12 +170,9 @@ bool AdsSimConfig::Parse(const json& j, AdsSimConfig& c, std::string& err) {
 }
 
 bool AdsSimConfig::Load(const std::string& path, AdsSimConfig& out, std::string& err) {
-  std::ifstream f(path);
-  if (!f) {
-    err = path + ": cannot open";
-    return false;
-  }
-  json j = json::parse(f, nullptr, false);
+  std::string text;
+  if (!engine::ReadDataFile(path, text, err)) return false;
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     err = path + ": not valid JSON";
     return false;

@@ -162,6 +162,7 @@ struct SimAdNetworks::Core : std::enable_shared_from_this<SimAdNetworks::Core> {
   uint64_t mainSeq = 0;
   engine::Ref<GameObject> canvas;
   std::function<void(bool early)> closeShown;  // ends the overlay that is up
+  std::function<void(double dt)> tickShown;     // counts it down, in real time
   std::function<void(bool consent)> chooseConsent;
   engine::Ref<GameObject> shownOverlay;
   std::vector<std::weak_ptr<class SimBanner>> banners;
@@ -178,6 +179,8 @@ struct SimAdNetworks::Core : std::enable_shared_from_this<SimAdNetworks::Core> {
   int consentStatus = 1;
   int consentShows = 0;
 
+  // One full-screen ad at a time, as on a phone: a show asked for while one is up fails.
+  bool FullScreenUp() const { return bool(closeShown); }
   void Record(const std::string& line) {
     std::lock_guard lock(logMu);
     log.push_back(line);
@@ -215,6 +218,11 @@ class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullSc
     core->Record("show " + this->_unit);
     if (!CanShowAd()) {
       core->worker.Post(0, [self] { self->OnAdFullScreenContentFailed.Raise(AdError{1, "The ad is no longer available."}); });
+      return;
+    }
+    if (core->FullScreenUp()) {  // refused, not used up: it can still be shown later
+      core->Record("refused " + this->_unit);
+      core->worker.Post(0, [self] { self->OnAdFullScreenContentFailed.Raise(AdError{3, "Another full-screen ad is showing."}); });
       return;
     }
     const AdUnitSim& u = core->cfg.Unit(this->_unit);
@@ -477,6 +485,13 @@ class SimSecondary : public SecondaryAdNetwork {
     if (!c) return;
     c->Record("secondary.show " + placement);
     std::weak_ptr<SimAdNetworks::Core> weak = _core;
+    if (c->FullScreenUp()) {
+      c->Record("secondary.refused " + placement);
+      c->OnMain(0, [l, placement] {
+        if (l) l->OnShowFailure(placement, ShowError::AlreadyShowing, "Another ad is showing.");
+      });
+      return;
+    }
     if (c->secondaryLoaded[placement] <= 0) {
       c->OnMain(0, [l, placement] {
         if (l) l->OnShowFailure(placement, ShowError::NotReady, "No ad is ready for this placement.");
@@ -523,8 +538,9 @@ class SimAdOverlay : public engine::Component {
   std::function<void()> onCountdownDone;
   std::function<void(bool early)> onEnd;
 
-  void Update() override {
-    double dt = engine::Time::unscaledDeltaTime;
+  // Run by the networks' system, which keeps going while the app it covers is suspended.
+  void Tick(double dt) {
+    if (done) return;
     elapsed += dt;
     remaining = std::max(0.0, remaining - dt);
     if (countdown) countdown->text = remaining > 0 ? std::to_string(int(std::ceil(remaining - 1e-9))) : "×";
@@ -613,7 +629,11 @@ void SimAdNetworks::Core::ShowOverlay(const std::string& title, const std::strin
   auto prevEnd = std::move(end);
   std::weak_ptr<Core> weak = shared_from_this();
   ov->onEnd = [weak, prevEnd](bool early) {
-    if (auto c = weak.lock()) c->closeShown = nullptr;
+    if (auto c = weak.lock()) {
+      c->closeShown = nullptr;
+      c->tickShown = nullptr;
+      c->world->SetSuspended(false);
+    }
     if (prevEnd) prevEnd(early);
   };
   GameObject* card = Block(o, "Card", {900, 1300}, {0.5f, 0.5f}, kCard)->gameObject();
@@ -633,6 +653,11 @@ void SimAdNetworks::Core::ShowOverlay(const std::string& title, const std::strin
   closeShown = [ref](bool) {
     if (ref) ref->End();
   };
+  tickShown = [ref](double dt) {
+    if (ref) ref->Tick(dt);
+  };
+  // The ad's own screen covers the app, and the phone's system suspends the app under it.
+  world->SetSuspended(true);
 }
 
 void SimAdNetworks::Core::ShowConsentDialog(std::function<void(bool)> choose) {
@@ -712,6 +737,7 @@ int SimAdNetworks::CountRequests(const std::string& line) const {
   return int(std::count(r.begin(), r.end(), line));
 }
 bool SimAdNetworks::showing() const { return bool(_core->closeShown) || bool(_core->chooseConsent); }
+bool SimAdNetworks::adShowing() const { return _core->FullScreenUp(); }
 void SimAdNetworks::PressClose() {
   if (auto f = _core->closeShown) f(true);
 }
@@ -733,6 +759,13 @@ void SimAdNetworks::InputPhase() {
     c.mainTasks.erase(it);
     fn();
   }
+  if (c.closeShown && !c.shownOverlay) {
+    // Its screen went without closing (destroyed from outside): the app must not stay covered.
+    c.closeShown = nullptr;
+    c.tickShown = nullptr;
+    c.world->SetSuspended(false);
+  }
+  if (auto tick = c.tickShown) tick(engine::Time::unscaledDeltaTime);
 }
 
 void SimAdNetworks::AfterFrame() {
@@ -745,16 +778,21 @@ void SimAdNetworks::AfterFrame() {
       if (auto b = w.lock()) live.push_back(b);
   }
   for (auto& b : live) {
-    bool show = b->visible && !b->destroyed;
+    // A view without an ad draws nothing, as a real one does: no empty frame, no "loading".
+    bool show = b->visible && b->loaded && !b->destroyed;
     if (!b->strip) {
       if (!show) continue;
       bool big = b->size == AdSize::MediumRectangle;
       Vec2 size = big ? Vec2{760, 633} : Vec2{810, 126};
       auto* img = Block(c.Canvas(), "Banner " + b->unit, size, {0.5f, 0}, Color::RGB8(255, 255, 255, 245));
       b->strip = img->gameObject();
+      // Under whatever full-screen ad or form is up, as a phone draws its banners.
+      b->strip->SetAsFirstSibling();
       GameObject* tag = Block(img->gameObject(), "Tag", {110, 56}, {0, 1}, kTag, {8, -8}, nullptr)->gameObject();
       Words(tag, "Ad", "AD", 34, kInk, {100, 50}, {0, 0});
+      // One line, shrunk to fit: a unit id is long, and a strip is one text line high.
       b->label = Words(img->gameObject(), "Text", "", big ? 52 : 40, kInk, {size.x - 150, size.y - 20}, {40, 0});
+      b->label->wrap = false;
     }
     GameObject* g = b->strip.get();
     g->SetActive(show);
@@ -764,7 +802,7 @@ void SimAdNetworks::AfterFrame() {
     t.anchorMin = t.anchorMax = t.pivot = a;
     // A small margin keeps a strip off the very edge, as phones' safe areas do.
     t.anchoredPosition = {0, a.y == 0 ? 12.f : a.y == 1 ? -12.f : 0.f};
-    if (b->label) b->label->text = b->loaded ? "Test banner · " + b->unit : "Test banner · loading";
+    if (b->label) b->label->text = "Test banner · " + b->unit;
     if (b->loaded && !b->impressed) {
       b->impressed = true;
       const AdUnitSim& u = c.cfg.Unit(b->unit);

@@ -25,7 +25,8 @@ namespace services {
 //
 // A shown full-screen ad is an overlay on a canvas of its own above every scene ("Test ad",
 // the unit, a countdown and a close button); banners are strips at their positions. Headless,
-// shows end by themselves after their simulated length.
+// shows end by themselves after their simulated length. While one is up the world is
+// suspended, as a phone suspends the app under an ad, and every other show fails.
 class SimAdNetworks : public engine::WorldSystem {
  public:
   SimAdNetworks();
@@ -42,10 +43,12 @@ class SimAdNetworks : public engine::WorldSystem {
   std::thread::id workerThread() const;
   // Every request the game made, in order: "interstitial <unit>", "rewarded <unit>",
   // "rewardedInterstitial <unit>", "appOpen <unit>", "banner <unit>", "secondary.load <id>",
-  // "secondary.show <id>", "consent.form" ...
+  // "secondary.show <id>", "consent.form" ...; a show refused because another full-screen ad
+  // is up adds "refused <unit>" or "secondary.refused <id>".
   std::vector<std::string> requests() const;
   int CountRequests(const std::string& line) const;
   bool showing() const;  // a full-screen ad or the consent form is up
+  bool adShowing() const;  // a full-screen ad is up (the app under it is suspended)
   // Ends what is shown as its close button would (early when its countdown still runs).
   void PressClose();
   // The consent form's two choices, as its buttons would.
@@ -53,6 +56,8 @@ class SimAdNetworks : public engine::WorldSystem {
 
   void InputPhase() override;
   void AfterFrame() override;
+  // The networks' own screens run while the app under them is suspended.
+  bool RunsWhileSuspended() const override { return true; }
 
   struct Core;
 

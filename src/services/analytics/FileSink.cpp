@@ -24,9 +24,13 @@ std::string Line(const engine::AnalyticsEvent& e) {
 }  // namespace
 
 AnalyticsFileSink::AnalyticsFileSink(std::string path) : _path(std::move(path)) {
-  _fd = ::open(_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link: the file it points at is someone else's to keep.
+  _fd = ::open(_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (_fd < 0) {
-    Log::Error("Analytics: cannot open " + _path + " (" + std::strerror(errno) + "); events are only captured");
+    if (errno == ELOOP)
+      Log::Error("Analytics: " + _path + " is a symbolic link; the game does not follow it, events are only captured");
+    else
+      Log::Error("Analytics: cannot open " + _path + " (" + std::strerror(errno) + "); events are only captured");
     return;
   }
   DropUnfinishedLine();
@@ -38,6 +42,8 @@ AnalyticsFileSink::~AnalyticsFileSink() {
 
 // A line is one write, but the kernel may still stop a write that spans pages when the process
 // is killed; such a fragment would make the next line unreadable, so it goes before we append.
+// Only a fragment that begins as our lines do is ours to drop: anything else in the file (a
+// line someone else wrote) stays, and the next line starts on a line of its own.
 void AnalyticsFileSink::DropUnfinishedLine() {
   off_t size = ::lseek(_fd, 0, SEEK_END);
   if (size <= 0) return;
@@ -62,6 +68,15 @@ void AnalyticsFileSink::DropUnfinishedLine() {
     }
   }
   if (keep < 0) return;
+  static constexpr char kStart[] = "{\"t\": ";
+  char head[sizeof kStart - 1] = {};
+  const size_t want = size_t(std::min<off_t>(size - keep, off_t(sizeof head)));
+  if (::pread(_fd, head, want, keep) != ssize_t(want) || std::memcmp(head, kStart, want) != 0) {
+    // Not ours; a newline keeps our next line whole and readable.
+    if (::write(_fd, "\n", 1) == 1)
+      Log::Error("Analytics: " + _path + " ends in a line the game did not write; kept it and started a new line");
+    return;
+  }
   if (::ftruncate(_fd, keep) == 0)
     Log::Error("Analytics: dropped an unfinished last line (" + std::to_string(size - keep) + " bytes) from " + _path);
 }

@@ -4,11 +4,12 @@
 #include <SDL_image.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,6 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::string_view kBundle = "bundle://";
+
+std::atomic<size_t> g_livePixels{0};
+// Bundled reads not yet done, for all transports: a step with none to wait for costs nothing.
+std::atomic<int> g_localPending{0};
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -51,15 +56,27 @@ struct JobState {
     body.clear();
     Finish();
   }
-  // Decodes a picture body; a body that is not one leaves the texture empty, logged.
+  // Decodes a picture body; a body that is not one leaves the texture empty, logged. Only a
+  // 2xx answer is a picture: an error page is not decoded.
   void DecodeIfPicture() {
     if (kind != engine::WebRequest::Kind::Texture) return;
     std::string why;
-    texture = DecodePicture(body, url, limits.maxPictureSide, why);
+    if (code < 200 || code > 299) {
+      why = "answered HTTP " + std::to_string(code) + ", not a picture";
+    } else {
+      size_t live = g_livePixels.load();
+      size_t room = live < limits.maxLivePicturePixels ? limits.maxLivePicturePixels - live : 0;
+      texture = DecodePicture(body, url, limits.maxPictureSide, why, std::min(limits.maxPicturePixels, room));
+      if (!texture && room < limits.maxPicturePixels && why.rfind("picture of ", 0) == 0)
+        why = "the pictures in memory already hold " + std::to_string(live) + " of the " +
+              std::to_string(limits.maxLivePicturePixels) + " pixels allowed";
+    }
     if (!texture) {
       error = why;
       engine::Log::Error("web: " + url + ": " + why);
     }
+    // The encoded bytes are of no use once decoded, and the request may be kept a while.
+    std::string().swap(body);
   }
 };
 
@@ -97,15 +114,8 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 void ReadBundled(JobState& job) {
   std::string path = BundlePath(job.bundleRoot, job.url);
   if (path.empty()) return job.Fail("not a file inside the game's data folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return job.Fail("cannot read " + path);
-  std::string body;
-  char buf[16384];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    body.append(buf, size_t(in.gcount()));
-    if (body.size() > job.limits.maxBodyBytes)
-      return job.Fail("body over " + std::to_string(job.limits.maxBodyBytes) + " bytes");
-  }
+  std::string body, why;
+  if (!engine::ReadDataFile(path, body, why, job.limits.maxBodyBytes)) return job.Fail(why);
   job.body = std::move(body);
   job.code = 200;
   job.DecodeIfPicture();
@@ -178,7 +188,7 @@ std::string BundlePath(const std::string& root, std::string_view url) {
 }
 
 std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std::string& name, int maxSide,
-                                               std::string& why) {
+                                               std::string& why, size_t maxPixels) {
   static std::once_flag init;
   std::call_once(init, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -198,6 +208,12 @@ std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std
     why = "picture size missing or over " + std::to_string(maxSide) + " pixels a side";
     return nullptr;
   }
+  if (uint64_t(w) * h > maxPixels) {
+    SDL_RWclose(rw);
+    why = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " is over " + std::to_string(maxPixels) +
+          " pixels";
+    return nullptr;
+  }
   if (png && !PngChunksFit(bytes)) {
     SDL_RWclose(rw);
     why = "broken picture (a chunk runs past the end of the body)";
@@ -214,7 +230,13 @@ std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std
     why = std::string("cannot convert the picture (") + SDL_GetError() + ")";
     return nullptr;
   }
-  auto t = std::make_shared<engine::Texture>();
+  // Counted while alive, so the pictures in memory together stay under their limit.
+  const size_t count = size_t(rgba->w) * size_t(rgba->h);
+  g_livePixels += count;
+  std::shared_ptr<engine::Texture> t(new engine::Texture, [count](engine::Texture* p) {
+    g_livePixels -= count;
+    delete p;
+  });
   t->name = name;
   t->width = rgba->w;
   t->height = rgba->h;
@@ -228,6 +250,8 @@ std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std
   return t;
 }
 
+size_t LivePicturePixels() { return g_livePixels.load(); }
+
 struct CurlWeb::Impl {
   mutable std::mutex mu;
   WebLimits limits;
@@ -236,6 +260,9 @@ struct CurlWeb::Impl {
   bool stop = false;
   CURLM* multi = nullptr;
   std::thread worker;
+
+  // Signalled (under mu) each time a bundled read is done; Settle waits for g_localPending.
+  std::condition_variable localDone;
 
   struct Transfer {
     CURL* easy;
@@ -302,7 +329,20 @@ struct CurlWeb::Impl {
         if (stop) break;
         fresh.swap(queue);
       }
-      for (auto& job : fresh) Begin(job);
+      for (auto& job : fresh) {
+        if (!StartsWithNoCase(job->url, kBundle)) {
+          Begin(job);
+          continue;
+        }
+        // The game's own files, read and decoded here so that a long list of them never
+        // holds up a frame.
+        ReadBundled(*job);
+        if (job->networkError) engine::Log::Error("web: " + job->url + ": " + job->error);
+        std::lock_guard lock(mu);
+        --g_localPending;
+        localDone.notify_all();
+      }
+      fresh.clear();  // the finished ones belong to their requests alone
       int running = 0;
       curl_multi_perform(multi, &running);
       int left = 0;
@@ -355,19 +395,19 @@ std::shared_ptr<engine::WebRequest> CurlWeb::Start(const std::string& url, engin
     job->Fail("unsupported address");
     return handle;
   }
-  if (StartsWithNoCase(url, kBundle)) {
-    // The game's own small files, read at once like any other asset: tiles from them show
-    // in the first frames, and headless runs, which step faster than a worker reads, repeat.
-    ReadBundled(*job);
-    return handle;
-  }
   {
     std::lock_guard lock(_impl->mu);
     _impl->EnsureWorker();
+    if (StartsWithNoCase(url, kBundle)) ++g_localPending;
     _impl->queue.push_back(job);
   }
   curl_multi_wakeup(_impl->multi);
   return handle;
+}
+
+void CurlWeb::SettleLocalReads() {
+  std::unique_lock lock(_impl->mu);
+  _impl->localDone.wait(lock, [&] { return g_localPending.load() == 0 || _impl->stop; });
 }
 
 void CurlWeb::SetLimits(const WebLimits& l) {
@@ -390,6 +430,9 @@ std::string CurlWeb::BundleRoot() const {
 void CurlWeb::Install() {
   engine::Web::SetBackend([](const std::string& url, engine::WebRequest::Kind kind) {
     return CurlWeb::Shared().Start(url, kind);
+  });
+  engine::Web::SetLocalSettler([] {
+    if (g_localPending.load() > 0) CurlWeb::Shared().SettleLocalReads();
   });
 }
 

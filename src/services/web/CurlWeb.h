@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ struct WebLimits {
   size_t maxBodyBytes = 4u << 20;    // a longer body fails the request as a network error
   long maxRedirects = 3;             // followed to http and https addresses only
   int maxPictureSide = 4096;         // pixels; larger pictures are not decoded
+  // A tile is a few hundred pixels across; a small file claiming a huge picture must not
+  // become a huge texture. Per picture, and for all the web's pictures alive at once.
+  size_t maxPicturePixels = 1u << 20;
+  size_t maxLivePicturePixels = 8u << 20;
 };
 
 // The game's web transport: http and https GETs through libcurl, all running side by side
@@ -26,6 +31,9 @@ class CurlWeb {
   ~CurlWeb();
 
   std::shared_ptr<engine::WebRequest> Start(const std::string& url, engine::WebRequest::Kind kind);
+
+  // Waits until the bundled files asked for so far are read (and decoded).
+  void SettleLocalReads();
 
   // Applies to requests started afterwards.
   void SetLimits(const WebLimits& l);
@@ -49,8 +57,11 @@ class CurlWeb {
 std::string BundlePath(const std::string& root, std::string_view url);
 
 // A PNG or JPEG body as RGBA pixels; null with `why` set for anything else, and for
-// pictures with a side over `maxSide`.
+// pictures with a side over `maxSide` or more than `maxPixels` pixels.
 std::shared_ptr<engine::Texture> DecodePicture(std::string_view bytes, const std::string& name, int maxSide,
-                                               std::string& why);
+                                               std::string& why, size_t maxPixels = SIZE_MAX);
+
+// Pixels held by the pictures the web decoded that are still alive.
+size_t LivePicturePixels();
 
 }  // namespace services

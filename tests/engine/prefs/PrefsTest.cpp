@@ -173,6 +173,31 @@ TEST_F(PrefsTest, KeysWithSqlAndPatternCharactersAreStoredLiterally) {
   EXPECT_EQ(Prefs::Entries().size(), keys.size());
 }
 
+// A stored integer wider than 32 bits (the file edited by hand) reads as absent, said once
+// with the file and the key, instead of wrapping: 99999999999 used to read as 1215752191.
+TEST_F(PrefsTest, AStoredIntegerPastThirtyTwoBitsReadsAsAbsentNotWrapped) {
+  ASSERT_TRUE(Prefs::Open(path));
+  for (const char* key : {"big", "small", "edge", "fine"}) Prefs::SetInt(key, 1);
+  Prefs::Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* sql =
+      "UPDATE prefs SET value = 99999999999 WHERE key = 'big';"
+      "UPDATE prefs SET value = -2147483649 WHERE key = 'small';"
+      "UPDATE prefs SET value = 2147483647 WHERE key = 'edge';";
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  Log::ClearCapture();
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::GetInt("big", -5), -5);
+  EXPECT_FALSE(Prefs::HasKey("big"));
+  EXPECT_EQ(Prefs::GetInt("small", -5), -5);
+  EXPECT_EQ(Prefs::GetInt("edge", -5), 2147483647);
+  EXPECT_EQ(Prefs::GetInt("fine", -5), 1);
+  EXPECT_TRUE(Logged("big: 99999999999 is outside the 32-bit range", path));
+  EXPECT_TRUE(Logged("small: -2147483649 is outside the 32-bit range", path));
+}
+
 TEST_F(PrefsTest, EntriesKeepTheStoredTypes) {
   Prefs::SetInt("i", 2);
   Prefs::SetFloat("f", 2);
@@ -279,8 +304,33 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
       WriteFile(p, ReadFile(std::string(SHELFPOP_SOURCE_DIR) + "/tests/fuzz/corpus/prefs/" + name));
     };
   };
+  // A sound store whose last bytes are gone: SQLite reads the missing end of its last page
+  // as zeros, so the last record's value (or key) changes and the integrity check passes.
+  auto cutShort = [](int bytes) {
+    return [bytes](const std::string& p) {
+      ASSERT_TRUE(Prefs::Open(p));
+      Prefs::SetInt("TotalStars", 4242);
+      Prefs::Close();
+      fs::resize_file(p, fs::file_size(p) - uintmax_t(bytes));
+    };
+  };
+  // A store whose table holds a record this store never writes.
+  auto withRecord = [&](const char* values) {
+    return [&sqlite, values](const std::string& p) {
+      sqlite(p, (std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                             "INSERT INTO prefs VALUES('Level', 0, 3), ") + values + ";").c_str());
+    };
+  };
   const Damage damages[] = {
       {"random bytes", [](const std::string& p) { WriteFile(p, RandomBytes(8192, 7)); }, true},
+      {"cut short by one byte", cutShort(1), false},
+      {"cut short by two bytes", cutShort(2), false},
+      {"cut short by three bytes", cutShort(3), false},
+      {"the fuzzer's seed of a store cut short", seed("cut-short"), false},
+      {"an integer record holding a text", withRecord("('TotalStars', 0, 'many')"), false},
+      {"a text record holding a number", withRecord("('Name', 2, 12)"), false},
+      {"a key that is no text", withRecord("(x'00ff', 2, 'a')"), false},
+      {"a type that is no number", withRecord("('Name', 'text', 'a')"), false},
       {"truncated store",
        [](const std::string& p) {
          ASSERT_TRUE(Prefs::Open(p));
@@ -340,6 +390,94 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(BrokenCopies().size(), 1u);
     Prefs::Close();
     dir.path.swap(here.path);
+  }
+}
+
+// A link in the store's place points at a file that is not the game's to write: it is not
+// followed (nor created, nor moved aside), and the run keeps its settings in memory. A linked
+// folder on the way to the store is the player's choice and works as usual.
+TEST_F(PrefsTest, AStoreInALinksPlaceIsNeitherFollowedNorMoved) {
+  testsupport::TempDir elsewhere;
+  const std::string target = elsewhere / "target.sqlite3";
+  ASSERT_TRUE(Prefs::Open(target));
+  Prefs::SetInt("coins", 5);
+  Prefs::Close();
+  const std::string before = ReadFile(target);
+  for (const std::string& to : {target, elsewhere / "missing.sqlite3"}) {
+    SCOPED_TRACE(to);
+    fs::remove(path);
+    fs::create_symlink(to, path);
+    Log::ClearCapture();
+    EXPECT_FALSE(Prefs::Open(path));
+    EXPECT_TRUE(Logged(path + " is a symbolic link", "in memory"));
+    Prefs::SetInt("coins", 99);
+    EXPECT_EQ(Prefs::GetInt("coins"), 99);
+    Prefs::Close();
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), to);
+    EXPECT_TRUE(BrokenCopies().empty());
+  }
+  EXPECT_EQ(ReadFile(target), before) << "the linked file was written";
+  EXPECT_FALSE(fs::exists(elsewhere / "missing.sqlite3")) << "a file was created where the link points";
+  EXPECT_FALSE(fs::exists(target + "-wal"));
+
+  fs::remove(path);
+  const std::string linkedFolder = elsewhere / "linked";
+  fs::create_directory_symlink(dir.path, linkedFolder);
+  ASSERT_TRUE(Prefs::Open(linkedFolder + "/" + Prefs::kFileName));
+  Prefs::SetInt("coins", 7);
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::GetInt("coins"), 7);
+}
+
+// What the damage checks must let through: files this store (or a later build of it) could
+// have left, however unusual.
+TEST_F(PrefsTest, SoundStoresStayInPlace) {
+  auto sqlite = [](const std::string& p, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  const std::string table = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    nlohmann::json expected;
+  } cases[] = {
+      {"an empty file", [](const std::string& p) { WriteFile(p, ""); }, nlohmann::json::object()},
+      {"64 KiB pages", [&](const std::string& p) { sqlite(p, "PRAGMA page_size=65536;" + table + "INSERT INTO prefs VALUES('Level', 0, 4);"); },
+       {{"Level", 4}}},
+      {"an entry of a type a later build writes",
+       [&](const std::string& p) { sqlite(p, table + "INSERT INTO prefs VALUES('later', 7, x'00'), ('Level', 0, -2147483648);"); },
+       {{"Level", std::numeric_limits<int>::min()}}},
+      {"a NaN, an infinity and an empty text",
+       [](const std::string& p) {
+         ASSERT_TRUE(Prefs::Open(p));
+         Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+         Prefs::SetFloat("inf", std::numeric_limits<float>::infinity());
+         Prefs::SetString("empty", "");
+         Prefs::Close();
+       },
+       nullptr},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path);
+    fs::create_directory(dir.path);
+    c.make(path);
+    Log::ClearCapture();
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_TRUE(BrokenCopies().empty());
+    if (c.expected.is_null()) {
+      EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
+      EXPECT_EQ(Prefs::GetFloat("inf"), std::numeric_limits<float>::infinity());
+      EXPECT_TRUE(Prefs::HasKey("empty"));
+    } else {
+      EXPECT_EQ(Prefs::Entries(), c.expected);
+    }
+    Prefs::Close();
   }
 }
 

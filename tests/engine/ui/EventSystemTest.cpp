@@ -369,3 +369,40 @@ TEST_F(EventSystemTest, DragOnAScaledCanvasKeepsTheItemUnderTheFinger) {
   Step();
   EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
 }
+
+// A screen that covers a suspended app takes the touches: the drag the app held is cancelled
+// (no drop), and presses while suspended reach only what lies on top.
+TEST_F(EventSystemTest, SuspendingTheAppCancelsItsDragAndLaterTouchesGoToTheCover) {
+  MakeCanvas(1080, 1920);
+  GameObject *item, *cover;
+  world.Build([&] {
+    GameObject* slotA = Box("SlotA", canvasGo, {-300, 0}, {200, 200});
+    slotA->AddComponent<DropProbe>();
+    Box("SlotB", canvasGo, {300, 0}, {200, 200})->AddComponent<DropProbe>();
+    item = Box("Item", slotA, {0, 0}, {150, 150});
+    item->AddComponent<PressProbe>();
+    item->AddComponent<DragProbe>();
+    cover = Box("Cover", canvasGo, {0, 0}, {1080, 1920});
+    cover->AddComponent<PressProbe>();
+    cover->SetActive(false);
+  });
+  Press(At(-300, 0));
+  Step();
+  Move(At(-200, 0));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Item:Down", "Item:BeginDrag(Item)", "Item:Drag"}));
+  world.SetSuspended(true);
+  cover->SetActive(true);
+  Move(At(300, 0));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Item:Up", "Item:EndDrag(Item)"}));
+  Release(At(300, 0));
+  Step();
+  EXPECT_TRUE(Take().empty()) << "the cancelled drag drops nowhere";
+  Press(At(300, 0));
+  Step();
+  Release(At(300, 0));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Cover:Down", "Cover:Up", "Cover:Click"}));
+  world.SetSuspended(false);
+}

@@ -3,6 +3,8 @@
 #include "AdsFixture.h"
 #include "game/ads/Adstimmer.h"
 #include "game/ads/GDPR_ZephManager.h"
+#include "game/gameplay/Timer.h"
+#include "game/racks/TimmerScript.h"
 
 using namespace adstest;
 
@@ -91,6 +93,45 @@ appOpenManager* AppOpen(AdsWorld& w, const std::string& name = "AppOpen") {
 }
 }  // namespace
 
+// showAD starts with the first scene, long before the networks answer: its banner comes up
+// once the first small banner has an ad, on whichever tier it loaded, and not before.
+TEST(ShowAD, StartedBeforeTheManagerIsUpShowsTheFirstBannerOnceItHasAnAd) {
+  struct Case {
+    const char* name;
+    bool mediumFills, lowFills;
+    const char* shownUnit;  // nullptr: none
+    const char* showLine;
+  } cases[] = {
+      {"medium tier", true, true, "a.SmallBanner_1_Medium_Ecpm", "Zeph >> FirstBanner_Medium_Ecpm_Show"},
+      {"low tier", false, true, "a.Small_banners_1_Low_Ecpm", "Zeph >> SmallBanner_First_ECPM_Show"},
+      {"no ad", false, false, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsSimConfig cfg = BaseConfig();
+    cfg.primaryInitLatency = 0.5;
+    if (!c.mediumFills) Unit(cfg, "a.SmallBanner_1_Medium_Ecpm").fill = {AdUnitSim::Fill::NoFill};
+    if (!c.lowFills) Unit(cfg, "a.Small_banners_1_Low_Ecpm").fill = {AdUnitSim::Fill::NoFill};
+    AdsWorld w(cfg);
+    w.world->Build([] { GameObject::Create("showAD")->AddComponent<showAD>(); });
+    w.Step();
+    ASSERT_FALSE(w.m->initialized());
+    w.Wait(2);
+    auto drawn = [&](const std::string& unit) {
+      GameObject* g = w.world->FindPath("AdNetworkCanvas/Banner " + unit);
+      return g && g->activeInHierarchy();
+    };
+    for (std::string unit : {"a.SmallBanner_1_Medium_Ecpm", "a.Small_banners_1_Low_Ecpm"})
+      EXPECT_EQ(drawn(unit), c.shownUnit && unit == c.shownUnit) << unit;
+    for (std::string line : {"Zeph >> FirstBanner_Medium_Ecpm_Show", "Zeph >> SmallBanner_First_ECPM_Show"})
+      EXPECT_EQ(w.CountLine(line), c.showLine && line == c.showLine ? 1 : 0) << line;
+    // Shown once: later frames leave it alone.
+    Log::ClearCapture();
+    w.Wait(2);
+    EXPECT_EQ(w.CountLine("Admob:smallBanner:Hide_M_Ecpm"), 0);
+  }
+}
+
 TEST(AppOpen, AnAdIsFreshForLessThanFourHours) {
   struct Case {
     std::chrono::minutes age;
@@ -176,4 +217,100 @@ TEST(AppOpen, ComingBackToTheGameShowsTheLoadedAd) {
   ++App::resumeCount;
   w.Step(2);
   EXPECT_EQ(w.net().CountRequests("show a.appOpen"), 1);
+}
+
+namespace {
+// Steps until game time reaches `t` (steps under an ad move no game time).
+void StepToGameTime(AdsWorld& w, double t) {
+  for (int i = 0; i < 100000 && Time::time < t - 1e-9; ++i) w.Step();
+}
+}  // namespace
+
+// The cycle's interstitial never lands on another ad: under a rewarded ad the cycle stands
+// still, and it counts its 29 seconds again from that ad's close; a menu panel in use holds
+// the show back until it closes.
+TEST(Adstimmer, CountsFromTheLastAdsCloseAndWaitsForAnOpenPanelToClose) {
+  auto cfg = BaseConfig();
+  Unit(cfg, "a.RewardedVideo").length = 6;
+  AdsWorld w(cfg);
+  GameObject* panel = nullptr;
+  w.world->Build([&] {
+    panel = GameObject::Create("SettingsPanel");
+    panel->SetActive(false);
+    GameObject::Create("Timer")->AddComponent<Adstimmer>()->panels = {panel};
+  });
+  auto shows = [&] { return w.net().CountRequests("show a.Intersitial"); };
+  StepToGameTime(w, 28);
+  ASSERT_TRUE(w.m->IsRewardedAdReady());
+  w.m->ShowRewardedVideo(nullptr);
+  w.Step();
+  int steps = 0;
+  for (; w.net().adShowing(); ++steps) {
+    w.Step();
+    ASSERT_EQ(shows(), 0) << "an interstitial over the rewarded ad";
+  }
+  EXPECT_GE(steps * kDt, 5.9);
+  EXPECT_NEAR(Time::time, 28, 0.11);
+  StepToGameTime(w, 28 + 28.9);
+  EXPECT_EQ(shows(), 0) << "counted from the close";
+  StepToGameTime(w, 28 + 29.2);
+  EXPECT_EQ(shows(), 1);
+  while (w.net().adShowing()) w.Step();
+  // The next cycle: the settings panel is open when the show is due, and for ten seconds more.
+  const double cycle = Time::time;
+  StepToGameTime(w, cycle + 20);
+  panel->SetActive(true);
+  StepToGameTime(w, cycle + 39);
+  EXPECT_EQ(shows(), 1);
+  EXPECT_EQ(w.net().CountRequests("interstitial a.Intersitial"), 2) << "loaded on time";
+  panel->SetActive(false);
+  w.Step(2);
+  EXPECT_EQ(shows(), 2);
+}
+
+// A return to the game shows the app-open ad only where no countdown is running: on the menu,
+// or with the level's countdown paused or over.
+TEST(AppOpen, AReturnShowsTheAdOnlyOutsideARunningCountdown) {
+  struct Case {
+    const char* what;
+    bool goods, timesUp, freeze;
+    bool rack, rackRunning;
+    bool shows;
+  } cases[] = {
+      {"menu", false, false, false, false, false, true},
+      {"goods level in play", true, false, false, false, false, false},
+      {"goods level under a time freeze", true, false, true, false, false, false},
+      {"goods level paused by the shop, won or timed out", true, true, false, false, false, true},
+      {"rack level in play", false, false, false, true, true, false},
+      {"rack level over", false, false, false, true, false, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdsWorld w(BaseConfig(), false, false);
+    appOpenManager* a = AppOpen(w);
+    w.world->Build([&] {
+      if (c.goods) {
+        auto* t = GameObject::Create("Level")->AddComponent<Timer>();
+        t->totalTime = 40;
+        t->timesUp = c.timesUp;
+        t->_isPaused = c.freeze;
+      }
+      if (c.rack) {
+        auto* t = GameObject::Create("TimeText")->AddComponent<TimmerScript>();
+        t->totalTime = 40;
+        t->TimeUp = c.rackRunning;
+      }
+    });
+    w.Wait(0.3);
+    ASSERT_TRUE(a->hasAd());
+    ++App::resumeCount;
+    w.Step(2);
+    EXPECT_EQ(w.net().CountRequests("show a.appOpen"), c.shows ? 1 : 0);
+    if (c.shows) continue;
+    // The return has been answered: it does not pop up once the level ends.
+    if (auto* t = FindObjectOfType<Timer>()) t->timesUp = true;
+    if (auto* t = FindObjectOfType<TimmerScript>()) t->TimeUp = false;
+    w.Step(2);
+    EXPECT_EQ(w.net().CountRequests("show a.appOpen"), 0);
+  }
 }

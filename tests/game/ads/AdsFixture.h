@@ -57,6 +57,23 @@ inline AdUnitSim& Placement(AdsSimConfig& c, const std::string& id) {
   return c.placements.try_emplace(id, c.secondaryDefaults).first->second;
 }
 
+// A fresh run of the ad framework, headless and online, over simulated networks with these
+// settings: clocks, captures and the framework's statics back at their start.
+inline void StartAdsRun(const AdsSimConfig& cfg) {
+  Time::Reset();
+  Log::SetEcho(false);
+  Log::ClearCapture();
+  Analytics::Clear();
+  App::headless = true;
+  App::internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  ZephAdmobAdsManager::ResetRunState();
+  LoadingAds::Notify = nullptr;
+  appOpenManager::instance = nullptr;
+  appOpenManager::utcNow = nullptr;
+  showAD::instance = nullptr;
+  services::SimAdNetworks::UseConfig(cfg);
+}
+
 struct AdsWorld {
   std::unique_ptr<World> world;
   ZephAdmobAdsManager* m = nullptr;
@@ -64,18 +81,7 @@ struct AdsWorld {
   NetworkReachability oldReach = App::internetReachability;
 
   explicit AdsWorld(const AdsSimConfig& cfg, bool testMode = false, bool makeManager = true) {
-    Time::Reset();
-    Log::SetEcho(false);
-    Log::ClearCapture();
-    Analytics::Clear();
-    App::headless = true;
-    App::internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    ZephAdmobAdsManager::ResetRunState();
-    LoadingAds::Notify = nullptr;
-    appOpenManager::instance = nullptr;
-    appOpenManager::utcNow = nullptr;
-    showAD::instance = nullptr;
-    services::SimAdNetworks::UseConfig(cfg);
+    StartAdsRun(cfg);
     world = std::make_unique<World>();
     if (!makeManager) return;
     world->Build([&] {

@@ -132,26 +132,26 @@ TEST(AdsInterstitial, TwoRequestsBeforeTheAnswerMakeOneAndAShowRunsTheEventTable
   EXPECT_TRUE(w.Events().empty());
 }
 
-TEST(AdsInterstitial, AShowFailureFallsToTheSecondaryThroughEveryHookEntryAndComesBack) {
+TEST(AdsInterstitial, AShowFailureFallsToTheSecondaryThroughItsOneHookEntryAndComesBack) {
   auto cfg = BaseConfig();
   Unit(cfg, "a.Intersitial").outcome = {AdUnitSim::Outcome::Failed};
   AdsWorld w(cfg);
   w.Wait(1);
-  // An earlier failed show left its entry in the hook: two entries now.
+  // An earlier failed show left its entry in the hook; the new load adds none beside it.
   ZephAdmobAdsManager::Subscribe_Int_Unity({w.m, w.m, &ZephAdmobAdsManager::LoadInterstitialAd});
   w.m->LoadInterstitialAd();
   w.Wait(0.3);
-  ASSERT_EQ(ZephAdmobAdsManager::HookSize("Int_Unity"), 2u);
+  ASSERT_EQ(ZephAdmobAdsManager::HookSize("Int_Unity"), 1u);
   w.m->ShowInterstitialAd();
   w.Step(2);
   EXPECT_EQ(AdsHandler::iAdStatus, S::NoInventory);
   EXPECT_TRUE(ZephAdmobAdsManager::UnityAds);
   EXPECT_FALSE(ZephAdmobAdsManager::Interstitial_HighEcpm);
   EXPECT_EQ(w.CountEvent("Admob_iAd_NoInventery_H_Ecpm"), 1);
-  EXPECT_EQ(w.CountEvent("Load_Unity_Int"), 2);  // once per entry
-  EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_Interstitial_ID"), 2);
+  EXPECT_EQ(w.CountEvent("Load_Unity_Int"), 1);
+  EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_Interstitial_ID"), 1);
   w.Wait(0.3);
-  EXPECT_EQ(w.CountLine("Enter1"), 2);
+  EXPECT_EQ(w.CountLine("Enter1"), 1);
   EXPECT_EQ(AdsHandler::iAdStatus, S::Loaded);
   Analytics::Clear();
   w.m->ShowInterstitialAd();
@@ -257,7 +257,7 @@ TEST(AdsRewarded, ShowFailureFallsToTheSecondaryWhoseCompletionPaysOnlyWhenCompl
     w.Step(2);
     EXPECT_EQ(w.CountEvent("Admob_rAd_NoInventery_H_Ecpm"), 1);
     EXPECT_TRUE(ZephAdmobAdsManager::UnityRewarded);
-    EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 2);  // one per entry
+    EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 1);  // one entry, one load
     w.Wait(0.3);
     w.m->ShowRewardedVideo([&] { ++granted; });
     // Step to the completion, and no further, so the reload has not answered yet.
@@ -267,7 +267,7 @@ TEST(AdsRewarded, ShowFailureFallsToTheSecondaryWhoseCompletionPaysOnlyWhenCompl
     EXPECT_EQ(w.CountLine("Unity Ads Rewarded Ad Completed"), done ? 1 : 0);
     if (done) {
       EXPECT_LT(w.LineAt("Unity Ads Rewarded Ad Completed"), w.LineAt("Ad_completed"));
-      EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 3);
+      EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 2);
       // Before the reload answers, the next request goes to the primary network.
       EXPECT_TRUE(ZephAdmobAdsManager::RewardVideo_High_Ecpm);
       Analytics::Clear();
@@ -277,7 +277,7 @@ TEST(AdsRewarded, ShowFailureFallsToTheSecondaryWhoseCompletionPaysOnlyWhenCompl
       EXPECT_TRUE(ZephAdmobAdsManager::UnityRewarded);
     } else {
       EXPECT_TRUE(ZephAdmobAdsManager::UnityRewarded);
-      EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 2);
+      EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 1);
     }
   }
 }
@@ -350,4 +350,71 @@ TEST(AdsBanners, ShowsBeforeLoadingAndTheMediumBannerShowEventComeFirst) {
   Log::ClearCapture();
   w.m->Show_SmallBanner2();
   EXPECT_EQ(w.CountLine("Small Banner Error: the banner view was destroyed"), 1);
+}
+
+// Two boosters asking in one frame: the second request finds the first's ad out and is
+// ignored, so the shared reward delegate still belongs to the first, which is paid once.
+TEST(AdsRewarded, ARequestWhileARewardedShowIsOutIsIgnoredSoEachAdPaysItsOwnBooster) {
+  AdsWorld w(BaseConfig());
+  w.Wait(1);
+  ASSERT_TRUE(w.m->IsRewardedAdReady());
+  ASSERT_TRUE(w.m->IsRewardedInterstitialAdReady());
+  int freeze = 0, shuffle = 0;
+  w.m->ShowRewardedAdsBoth([&] { ++freeze; });
+  w.m->ShowRewardedAdsBoth([&] { ++shuffle; });  // would be the rewarded interstitial
+  EXPECT_TRUE(ZephAdmobAdsManager::rewardedShowing());
+  EXPECT_EQ(w.CountLine("Rewarded request ignored: a rewarded ad is still showing"), 1);
+  EXPECT_EQ(w.CountEvent("Admob_riAd_ShowCall_H_Ecpm"), 0);
+  w.Wait(1.5);
+  EXPECT_EQ(freeze, 1);
+  EXPECT_EQ(shuffle, 0);
+  EXPECT_EQ(w.net().CountRequests("show a.RewardedInt"), 0);
+  EXPECT_FALSE(ZephAdmobAdsManager::rewardedShowing()) << "the close settles the show";
+  // The shuffle's own request, now that nothing is out, plays an ad and pays the shuffle.
+  w.m->ShowRewardedAdsBoth([&] { ++shuffle; });
+  w.Wait(1.5);
+  EXPECT_EQ(freeze, 1);
+  EXPECT_EQ(shuffle, 1);
+}
+
+// A show that fails, or one the network refuses, settles the request as a close does.
+TEST(AdsRewarded, AFailedOrRefusedRewardedShowLetsTheNextRequestThrough) {
+  auto cfg = BaseConfig();
+  Unit(cfg, "a.RewardedInt").outcome = {AdUnitSim::Outcome::Failed};
+  AdsWorld w(cfg);
+  w.Wait(1);
+  w.m->LoadInterstitialAd();
+  w.Wait(0.3);
+  w.m->ShowInterstitialAd();
+  ASSERT_TRUE(w.net().adShowing());
+  int paid = 0;
+  w.m->ShowRewardedVideo([&] { ++paid; });  // refused: the interstitial is up
+  w.Wait(1.5);
+  EXPECT_FALSE(ZephAdmobAdsManager::rewardedShowing());
+  EXPECT_EQ(w.CountEvent("Admob_rAd_NoInventery_H_Ecpm"), 1);
+  w.m->ShowRewardedInterstitialAd([&] { ++paid; });  // fails to show
+  w.Step(3);
+  EXPECT_FALSE(ZephAdmobAdsManager::rewardedShowing());
+  EXPECT_EQ(w.CountLine("Admob:riad:FailedToShow:HCPM"), 1);
+  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(w.CountLine("Rewarded request ignored: a rewarded ad is still showing"), 0);
+}
+
+// Ten minutes without fill: every timed reload subscribes again, yet the hook keeps one entry,
+// and the show failure that follows asks the secondary network once.
+TEST(AdsRewarded, TenMinutesOfFailedLoadsLeaveOneHookEntryAndOneFallbackLoad) {
+  auto cfg = BaseConfig();
+  auto& u = Unit(cfg, "a.RewardedVideo");
+  u.fill.assign(12, AdUnitSim::Fill::NoFill);
+  u.fill.push_back(AdUnitSim::Fill::Ad);
+  u.outcome = {AdUnitSim::Outcome::Failed};
+  AdsWorld w(cfg);
+  w.Wait(600);
+  EXPECT_EQ(w.net().CountRequests("rewarded a.RewardedVideo"), 13);
+  ASSERT_TRUE(w.m->IsRewardedAdReady());
+  EXPECT_EQ(ZephAdmobAdsManager::HookSize("RewardVideo_Unity"), 1u);
+  w.m->ShowRewardedVideo(nullptr);
+  w.Step(2);
+  EXPECT_EQ(w.CountEvent("Admob_rAd_NoInventery_H_Ecpm"), 1);
+  EXPECT_EQ(w.net().CountRequests("secondary.load a.Unity_RewardedVideo"), 1);
 }

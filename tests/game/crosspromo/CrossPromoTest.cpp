@@ -138,7 +138,9 @@ TEST_F(CrossPromo, ATileWhoseEntryIsFetchedShowsInItsFirstFrameWithoutADownload)
   EXPECT_EQ(server.Hits("/a.png"), 1);
 }
 
-TEST_F(CrossPromo, ATileThatStartsFirstFetchesItselfAndTheManagerOverwritesLater) {
+// Each address is fetched once a run: the manager reaching an entry a tile already fetched
+// takes the tile's answer instead of downloading and decoding the picture again.
+TEST_F(CrossPromo, ATileThatStartsFirstFetchesItselfAndTheManagerSharesItsAnswer) {
   server.Set("/held.png", {200, png, "", true, true});
   PromoWorld run;
   // The manager walks its entries in order and waits on the first, so the tile of the
@@ -151,11 +153,13 @@ TEST_F(CrossPromo, ATileThatStartsFirstFetchesItselfAndTheManagerOverwritesLater
   EXPECT_EQ(run.Calls("picture " + server.Url("/c.png")), 1);
 
   server.Release("/held.png");
-  ASSERT_TRUE(run.StepUntil([&] { return m->_links[1].CpTexture != first; }));
-  auto later = m->_links[1].CpTexture;
-  EXPECT_EQ(run.Calls("picture " + server.Url("/c.png")), 2) << ::testing::PrintToString(run.calls);
-  EXPECT_EQ(later->pixels, first->pixels);
-  EXPECT_EQ(cp->GetComponent<RawImage>()->texture, first);  // what the tile shows stays
+  ASSERT_TRUE(run.StepUntil([&] { return m->_links[0].CpTexture && !m->_links[1].Link.empty() &&
+                                         run.world.Routines().Count() == 0; }));
+  EXPECT_EQ(run.Calls("picture " + server.Url("/c.png")), 1) << ::testing::PrintToString(run.calls);
+  EXPECT_EQ(run.Calls("text " + server.Url("/c.txt")), 1) << ::testing::PrintToString(run.calls);
+  EXPECT_EQ(server.Hits("/c.png"), 1);
+  EXPECT_EQ(m->_links[1].CpTexture, first);
+  EXPECT_EQ(cp->GetComponent<RawImage>()->texture, first);
 }
 
 TEST_F(CrossPromo, OfThreeEntriesTheOneThatFailsStaysHiddenAndTheOthersOpenTheirLinks) {
@@ -177,10 +181,10 @@ TEST_F(CrossPromo, OfThreeEntriesTheOneThatFailsStaysHiddenAndTheOthersOpenTheir
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(tiles.size(), 3u);
   EXPECT_EQ(m->isAdBackendCall, false);
-  // Done when the manager's walk is through (its own fetch of the third picture came last)
+  // Done when the manager's walk is through (it shares the third tile's fetch of its picture)
   // and the tiles that can show have: on a busy machine a tile's answer may come after it.
   ASSERT_TRUE(run.StepUntil([&] {
-    return run.Calls("picture " + server.Url("/c.png")) == 2 && server.Hits("/c.png") == 2 && !m->_links[2].Link.empty() &&
+    return run.Calls("picture " + server.Url("/c.png")) == 1 && server.Hits("/c.png") == 1 && !m->_links[2].Link.empty() &&
            m->_links[2].CpTexture && Shown(tiles[0]) && Shown(tiles[2]);
   }));
   run.world.Step(1.f / 60);
@@ -208,7 +212,9 @@ TEST_F(CrossPromo, StatusTextsAreFetchedOnlyWhenAskedAndBadNumbersStopTheirStep)
   } cases[] = {
       {false, {200, "2.5", "", true, false}, false, "1.7", "", 0, 0},
       {true, {200, "2.5", "", true, false}, false, "1.7", "2.5", 2.5f, 1.7f},
-      {true, {404, " 3\n", "", true, false}, false, "2", " 3\n", 3, 2},
+      {true, {200, " 3\n", "", true, false}, false, "2", " 3\n", 3, 2},
+      // Only a 2xx answer's text is taken: a 404 page is no status.
+      {true, {404, " 3\n", "", true, false}, false, "2", "", 0, 2},
       {true, {200, "v2", "", true, false}, false, "0.1.0", "v2", 0, 0},
       {true, {200, "1.0.3", "", true, false}, true, "4.25", "", 0, 4.25f},
   };
@@ -241,15 +247,21 @@ TEST_F(CrossPromo, StatusTextsAreFetchedOnlyWhenAskedAndBadNumbersStopTheirStep)
   App::version = savedVersion;
   EXPECT_TRUE(Log::Contains("cpManager: the version text '0.1.0' is not a number"));
   EXPECT_TRUE(Log::Contains("cpManager: the ads status 'v2' is not a number"));
+  EXPECT_TRUE(Log::Contains("cpManager: " + server.Url("/status") + " answered HTTP 404; its text is not used"));
 }
 
-// The link is whatever a server sent: only web addresses reach the opener.
+// The link is whatever a server sent: only web addresses from a 2xx answer, no longer than
+// an address can be, reach the opener.
 TEST_F(CrossPromo, LinksFromTheNetworkOpenOnlyAsWebAddresses) {
   struct Case {
     Route text;
     std::string recorded;  // empty: refused
+    std::string link = "";  // what the entry keeps, when not the body
   } cases[] = {
-      {{404, "https://games.example/from-404", "", true, false}, "https://games.example/from-404"},
+      {{404, "https://games.example/from-404", "", true, false}, "", "-"},
+      {{500, "https://games.example/from-500", "", true, false}, "", "-"},
+      {{200, "https://games.example/" + std::string(4000, 'a'), "", true, false}, "", "-"},
+      {{204, "", "", true, false}, "", "-"},
       {{200, "  https://games.example/x \n", "", true, false}, "https://games.example/x"},
       {{200, "javascript:alert(1)", "", true, false}, ""},
       {{200, "file:///etc/passwd", "", true, false}, ""},
@@ -262,10 +274,11 @@ TEST_F(CrossPromo, LinksFromTheNetworkOpenOnlyAsWebAddresses) {
     PromoWorld run;
     cpManager* m = run.Manager({{server.Url("/a.png"), server.Url("/link.txt")}});
     LoadCp* cp = run.Tile(0);
-    ASSERT_TRUE(run.StepUntil([&] { return Shown(cp) && !m->_links[0].Link.empty(); }));
-    EXPECT_EQ(m->_links[0].Link, c.text.body);
+    ASSERT_TRUE(run.StepUntil([&] { return Shown(cp) && run.world.Routines().Count() == 0; }));
+    const std::string kept = c.link == "-" ? "" : c.text.body;
+    EXPECT_EQ(m->_links[0].Link, kept);
     cp->GetComponent<Button>()->Click();
-    EXPECT_TRUE(Log::Contains("link is " + c.text.body));
+    EXPECT_TRUE(Log::Contains("link is " + kept));
     if (c.recorded.empty())
       EXPECT_TRUE(platform::RecordedURLs().empty()) << c.text.body;
     else

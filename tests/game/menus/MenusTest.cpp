@@ -1,6 +1,7 @@
 // The menus' components in small worlds and in their real scenes, headless at a fixed step.
 #include <gtest/gtest.h>
 
+#include "../../support/QuietAds.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -65,31 +66,13 @@ struct Menus : ::testing::Test {
 };
 
 // Counts what the menu asks of advertising.
-struct FakeAds : AdsHandler {
+struct FakeAds : testsupport::QuietAds {
   SP_COMPONENT(FakeAds)
  public:
   static inline int interstitials = 0, banner2Hides = 0;
   bool IsInterstitialAdReady() override { return true; }
   void ShowInterstitialAd() override { ++interstitials; }
-  void LoadInterstitialAd() override {}
-  bool IsSmallFirstBannerReady() override { return false; }
-  void Load_SmallBanner1() override {}
-  void Show_SmallBanner1() override {}
-  void Hide_SmallBanner1Event() override {}
-  bool IsSecondBannerReady() override { return false; }
-  void Load_SmallBanner2() override {}
-  void Show_SmallBanner2() override {}
   void Hide_SmallBanner2Event() override { ++banner2Hides; }
-  bool IsMediumBannerReady() override { return false; }
-  void LoadMediumBanner() override {}
-  void ShowMediumBanner(AdPosition) override {}
-  void HideMediumBannerEvent() override {}
-  bool IsRewardedAdReady() override { return false; }
-  void LoadRewardedVideo() override {}
-  void ShowRewardedVideo(RewardUserDelegate) override {}
-  void LoadRewardedInterstitial() override {}
-  void ShowRewardedInterstitialAd(RewardUserDelegate) override {}
-  bool IsRewardedInterstitialAdReady() override { return false; }
 };
 SP_DEFINE_COMPONENT(FakeAds, AdsHandler)
 void FakeAds::Reflect(TypeBuilder<FakeAds>&) {}

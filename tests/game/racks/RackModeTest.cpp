@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "../../support/QuietAds.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -43,29 +45,12 @@ constexpr float kDt = 1.f / 60;
 const std::string R = "bottle_tall_red", B = "bottle_flask_blue", G = "bottle_jar_green";
 
 // Rewarded ads that grant only when the test says so.
-struct RackFakeAds : AdsHandler {
+struct RackFakeAds : testsupport::QuietAds {
   SP_COMPONENT(RackFakeAds)
  public:
   std::vector<RewardUserDelegate> pending;
-  bool IsInterstitialAdReady() override { return false; }
-  void ShowInterstitialAd() override {}
-  void LoadInterstitialAd() override {}
-  bool IsSmallFirstBannerReady() override { return false; }
-  void Load_SmallBanner1() override {}
-  void Show_SmallBanner1() override {}
-  void Hide_SmallBanner1Event() override {}
-  bool IsSecondBannerReady() override { return false; }
-  void Load_SmallBanner2() override {}
-  void Show_SmallBanner2() override {}
-  void Hide_SmallBanner2Event() override {}
-  bool IsMediumBannerReady() override { return false; }
-  void LoadMediumBanner() override {}
-  void ShowMediumBanner(AdPosition) override {}
-  void HideMediumBannerEvent() override {}
   bool IsRewardedAdReady() override { return true; }
-  void LoadRewardedVideo() override {}
   void ShowRewardedVideo(RewardUserDelegate d) override { pending.push_back(std::move(d)); }
-  void LoadRewardedInterstitial() override {}
   void ShowRewardedInterstitialAd(RewardUserDelegate d) override { pending.push_back(std::move(d)); }
   bool IsRewardedInterstitialAdReady() override { return true; }
 };
@@ -584,6 +569,8 @@ TEST_F(Level, BuyingTimeTakesEightHundredStarsFromTheOfferLabel) {
     t.timer->totalTime = 0;
     t.timer->TimeUp = false;
     t.starsText->text = c.shown;
+    // The offer shows what is stored when it opens.
+    GlobalValues::SetTotalStars(std::atoi(c.shown));
     t.handler->GetTime();
     EXPECT_EQ(t.store->activeSelf(), c.storeShown);
     EXPECT_EQ(t.starsText->text, c.after);
@@ -596,6 +583,39 @@ TEST_F(Level, BuyingTimeTakesEightHundredStarsFromTheOfferLabel) {
     if (c.bought) {
       EXPECT_EQ(GlobalValues::TotalStars(), std::stoi(c.after)) << "the price is really paid";
     }
+  }
+}
+
+// Stars that land while the offer is open (a rack cleared just before time-up) were paid to
+// the store after the offer's label was filled: buying time keeps them.
+TEST_F(Level, BuyingTimeKeepsStarsThatLandedAfterTheOfferOpened) {
+  BuildLevel();
+  timer->totalTime = 0;
+  timer->TimeUp = false;
+  starsText->text = "1000";
+  GlobalValues::SetTotalStars(1003);
+  handler->GetTime();
+  EXPECT_EQ(GlobalValues::TotalStars(), 203);
+  EXPECT_EQ(starsText->text, "203");
+  EXPECT_EQ(timer->totalTime, 60.f);
+}
+
+// The store opened while a resume is on its way (a second after buying time, 0.3 s after using
+// the stock) holds the countdown: the delayed resume does not start it behind the store.
+TEST_F(Level, ADelayedResumeWaitsForAnOpenStore) {
+  for (const char* resume : {"ResumeGame", "timeRUn"}) {
+    SCOPED_TRACE(resume);
+    LevelScene t;
+    t.BuildLevel();
+    t.timer->totalTime = 60;
+    t.timer->TimeUp = false;
+    t.handler->Invoke(resume, 0.5f);
+    t.stock->text = "0";
+    t.handler->timeIncreaseByBar();  // no stock left: the store shows
+    ASSERT_TRUE(t.store->activeSelf());
+    t.Wait(1);
+    EXPECT_FALSE(t.timer->TimeUp) << "the countdown ran on behind the store";
+    EXPECT_FLOAT_EQ(t.timer->totalTime, 60);
   }
 }
 
@@ -681,27 +701,34 @@ TEST_F(Level, StarsArrivingTogetherEachAddOneAndFlyToWhereTheTargetWas) {
   EXPECT_EQ(GlobalValues::TotalStars(), 7);
 }
 
-TEST_F(Level, TheWinPopupSendsTenStarsFillsItsBarAndMovesUpAtTwoAndAHalfSeconds) {
-  BuildLevel();
+// The win popup; its stars are spawned under `starParent`, or under the popup itself.
+WinPopUp* BuildPopup(LevelScene& sc, TweenAnimation** moveUpper = nullptr, GameObject* starParent = nullptr) {
   WinPopUp* popup = nullptr;
-  TweenAnimation* moveUpper = nullptr;
-  world.Build([&] {
-    GameObject* p = GameObject::CreateUI("Popup", canvas);
-    moveUpper = p->AddComponent<TweenAnimation>();
-    moveUpper->id = "MoveUpper";
-    moveUpper->animationType = TweenAnimationType::AnchorPos;
-    moveUpper->endValue = {0, 200, 0};
-    moveUpper->autoPlay = false;
+  sc.world.Build([&] {
+    GameObject* p = GameObject::CreateUI("Popup", sc.canvas);
+    auto* move = p->AddComponent<TweenAnimation>();
+    move->id = "MoveUpper";
+    move->animationType = TweenAnimationType::AnchorPos;
+    move->endValue = {0, 200, 0};
+    move->autoPlay = false;
+    if (moveUpper) *moveUpper = move;
     GameObject* shine = GameObject::CreateUI("Shine", p);
     popup = p->AddComponent<WinPopUp>();
-    popup->prefab = handler->prefab;
-    popup->Target = target;
-    popup->parent = p;
-    popup->innerbar = bar;
+    popup->prefab = sc.handler->prefab;
+    popup->Target = sc.target;
+    popup->parent = starParent ? starParent : p;
+    popup->innerbar = sc.bar;
     popup->Popup = p;
     popup->shinepic = shine;
-    bar->fillAmount = 0;
+    sc.bar->fillAmount = 0;
   });
+  return popup;
+}
+
+TEST_F(Level, TheWinPopupSendsTenStarsFillsItsBarAndMovesUpAtTwoAndAHalfSeconds) {
+  BuildLevel();
+  TweenAnimation* moveUpper = nullptr;
+  WinPopUp* popup = BuildPopup(*this, &moveUpper);
   SpawnCount::made = 0;
   Step();
   EXPECT_EQ(SpawnCount::made, 1);
@@ -718,6 +745,37 @@ TEST_F(Level, TheWinPopupSendsTenStarsFillsItsBarAndMovesUpAtTwoAndAHalfSeconds)
   EXPECT_FALSE(popup->shinepic->activeSelf());
   Wait(1.5f);
   EXPECT_EQ(counter->text, "10");
+}
+
+TEST_F(Level, APopupThatGoesBeforeItsStarsLandPaysWhatItStillOwesOnce) {
+  // The stars fly from outside the popup here, so they outlive it: those still in the air
+  // when it goes must not count again. A second run of the popup owes ten more.
+  BuildLevel();
+  GameObject* elsewhere = nullptr;
+  world.Build([&] { elsewhere = GameObject::CreateUI("StarsElsewhere", canvas); });
+  WinPopUp* popup = BuildPopup(*this, nullptr, elsewhere);
+  EXPECT_EQ(popup->starsOwed(), 10) << "owed from the moment it shows";
+  Step();
+  Wait(1.5f);
+  int landed = GlobalValues::TotalStars();
+  EXPECT_GT(landed, 0);
+  EXPECT_LT(landed, 10);
+  EXPECT_EQ(popup->starsOwed(), 10 - landed);
+  Wait(2.5f);
+  EXPECT_EQ(GlobalValues::TotalStars(), 10);
+  EXPECT_EQ(popup->starsOwed(), 0);
+  popup->CallOp("delaytime");
+  EXPECT_EQ(popup->starsOwed(), 10);
+  Wait(1.5f);
+  EXPECT_GT(GlobalValues::TotalStars(), 10);
+  Destroy(popup->gameObject());
+  Step();
+  EXPECT_EQ(GlobalValues::TotalStars(), 20);
+  EXPECT_EQ(Prefs::GetInt(GlobalValues::kTotalStars), 20);
+  EXPECT_EQ(counter->text, "20");
+  Wait(3);
+  EXPECT_EQ(GlobalValues::TotalStars(), 20) << "the stars still flying were paid already";
+  EXPECT_EQ(counter->text, "20");
 }
 
 // --- the multiplier arrow

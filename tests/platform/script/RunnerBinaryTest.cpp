@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../support/Process.h"
+#include "../../support/RunnerOutcome.h"
 #include "../../support/TempDir.h"
 
 using Json = nlohmann::json;
@@ -14,11 +15,7 @@ using testsupport::TempDir;
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::vector<Json> answers;
-  std::string err;
-};
+using Outcome = testsupport::RunnerOutcome;
 
 struct RunnerBinary : ::testing::Test {
   TempDir dir;
@@ -30,19 +27,7 @@ struct RunnerBinary : ::testing::Test {
     return a;
   }
   Outcome Run(const std::string& script, std::vector<std::string> extra = {"--script", "-"}) {
-    Process p(Args(std::move(extra)));
-    EXPECT_TRUE(p.started());
-    p.Write(script);
-    Outcome o;
-    o.code = p.Wait();
-    o.err = p.err();
-    std::istringstream lines(p.out());
-    for (std::string l; std::getline(lines, l);) {
-      Json j = Json::parse(l, nullptr, false);
-      EXPECT_FALSE(j.is_discarded()) << "not JSON on standard output: " << l;
-      o.answers.push_back(j);
-    }
-    return o;
+    return testsupport::RunBinary(Args(std::move(extra)), script);
   }
 };
 
@@ -162,6 +147,44 @@ TEST_F(RunnerBinary, ScriptErrorsExitTwoWithTheLine) {
     EXPECT_EQ(o.code, 2) << c.script;
     EXPECT_NE(o.err.find(c.error), std::string::npos) << c.script << " gave: " << o.err;
     EXPECT_EQ(o.answers.size(), c.answersBefore) << c.script;
+  }
+}
+
+// A long line is read as fast per byte as short ones and answered; one past the cap is a
+// script error on standard input and from a file alike, and is never held whole.
+TEST_F(RunnerBinary, ALongLineIsAnsweredAndOnePastTheCapIsAScriptError) {
+  const size_t cap = 1u << 20;
+  const std::string longComment = "# " + std::string(cap - 2, 'x') + "\n";
+  const std::string longValue = "set Canvas/Label Text.text " + std::string(cap - 30, 'y') + "\n";
+  const std::string over = std::string(cap + 1, 'z') + "\n";
+  struct Case {
+    std::string script;
+    bool fromFile;
+    int code;
+    size_t answers;
+    std::string error;
+  } cases[] = {
+      {"scene\n" + longComment + "scene\n", false, 0, 2, ""},
+      {longValue + "dump Canvas/Label\n", false, 0, 1, ""},
+      // Exactly the bytes the runner reads before it gives up, so the writer never meets a closed pipe.
+      {"scene\n" + over, false, 2, 1, "script line 2: line longer than 1 MiB\n"},
+      {"scene\n" + over + "scene\n", true, 2, 1, "script line 2: line longer than 1 MiB\n"},
+      {"scene\n" + std::string(3 * cap, 'w'), true, 2, 1, "script line 2: line longer than 1 MiB\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    Outcome o;
+    if (c.fromFile) {
+      testsupport::WriteFile(dir / "long.txt", c.script);
+      o = Run("", {"--script", dir / "long.txt"});
+    } else {
+      o = Run(c.script);
+    }
+    EXPECT_EQ(o.code, c.code) << o.err;
+    EXPECT_EQ(o.answers.size(), c.answers);
+    if (!c.error.empty()) {
+      EXPECT_NE(o.err.find(c.error), std::string::npos) << o.err.substr(0, 200);
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <sstream>
+#include <thread>
 
 #include "engine/Analytics.h"
 #include "engine/Input.h"
@@ -124,6 +128,18 @@ struct RunnerTest : ::testing::Test {
 
 }  // namespace
 
+// Under a full-screen ad the game is suspended: `wait` still runs its steps, which move real
+// time only, and `time` says so.
+TEST_F(RunnerTest, TimeAnswersWhetherTheGameIsSuspended) {
+  world.SetSuspended(true);
+  ASSERT_EQ(Run("wait 1\ntime\n"), 0) << error;
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0]["suspended"], true);
+  EXPECT_EQ(answers[0]["time"], 0.0);
+  EXPECT_NEAR(answers[0]["unscaledTime"].get<double>(), 1, 1e-5);
+  EXPECT_EQ(answers[0]["frame"], 60);
+}
+
 TEST_F(RunnerTest, StepsFollowTheFixedStepAndTimeAnswersWithFrameAndScale) {
   ASSERT_EQ(Run("wait 0.5\nframes 3\ntimescale 0.5\nwait 0.1\ntime\n"), 0) << error;
   ASSERT_EQ(answers.size(), 1u);
@@ -132,6 +148,7 @@ TEST_F(RunnerTest, StepsFollowTheFixedStepAndTimeAnswersWithFrameAndScale) {
   EXPECT_NEAR(t["unscaledTime"].get<double>(), 39 / 60.0, 1e-5);
   EXPECT_NEAR(t["time"].get<double>(), 33 / 60.0 + 3 / 60.0, 1e-5);
   EXPECT_EQ(t["timeScale"], 0.5);
+  EXPECT_EQ(t["suspended"], false);
   EXPECT_EQ(frontEnd.presents, 39);
   EXPECT_EQ(platform::script::StepsFor(0.5, 1.0 / 60), 30);
   EXPECT_EQ(platform::script::StepsFor(0.01, 1.0 / 60), 1);
@@ -320,4 +337,88 @@ TEST_F(RunnerTest, QuitAndAClosingPlatformEndTheRunCleanly) {
   EXPECT_EQ(Run("wait 10\nscene\n"), 0) << error;
   EXPECT_EQ(Time::frameCount - before, 4);
   EXPECT_TRUE(answers.empty());
+}
+
+// A wait or a drag longer than a 64-bit step count holds is a script error; before, the step
+// count wrapped and the line advanced nothing and said nothing.
+TEST_F(RunnerTest, AWaitTooLongToCountIsAScriptError) {
+  struct Case {
+    const char* script;
+    int code;
+    const char* error;
+  } cases[] = {
+      {"wait 3e38\ntime\n", 2, "script line 1: wait: 3e+38 seconds at a step of 0.0166667 seconds are more steps than can be counted\n"},
+      {"wait 1.6e17\ntime\n", 2, "script line 1: wait: 1.6e+17 seconds at a step of 0.0166667 seconds are more steps than can be counted\n"},
+      {"time\ndrag 0 0 5 5 3e38\n", 2, "script line 2: drag: 3e+38 seconds at a step of 0.0166667 seconds are more steps than can be counted\n"},
+      {"wait 0.05\ntime\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Time::Reset();
+    EXPECT_EQ(Run(c.script), c.code) << c.script;
+    EXPECT_EQ(error, c.error) << c.script;
+  }
+  EXPECT_EQ(platform::script::StepsFor(3e38, 1.0 / 60), -1);
+  EXPECT_GT(platform::script::StepsFor(1.5e17, 1.0 / 60), int64_t(8.9e18));
+}
+
+namespace {
+// Feeds `chunks` into a socket from a thread (so its buffer never blocks the reader's side)
+// and collects what the reader makes of it.
+std::vector<std::string> ReadAll(const std::vector<std::string>& chunks, size_t maxLine, bool& tooLong) {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return {};
+  std::thread writer([&] {
+    for (auto& c : chunks)
+      for (size_t done = 0; done < c.size();) {
+        ssize_t n = ::send(fds[1], c.data() + done, c.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += size_t(n);
+      }
+    ::close(fds[1]);
+  });
+  platform::script::FdLineReader reader(fds[0], -1, maxLine);
+  std::vector<std::string> lines;
+  std::string line;
+  tooLong = false;
+  for (;;) {
+    auto r = reader.Read(line);
+    if (r == Runner::Next::Line) lines.push_back(line);
+    if (r == Runner::Next::TooLong) tooLong = true;
+    if (r != Runner::Next::Line) break;
+  }
+  ::close(fds[0]);  // a writer still going after TooLong gets EPIPE and ends
+  writer.join();
+  return lines;
+}
+}  // namespace
+
+TEST(FdLineReader, SplitsLinesWhereverTheChunksEndAndStopsALineOverTheCap) {
+  const std::string big(200000, 'x');
+  struct Case {
+    std::vector<std::string> chunks;
+    size_t maxLine;
+    std::vector<std::string> lines;
+    bool tooLong;
+  } cases[] = {
+      {{"scene\ntime\n"}, 100, {"scene", "time"}, false},
+      {{"sc", "ene\nti", "me"}, 100, {"scene", "time"}, false},  // the last line without its newline
+      {{"\n\n", "a\n"}, 100, {"", "", "a"}, false},
+      {{"12345\n"}, 5, {"12345"}, false},                        // exactly the cap
+      {{"ok\n123456\nnever\n"}, 5, {"ok"}, true},                // one byte over
+      {{"ok\n", "123", "456"}, 5, {"ok"}, true},                 // over before any newline came
+      {{big + "\n", "scene\n"}, 300000, {big, "scene"}, false},  // a long line among short ones
+      {{big, big, big}, 300000, {}, true},                       // never held past the cap
+  };
+  for (const Case& c : cases) {
+    bool tooLong = false;
+    auto lines = ReadAll(c.chunks, c.maxLine, tooLong);
+    EXPECT_EQ(lines, c.lines) << c.chunks[0].substr(0, 20);
+    EXPECT_EQ(tooLong, c.tooLong) << c.chunks[0].substr(0, 20);
+  }
+}
+
+// The error line quotes the script; a terminal escape in it reaches the terminal written out.
+TEST_F(RunnerTest, AScriptErrorShowsControlCharactersWrittenOut) {
+  EXPECT_EQ(Run("click \"\x1b]0;title\x07\"\n"), 2);
+  EXPECT_EQ(error, "script line 1: no object at '\\x1b]0;title\\x07'\n");
 }

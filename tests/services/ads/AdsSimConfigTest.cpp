@@ -64,5 +64,5 @@ TEST(AdsSimConfig, EachFaultGetsOneLineNamingTheField) {
   EXPECT_FALSE(AdsSimConfig::Load(path, cfg, err));
   EXPECT_EQ(err, path + ": not valid JSON");
   EXPECT_FALSE(AdsSimConfig::Load(path + ".missing", cfg, err));
-  EXPECT_EQ(err, path + ".missing: cannot open");
+  EXPECT_EQ(err, path + ".missing: cannot be read (No such file or directory)");
 }

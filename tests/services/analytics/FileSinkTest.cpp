@@ -30,6 +30,11 @@ struct FileSinkTest : ::testing::Test {
     Analytics::Clear();
     Time::Reset();
   }
+  static bool Logged(const std::string& part) {
+    for (auto& l : Log::Lines())
+      if (l.text.find(part) != std::string::npos) return true;
+    return false;
+  }
   // Every line of the file; fails the test on one that is not a whole JSON event.
   std::vector<nlohmann::json> Lines() {
     std::vector<nlohmann::json> out;
@@ -85,6 +90,60 @@ TEST_F(FileSinkTest, AnUnfinishedLastLineIsDroppedBeforeAppending) {
   EXPECT_EQ(lines[1]["event"], "next");
   ASSERT_EQ(Log::Lines().size(), 1u);
   EXPECT_NE(Log::Lines()[0].text.find("dropped an unfinished last line (12 bytes) from " + file), std::string::npos);
+}
+
+// Only the start of a line of ours counts as our unfinished line, however short the piece
+// the kill left; the whole file may be that piece.
+TEST_F(FileSinkTest, OurUnfinishedLineIsDroppedWhateverItsLength) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"t\": 1, \"event\": \"kept\"}\n", "{"},
+      {"{\"t\": 1, \"event\": \"kept\"}\n", "{\"t\": "},
+      {"", "{\"t\": 2, \"event\": \"half"},
+  };
+  for (auto& [whole, piece] : cases) {
+    SCOPED_TRACE(piece);
+    testsupport::WriteFile(file, std::string(whole) + piece);
+    ASSERT_TRUE(AnalyticsFileSink::Install(dir.path));
+    Analytics::LogEvent("next");
+    Analytics::SetSink({});
+    std::string text = testsupport::ReadFile(file);
+    EXPECT_EQ(text, std::string(whole) + "{\"t\": 0.0, \"event\": \"next\"}\n");
+  }
+}
+
+// A last line the game did not write is not ours to cut: it stays, and our lines start on a
+// line of their own after it.
+TEST_F(FileSinkTest, ALastLineTheGameDidNotWriteIsKept) {
+  for (const char* before : {"notes without a newline", "{\"t\": 1, \"event\": \"kept\"}\nsomeone's note", "[\"t\": 2"}) {
+    SCOPED_TRACE(before);
+    testsupport::WriteFile(file, before);
+    Log::ClearCapture();
+    ASSERT_TRUE(AnalyticsFileSink::Install(dir.path));
+    Analytics::LogEvent("next");
+    Analytics::SetSink({});
+    EXPECT_EQ(testsupport::ReadFile(file), std::string(before) + "\n{\"t\": 0.0, \"event\": \"next\"}\n");
+    EXPECT_TRUE(Logged("ends in a line the game did not write"));
+  }
+}
+
+// A link in the analytics file's place is not followed: the file it points at stays as it was
+// (or missing), and the events are still captured.
+TEST_F(FileSinkTest, ALinkInTheFilesPlaceIsNotFollowed) {
+  testsupport::TempDir elsewhere;
+  const std::string target = elsewhere / "notes.txt";
+  testsupport::WriteFile(target, "a line without its newline");
+  for (const std::string& to : {target, elsewhere / "missing.txt"}) {
+    SCOPED_TRACE(to);
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(to, file);
+    Log::ClearCapture();
+    EXPECT_FALSE(AnalyticsFileSink::Install(dir.path));
+    EXPECT_TRUE(Logged(file + " is a symbolic link"));
+    Analytics::LogEvent("captured");
+    EXPECT_FALSE(Analytics::Events().empty());
+  }
+  EXPECT_EQ(testsupport::ReadFile(target), "a line without its newline");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "missing.txt"));
 }
 
 TEST_F(FileSinkTest, AFileThatCannotBeOpenedLeavesTheCaptureWorking) {

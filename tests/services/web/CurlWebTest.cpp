@@ -110,6 +110,12 @@ TEST_F(WebTest, PicturesDecodeToRgbaAndAnythingElseLeavesNoTexture) {
   std::string endless = png.substr(0, 33) + std::string("\x20\0\0\0cHRM", 8) + png.substr(33);
   server.Set("/endless.png", {200, endless, "", true, false});
   server.Set("/gone.png", {404, png, "", true, false});
+  server.Set("/moved.png", {301, png, "", true, false});
+  // A tiny file claiming 2048 x 2048: within the side limit, over the pixel limit.
+  std::string claims = png;
+  claims[16] = 0, claims[17] = 0, claims[18] = 8, claims[19] = 0;
+  claims[20] = 0, claims[21] = 0, claims[22] = 8, claims[23] = 0;
+  server.Set("/claims.png", {200, claims, "", true, false});
 
   struct Case {
     std::string path;
@@ -118,7 +124,10 @@ TEST_F(WebTest, PicturesDecodeToRgbaAndAnythingElseLeavesNoTexture) {
   } cases[] = {
       {"/a.png", 2, 1, ""},
       {"/a.jpg", 8, 8, ""},
-      {"/gone.png", 2, 1, ""},
+      // Only a 2xx answer is a picture; an error page is not even decoded.
+      {"/gone.png", 0, 0, "answered HTTP 404, not a picture"},
+      {"/moved.png", 0, 0, "answered HTTP 301, not a picture"},
+      {"/claims.png", 0, 0, "picture of 2048x2048 is over 1048576 pixels"},
       {"/truncated.png", 0, 0, "broken picture"},
       {"/junk.png", 0, 0, "broken picture"},
       {"/text.png", 0, 0, "not a PNG or JPEG"},
@@ -193,4 +202,32 @@ TEST_F(WebTest, BundledFilesAreReadFromTheDataFolderOnly) {
   EXPECT_TRUE(escape->isNetworkError());
   EXPECT_EQ(escape->text(), "");
   CurlWeb::Shared().SetBundleRoot(savedRoot);
+}
+
+// The pictures alive at once stay under their limit; one let go makes room again.
+TEST_F(WebTest, PicturesInMemoryTogetherStayUnderTheirPixelLimit) {
+  services::WebLimits l = CurlWeb::Shared().Limits();
+  const size_t before = services::LivePicturePixels();
+  l.maxLivePicturePixels = before + 10;
+  CurlWeb::Shared().SetLimits(l);
+  server.Set("/four.png", {200, testsupport::EncodePicture(2, 2, std::vector<uint32_t>(4, Rgba(9, 9, 9))), "", true, false});
+  auto get = [&] {
+    auto r = Web::GetTexture(server.Url("/four.png"));
+    EXPECT_TRUE(AwaitDone(r));
+    return r;
+  };
+  auto a = get(), b = get();
+  ASSERT_NE(a->texture(), nullptr);
+  ASSERT_NE(b->texture(), nullptr);
+  EXPECT_GE(services::LivePicturePixels(), 8u);
+  auto c = get();
+  EXPECT_EQ(c->texture(), nullptr);
+  EXPECT_NE(c->error().find("the pictures in memory already hold"), std::string::npos) << c->error();
+  a.reset();
+  auto d = get();
+  EXPECT_NE(d->texture(), nullptr) << d->error();
+  const size_t held = services::LivePicturePixels();
+  b.reset();
+  d.reset();
+  EXPECT_EQ(services::LivePicturePixels(), held - 8);
 }
