@@ -210,6 +210,10 @@ void BM_WindowCpuAgainstBarePicture(benchmark::State& state) {
         return;
       }
       share["bare"].push_back(*bare);
+      // The cheapest full-screen copy: a picture of the window's own size copied one to one.
+      auto bareWindow =
+          CpuShare({std::string(BENCH_BIN_DIR) + "/bare_vsync_picture", "window"}, x.display, 2, seconds, false);
+      if (bareWindow && *bareWindow > 0) share["bare_window_sized"].push_back(*bareWindow);
       for (const Situation& s : situations) {
         if (s.drag && !canDrag) continue;
         const char* other = getenv("SHELFPOP_IDLE_GAME");
@@ -222,6 +226,7 @@ void BM_WindowCpuAgainstBarePicture(benchmark::State& state) {
         }
         share[s.name].push_back(*game);
         ratio[s.name].push_back(*game / *bare);
+        if (bareWindow && *bareWindow > 0) ratio[std::string(s.name) + "_vs_window_sized"].push_back(*game / *bareWindow);
       }
     }
   }
