@@ -150,7 +150,9 @@ TEST(PresentedFrame, EveryVisibleChangeDrawsTheNextFrame) {
     ASSERT_FALSE(s.NextFrameDraws());
     c.change(s);
     EXPECT_TRUE(s.NextFrameDraws());
-    if (!c.keepsMoving) EXPECT_FALSE(s.NextFrameDraws()) << "a still frame after the change";
+    if (!c.keepsMoving) {
+      EXPECT_FALSE(s.NextFrameDraws()) << "a still frame after the change";
+    }
   }
 }
 
