@@ -42,10 +42,16 @@ class TimeUpPanel : public Component {
     // The stars-for-time trade refills the countdown of the board being played.
     if (auto* gm = game::NewGameManager::Instance.get()) gm->TimeText = gm->_currentLevel;
   }
-  void OnEnable() override {
-    // The stars on offer for the trade, as many as the player has now.
+  void OnEnable() override { ShowStars(); }
+  // Stars still flying in when the clock ran out land while the offer is open (late in the
+  // frame, after the tweens and routines that pay them).
+  void LateUpdate() override { ShowStars(); }
+  // The stars on offer for the trade, as many as the player has now.
+  void ShowStars() {
     auto* gm = game::NewGameManager::Instance.get();
-    if (gm && gm->starstext) gm->starstext->text = std::to_string(game::GlobalValues::TotalStars());
+    if (!gm || !gm->starstext) return;
+    std::string owned = std::to_string(game::GlobalValues::TotalStars());
+    if (gm->starstext->text != owned) gm->starstext->text = std::move(owned);
   }
   void AfterOut() {
     auto* gm = game::NewGameManager::Instance.get();

@@ -536,7 +536,13 @@ const Action kTwoBoosters{"two boosters in one frame", 2, [](Episode& e) -> std:
                             for (Button* b : pressed) {
                               Expect(e, Episode::BindingsOf(b), 4);  // the stock as this press finds it
                               b->Click();
-                              WatchAds(e);  // an ad shown by this press is this press's
+                              // An ad shown by this press is this press's, and what it paid (a
+                              // rewarded video pays as it opens) is settled before the next
+                              // press's use of stock could cancel it out in the frame's sum.
+                              WatchAds(e);
+                              WatchPiles(e);
+                              S(e).ledger.Check(e);
+                              if (e.failed()) return what;
                               what += (what.empty() ? "" : " and ") + Episode::BindingsOf(b);
                             }
                             if (what.empty()) return std::nullopt;

@@ -211,6 +211,20 @@ TEST(GameStore, ABundleShowsAtOnceOnTheBarsAndTheCountdownWaitsMeanwhile) {
   EXPECT_LT(t->totalTime, left) << "the countdown runs on once the shop closes";
 }
 
+TEST(TimeUpPopup, StarsLandingWhileItIsOpenShowAtOnce) {
+  GameplayScene sc(11, 2);
+  NewGameManager* gm = sc.Manager();
+  GlobalValues::SetTotalStars(799);
+  gm->CurrentTimer()->totalTime = 0.3f;
+  sc.Wait(0.5f);
+  ASSERT_TRUE(gm->levelFail->activeSelf());
+  Text* label = sc.world.FindPath("GamePlayCanvas/LevelFail/TimeUpPopup/StarsText")->GetComponent<Text>();
+  EXPECT_EQ(label->text, "799");
+  GlobalValues::SetTotalStars(801);  // a pile that was still flying lands
+  sc.Step(1);
+  EXPECT_EQ(label->text, "801");
+}
+
 TEST(TimeUpPopup, ItsStarLabelShowsTheStarsOwnedEachTimeItOpens) {
   struct Case {
     int stars;

@@ -21,6 +21,7 @@
 #include "game/progress/GlobalValues.h"
 #include "game/racks/CoinsRewarded.h"
 #include "game/racks/GamePlayHandler.h"
+#include "game/racks/PrefabStars.h"
 #include "game/racks/RackCore.h"
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
@@ -218,6 +219,30 @@ TEST(RackLevelScenario, AShufflePressedWhileARackClearsMovesNoneOfItsBottles) {
   }
 }
 
+TEST(RackLevelScenario, ABottleOfARackThatIsClearingCannotBePickedUp) {
+  // Rack 2 of RackLevel6 is filled with the three reds; while it clears, a finger tries to
+  // carry one of them to the free rack 4. The reds go together, nothing else goes, and the
+  // level can still be won.
+  for (float after : {0.3f, 0.6f, 0.9f}) {
+    SCOPED_TRACE(after);
+    RackScene sc("RackLevel6");
+    sc.Step(70);
+    sc.DragBottle(2, 0, 4, 0);
+    sc.DragBottle(2, 1, 4, 1);
+    sc.DragBottle(0, 0, 2, 0);
+    sc.DragBottle(1, 1, 2, 1, 2);
+    ASSERT_EQ(sc.Rack(2), (std::vector<std::string>(3, "bottle_tall_red")));
+    sc.Step(int(after / kDt));
+    ASSERT_TRUE(RackCore::AnyClearing());
+    sc.DragBottle(2, 2, 4, 2, 150);
+    EXPECT_EQ(sc.BottleCounts(), (std::map<std::string, int>{
+                                     {"bottle_cone_yellow", 3}, {"bottle_flask_blue", 3}, {"bottle_jar_green", 3}}));
+    EXPECT_EQ(sc.Handler()->wincount, 3);
+    sc.Autoplay();
+    EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
+  }
+}
+
 TEST(RackLevelScenario, ALevelWonInItsLastSecondsShowsNoTimeOffer) {
   // The clock is set as the last rack's match is found, to run out: while that rack clears,
   // between the win and the win sequence, and during the win sequence.
@@ -257,6 +282,29 @@ TEST(RackLevelScenario, LeavingTheWinPanelPaysItsTenStarsOnceWhenLeft) {
       sc.StepUntil([] { return false; }, 1);
       EXPECT_EQ(GlobalValues::TotalStars(), 16);
     }
+  }
+}
+
+TEST(RackLevelScenario, LeavingWhileACleardRacksStarsFlyPaysThemOnce) {
+  // RackLevel1's first cleared rack sends three stars to the counter. Home pressed while they
+  // fly, as they land or after they landed: the store ends with those three, never more.
+  auto flying = [] {
+    int n = 0;
+    for (PrefabStars* p : FindObjectsOfType<PrefabStars>()) n += p->target ? 1 : 0;
+    return n;
+  };
+  for (float after : {0.f, 0.3f, 0.8f, 0.95f, 1.5f}) {
+    SCOPED_TRACE("Home " + std::to_string(after) + " s after the third star left");
+    RackScene sc("RackLevel1");
+    sc.Autoplay();
+    ASSERT_TRUE(sc.StepUntil([&] { return flying() == 3; }, 20));
+    sc.Find("RackCanvas/LevelController")->GetComponent<scenes::RackAutoPlayer>()->playing = false;
+    sc.Step(int(after / kDt));
+    sc.Find("RackCanvas/BottomBar/HomeButton")->GetComponent<Button>()->Click();
+    ASSERT_TRUE(sc.StepUntil([&] { return sc.world.SceneName() == "LoadingScene"; }, 0.2f));
+    EXPECT_EQ(GlobalValues::TotalStars(), 3);
+    sc.StepUntil([] { return false; }, 1);
+    EXPECT_EQ(GlobalValues::TotalStars(), 3);
   }
 }
 

@@ -1,11 +1,14 @@
 #include "game/racks/BottleDragging.h"
 
+#include "game/racks/RackCore.h"
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
+#include "game/racks/RackCore.h"
 #include "game/racks/RackLayers.h"
 
 namespace game {
@@ -48,6 +51,10 @@ void BottleDragging::Update() {
   if (Input::GetMouseButtonDown(0) && !isDragging) {
     if (RayHit2D hit = Physics2D::GetRayIntersection(Input::mousePosition())) {
       objectToDrag = FindDraggableParent(hit.collider->gameObject());
+      // A rack that has matched is taking its bottles away: none of them can be picked up,
+      // or the clear would remove whatever the player put down in its place.
+      if (GameObject* bottle = objectToDrag.get())
+        if (auto* rack = bottle->GetComponentInParent<RackCore>(); rack && rack->Clearing()) objectToDrag = nullptr;
       if (GameObject* bottle = objectToDrag.get()) {
         lastDraggedObject = bottle;
         Vec3 lp = bottle->transform().localPosition();

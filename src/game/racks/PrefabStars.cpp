@@ -26,31 +26,44 @@ void PrefabStars::Start() {
   Ref<GameObject> self = gameObject();
   Ref<GameObject> tref = tgt;
   std::shared_ptr<int> due = owed;
-  tween::MoveTo(gameObject(), dest, 0.8f).SetDelay(0.1f).SetEase(Ease::InBack).OnComplete([self, tref, label, due] {
+  _unpaid = std::make_shared<bool>(true);
+  std::shared_ptr<bool> unpaid = _unpaid;
+  // The star stays (unseen) until the counter has taken it, so that whenever it goes before
+  // that, its OnDestroy still pays.
+  auto land = [self, label, due, unpaid] {
+    auto* text = label ? label->GetComponent<Text>() : nullptr;
+    int n = 0;
+    if (text && ParseDecimal(text->text, n) && (!due || *due > 0)) {
+      if (due) --*due;
+      *unpaid = false;
+      n = AddSaturated(n, 1);
+      text->text = std::to_string(n);
+      GlobalValues::SetTotalStars(n);
+      Prefs::Save();
+    } else if (due) {
+      *unpaid = false;  // the spawner's pool is paid already
+    }
+    if (self) Destroy(self.get());
+  };
+  tween::MoveTo(gameObject(), dest, 0.8f).SetDelay(0.1f).SetEase(Ease::InBack).OnComplete([self, tref, label, land] {
     if (self)
       if (auto* img = self->GetComponent<Image>()) img->SetEnabled(false);
     if (!tref) return;
-    tween::ScaleTo(tref.get(), {1.1f, 1.1f, 1.1f}, 0.05f).SetEase(Ease::OutBounce).OnComplete([self, tref, label, due] {
+    tween::ScaleTo(tref.get(), {1.1f, 1.1f, 1.1f}, 0.05f).SetEase(Ease::OutBounce).OnComplete([tref, label, land] {
       if (label)
-        tween::ScaleTo(label.get(), {1.1f, 1.1f, 1.1f}, 0.1f).OnComplete([label, due] {
-          auto* text = label ? label->GetComponent<Text>() : nullptr;
-          int n = 0;
-          if (!text || !ParseDecimal(text->text, n)) return;
-          if (due) {
-            if (*due <= 0) return;  // already paid
-            --*due;
-          }
-          n = AddSaturated(n, 1);
-          text->text = std::to_string(n);
-          GlobalValues::SetTotalStars(n);
-          Prefs::Save();
-        });
-      if (tref)
-        tween::ScaleTo(tref.get(), {1, 1, 1}, 0.05f).SetEase(Ease::Linear).OnComplete([self] {
-          if (self) Destroy(self.get());
-        });
+        tween::ScaleTo(label.get(), {1.1f, 1.1f, 1.1f}, 0.1f).OnComplete(land);
+      else
+        land();
+      if (tref) tween::ScaleTo(tref.get(), {1, 1, 1}, 0.05f).SetEase(Ease::Linear);
     });
   });
+}
+
+void PrefabStars::OnDestroy() {
+  if (!_unpaid || !*_unpaid || owed) return;
+  *_unpaid = false;
+  GlobalValues::SetTotalStars(AddSaturated(GlobalValues::TotalStars(), 1));
+  Prefs::Save();
 }
 
 }  // namespace game

@@ -15,6 +15,12 @@ class PrefabStars : public engine::Component {
   // are owed and takes one off. The spawner pays what is left if it goes before they land.
   std::shared_ptr<int> owed;
   void Start() override;
+  // A star of no spawner's pool that goes before it lands (the player left the level while it
+  // flew) pays its one on the way out: the rack that sent it was cleared.
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<bool> _unpaid;  // set while in flight, shared with the landing's callbacks
 };
 
 }  // namespace game
