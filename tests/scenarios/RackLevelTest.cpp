@@ -243,6 +243,25 @@ TEST(RackLevelScenario, ABottleOfARackThatIsClearingCannotBePickedUp) {
   }
 }
 
+TEST(RackLevelScenario, ABottleInThePlayersHandIsNotPartOfItsRacksMatch) {
+  // The third red lands in rack 2, and before the rack has tested itself the player picks one
+  // of its reds up and carries it to rack 4. The rack does not clear with a bottle in hand, so
+  // all three reds stay in play, and the level can still be won.
+  RackScene sc("RackLevel6");
+  sc.Step(70);
+  sc.DragBottle(2, 0, 4, 0);
+  sc.DragBottle(2, 1, 4, 1);
+  sc.DragBottle(0, 0, 2, 0);
+  sc.DragBottle(1, 1, 2, 1, 2);
+  ASSERT_EQ(sc.Rack(2), (std::vector<std::string>(3, "bottle_tall_red")));
+  ASSERT_FALSE(RackCore::AnyClearing());
+  sc.DragBottle(2, 2, 4, 2, 150);
+  EXPECT_EQ(sc.BottleCounts()["bottle_tall_red"], 3);
+  for (auto& [kind, n] : sc.BottleCounts()) EXPECT_EQ(n % 3, 0) << kind;
+  sc.Autoplay();
+  EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
+}
+
 TEST(RackLevelScenario, ALevelWonInItsLastSecondsShowsNoTimeOffer) {
   // The clock is set as the last rack's match is found, to run out: while that rack clears,
   // between the win and the win sequence, and during the win sequence.

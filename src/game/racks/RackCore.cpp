@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "game/audio/GameManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/racks/BottleDragging.h"
 #include "game/racks/DraggedBottles.h"
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/RackLayers.h"
@@ -94,9 +95,19 @@ GameObject* RackCore::FindEmptySlot(Vec3 currentPosition) {
   return best;
 }
 
+namespace {
+// The bottle the player is carrying, if any: it still hangs under its slot until it is put
+// down, but it is no longer in the rack.
+bool InHand(const GameObject* bottle) {
+  for (BottleDragging* d : FindObjectsOfType<BottleDragging>())
+    if (d->isDragging && d->objectToDrag.get() == bottle) return true;
+  return false;
+}
+}  // namespace
+
 bool RackCore::CheckSlotsFilled() {
   for (auto& s : emptySlots)
-    if (!s || s->childCount() == 0) return false;
+    if (!s || s->childCount() == 0 || InHand(s->GetChild(0))) return false;
   if (DraggedBottles::instance) DraggedBottles::instance->empty_Slot_Found = false;
   return true;
 }
