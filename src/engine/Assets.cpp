@@ -1,5 +1,6 @@
 #include "engine/Assets.h"
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <unordered_map>
@@ -31,6 +32,12 @@ std::deque<std::weak_ptr<Texture>>& Waiting() {
   return q;
 }
 }  // namespace
+
+// Web pictures are made on the request worker, hence atomic.
+uint64_t Texture::Id::Next() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Texture::Defer(const std::shared_ptr<Texture>& t, Maker make) {
   if (!t || !make) return;

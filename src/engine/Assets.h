@@ -20,7 +20,18 @@ class GameObject;
 // the frame loop realizes the waiting ones a few at a time once the first frame is up, so a
 // start does not pay for pictures that are not on its screen.
 struct Texture {
+  // Tells textures apart for as long as the program runs, also one made where a freed one was
+  // (the frame-change check compares pictures by this and `version`). A copy is a new texture.
+  struct Id {
+    uint64_t value = Next();
+    Id() = default;
+    Id(const Id&) : value(Next()) {}
+    Id& operator=(const Id&) { return *this; }
+    static uint64_t Next();
+  };
+
   std::string name;
+  Id id;
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0xAABBGGRR in memory order R,G,B,A
   uint32_t version = 1;

@@ -34,6 +34,7 @@
 #include "platform/AppFacts.h"
 #include "platform/FrontEnd.h"
 #include "platform/FrontEnds.h"
+#include "platform/FramePacer.h"
 #include "platform/StopSignal.h"
 #include "platform/script/Demo.h"
 #include "platform/script/Runner.h"
@@ -60,6 +61,16 @@ std::string& StartSceneSetting() {
 constexpr double kIdleDrawingSeconds = 0.004;
 constexpr double kIdleDrawingAfter = 1.0;
 
+int DisplayRefreshRate() {
+  SDL_DisplayMode mode;
+  return SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+// Whether the player touched the game in the frame just stepped.
+bool PlayerTouched() {
+  return engine::Input::pointerHeld || engine::Input::backPressed || !engine::Input::FrameEvents().empty();
+}
+
 // The window's loop: real time, clamped so that a stall (a dragged window, a debugger)
 // does not turn into one huge step.
 void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
@@ -80,6 +91,7 @@ void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
   // started and updated, so the next input reaches them), wherever the start led.
   const char* exitAtScene = std::getenv("SHELFPOP_EXIT_AT_SCENE");
   const auto started = Clock::now();
+  FramePacer pacer(DisplayRefreshRate());
   bool first = true;
   while (!quit && fe.PollEvents()) {
     auto now = Clock::now();
@@ -91,6 +103,7 @@ void RunWindowed(engine::World& world, FrontEnd& fe, const bool& quit) {
     fe.Present(world);
     if (first) engine::StartMark("first frame presented");
     if (inExitScene && world.SceneName() == exitAtScene) break;
+    pacer.AfterFrame(fe.Presented(), PlayerTouched());
     // Pictures the scene built but has not shown yet are drawn a few a frame once the first
     // frame has been up a while, so neither the start nor a page opened later waits on them.
     if (std::chrono::duration<double>(Clock::now() - started).count() >= kIdleDrawingAfter)

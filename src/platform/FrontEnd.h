@@ -17,6 +17,9 @@ class FrontEnd {
   virtual bool PollEvents() = 0;
   // After every step: a window draws and presents the frame; headless may draw lazily.
   virtual void Present(engine::World& world) = 0;
+  // Whether the last Present put a new frame on screen; a window skips frames that would look
+  // the same as the one shown, and then nothing waits for the display.
+  virtual bool Presented() const { return true; }
   // Draws the current frame and writes it as a PNG file; false with err set on failure.
   virtual bool Screenshot(engine::World& world, const std::string& file, std::string& err) = 0;
 };

@@ -4,7 +4,15 @@
 #include <filesystem>
 
 #include "engine/Input.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/Window.h"
 
 using namespace engine;
@@ -152,4 +160,168 @@ TEST_F(WindowTest, LabelsAreRenderedAtTheSizeTheyTakeInTheWindow) {
   EXPECT_EQ(cache.renders(), renders);
   cache.Get(list.cmds[0], 48);
   EXPECT_EQ(cache.renders(), renders + 1);
+}
+
+// A frame that would look like the one on screen is neither drawn nor presented, unless the
+// window system may have lost or scaled what is on screen.
+TEST_F(WindowTest, StillFramesAreSkippedUntilTheWindowIsUncoveredOrResized) {
+  World world;
+  SpriteRenderer* box = nullptr;
+  world.Build([&] { box = GameObject::Create("Box")->AddComponent<SpriteRenderer>(); });
+  box->size = {2, 2};
+  auto frame = [&] {
+    win->PollEvents();
+    world.Step(1.f / 60);
+    win->Present(world);
+    return win->Presented();
+  };
+  EXPECT_TRUE(frame()) << "the first frame";
+  EXPECT_FALSE(frame());
+  EXPECT_FALSE(frame());
+  box->color = Color(1, 0, 0, 1);
+  EXPECT_TRUE(frame()) << "a changed colour";
+  EXPECT_FALSE(frame());
+  const Uint8 losing[] = {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESIZED,
+                          SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED};
+  for (Uint8 ev : losing) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = ev;
+    e.window.windowID = SDL_GetWindowID(win->sdlWindow());
+    e.window.data1 = 600, e.window.data2 = 900;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(frame()) << "window event " << int(ev);
+    EXPECT_FALSE(frame()) << "after window event " << int(ev);
+  }
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&reset);
+  EXPECT_TRUE(frame()) << "render targets reset";
+  // Moving the window or the pointer hovering over it changes nothing on screen.
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.event = SDL_WINDOWEVENT_MOVED;
+  moved.window.windowID = SDL_GetWindowID(win->sdlWindow());
+  SDL_PushEvent(&moved);
+  PushMouse(SDL_MOUSEMOTION, 300, 300);
+  EXPECT_FALSE(frame());
+}
+
+namespace {
+std::vector<uint32_t> ReadPixels(SDL_Renderer* r) {
+  SDL_Surface* s = platform::ReadRenderer(r);
+  std::vector<uint32_t> px;
+  if (!s) return px;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!c) return px;
+  for (int y = 0; y < c->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
+    px.insert(px.end(), row, row + c->w);
+  }
+  SDL_FreeSurface(c);
+  return px;
+}
+}  // namespace
+
+// A scene whose still part is drawn over by one moving picture: four overlapping pictures
+// (rotated, one half transparent, one partly off the surface) and a label, then the moving one.
+struct LayersScene {
+  World world;
+  std::vector<std::shared_ptr<Texture>> textures;
+  GameObject* moving = nullptr;
+  explicit LayersScene(const Window& win) {
+    world.screenWidth = win.surfaceWidth();
+    world.screenHeight = win.surfaceHeight();
+    auto picture = [&](uint32_t pixel) {
+      auto t = std::make_shared<Texture>();
+      t->width = t->height = 8;
+      t->pixels.assign(64, pixel);
+      t->pixels[9] = 0x80ffffffu;  // some detail, half transparent
+      textures.push_back(t);
+      auto s = std::make_shared<Sprite>();
+      s->name = "p";
+      s->texture = t;
+      return s;
+    };
+    world.Build([&] {
+      const uint32_t colours[] = {0xff3050e0u, 0xff20c040u, 0xffe0a020u, 0xc0a040c0u};
+      for (int i = 0; i < 4; ++i) {
+        auto* sr = GameObject::Create("Still")->AddComponent<SpriteRenderer>();
+        sr->sprite = picture(colours[i]);
+        sr->size = {3, 2};
+        sr->gameObject()->transform().SetLocalPosition({-2.f + i, -2.f + i, 0});
+        sr->gameObject()->transform().SetLocalEulerAngles({0, 0, 10.f * i});
+      }
+      GameObject* canvasGo = GameObject::CreateUI("Canvas");
+      canvasGo->AddComponent<Canvas>();
+      canvasGo->AddComponent<CanvasScaler>();
+      GameObject* l = GameObject::CreateUI("Label", canvasGo);
+      l->transform().sizeDelta = {600, 120};
+      auto* label = l->AddComponent<Text>();
+      label->text = "Level 7";
+      label->font = "Comfortaa-Bold";
+      label->color = Color::black();
+      moving = GameObject::Create("Dragged");
+      auto* sr = moving->AddComponent<SpriteRenderer>();
+      sr->sprite = picture(0xff1010ffu);
+      sr->size = {1, 1};
+      sr->sortingOrder = 5;
+    });
+  }
+  // Moves the picture, steps and presents; true when the window drew it over its still layers.
+  bool Frame(Window& win, int i) {
+    moving->transform().SetLocalPosition({-3 + 0.37f * float(i), 1 - 0.21f * float(i), 0});
+    win.PollEvents();
+    world.Step(1.f / 60);
+    const uint64_t before = win.layerStats().layeredFrames;
+    win.Present(world);
+    EXPECT_TRUE(win.Presented()) << "frame " << i;
+    return win.layerStats().layeredFrames > before;
+  }
+};
+
+// SDL's software renderer (the one a test window gets) rounds and clips differently in a
+// texture: it draws every frame in full.
+TEST_F(WindowTest, TheSoftwareRendererDrawsEveryFrameInFull) {
+  LayersScene scene(*win);
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(scene.Frame(*win, i));
+  EXPECT_EQ(win->layerStats().layersDrawn, 0u);
+  EXPECT_EQ(win->layerStats().fullFrames, 8u);
+}
+
+// While only the last thing in the frame moves, the still part is drawn once into a texture and
+// copied under it; what reaches the window is pixel for pixel what drawing everything gives,
+// letterbox bars, pictures and the label included. Needs a GPU renderer: run in a child process
+// under Xvfb by the test after it.
+TEST_F(WindowTest, DISABLED_AFrameOverItsStillLayersLooksLikeOneDrawnInFull) {
+  ASSERT_TRUE(win->layerStatsEnabled()) << "no GPU renderer here";
+  LayersScene scene(*win);
+  int compared = 0;
+  for (int i = 0; i < 12; ++i) {
+    if (!scene.Frame(*win, i)) continue;
+    std::vector<uint32_t> layered = ReadPixels(win->renderer().sdl());
+    DrawList list;
+    BuildDrawList(scene.world, list);
+    win->Draw(list);
+    std::vector<uint32_t> full = ReadPixels(win->renderer().sdl());
+    ASSERT_FALSE(full.empty());
+    ASSERT_EQ(layered.size(), full.size());
+    size_t diff = 0;
+    for (size_t k = 0; k < full.size(); ++k) diff += full[k] != layered[k];
+    EXPECT_EQ(diff, 0u) << "pixels that differ in frame " << i;
+    ++compared;
+  }
+  EXPECT_GE(compared, 8) << "frames drawn over the still layers";
+  EXPECT_EQ(win->layerStats().layersDrawn, 1u) << "the still part drawn once";
+}
+
+TEST(XvfbWindow, AFrameOverItsStillLayersLooksLikeOneDrawnInFull) {
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+  const std::string cmd = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                          self +
+                          "' --gtest_also_run_disabled_tests "
+                          "--gtest_filter=WindowTest.DISABLED_AFrameOverItsStillLayersLooksLikeOneDrawnInFull >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << "run it by hand to see why: " << cmd;
 }

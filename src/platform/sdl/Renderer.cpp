@@ -127,11 +127,15 @@ SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
   return b->tex;
 }
 
-void Renderer::Draw(const engine::DrawList& list) {
-  const engine::Color& cc = list.clearColor;
-  SDL_SetRenderDrawColor(_r, To8(cc.r), To8(cc.g), To8(cc.b), To8(cc.a));
-  SDL_RenderClear(_r);
-  if (_record) _record->push_back({.kind = SdlCall::Kind::Clear, .color = {To8(cc.r), To8(cc.g), To8(cc.b), To8(cc.a)}, .vertices = {}, .indices = {}});
+void Renderer::Draw(const engine::DrawList& list) { Draw(list, 0, list.cmds.size(), true); }
+
+void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd, bool clear) {
+  if (clear) {
+    const engine::Color& cc = list.clearColor;
+    SDL_SetRenderDrawColor(_r, To8(cc.r), To8(cc.g), To8(cc.b), To8(cc.a));
+    SDL_RenderClear(_r);
+    if (_record) _record->push_back({.kind = SdlCall::Kind::Clear, .color = {To8(cc.r), To8(cc.g), To8(cc.b), To8(cc.a)}, .vertices = {}, .indices = {}});
+  }
   // Untextured triangles blend with the draw blend mode, which starts as "none".
   SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
   float sx = 1, sy = 1;
@@ -151,7 +155,9 @@ void Renderer::Draw(const engine::DrawList& list) {
   _batchCount = 0;
   _batch.clear();
   const int nIdx = int(list.indices.size());
-  for (const engine::DrawCmd& cmd : list.cmds) {
+  endCmd = std::min(endCmd, list.cmds.size());
+  for (size_t c = firstCmd; c < endCmd; ++c) {
+    const engine::DrawCmd& cmd = list.cmds[c];
     if (cmd.kind == engine::DrawCmd::Kind::Text) {
       Flush(list);
       DrawText(cmd);

@@ -25,6 +25,8 @@ class Renderer {
 
   // Clears with the list's clear colour and draws every command, back to front.
   void Draw(const engine::DrawList& list);
+  // Draws commands [firstCmd, endCmd) over what the target holds, clearing it first if asked.
+  void Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd, bool clear);
 
   struct Stats {
     uint64_t batches = 0;          // runs of triangles of one texture, each sent as one call (or,

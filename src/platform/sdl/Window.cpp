@@ -47,9 +47,11 @@ Window::Window(const WindowOptions& opts) : _opts(opts) {
   // into surface pixels from here on.
   SDL_RenderSetLogicalSize(_sdl, _opts.surfaceWidth, _opts.surfaceHeight);
   _renderer = std::make_unique<Renderer>(_sdl);
+  _layers = std::make_unique<StillLayers>(_sdl, *_renderer, _opts.surfaceWidth, _opts.surfaceHeight);
 }
 
 Window::~Window() {
+  _layers.reset();
   _renderer.reset();
   if (_sdl) SDL_DestroyRenderer(_sdl);
   if (_window) SDL_DestroyWindow(_window);
@@ -109,9 +111,30 @@ bool Window::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) engine::Input::QueueBack();
       break;
+    // The renderer lost its targets (or all its textures): what is on screen is gone too.
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      _shown.Forget();
+      if (_layers) _layers->Forget();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _sdl)
         SDL_RenderSetLogicalSize(_sdl, _opts.surfaceWidth, _opts.surfaceHeight);
+      // The window system may have dropped or scaled what was on screen: the next frame is
+      // drawn whatever it holds.
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          _shown.Forget();
+          break;
+        default:
+          break;
+      }
       // Coming back from another app: what a phone calls returning to the foreground.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         if (_hadFocus) ++engine::App::resumeCount;
@@ -144,10 +167,14 @@ void Window::Show() {
 }
 
 void Window::Present(engine::World& world) {
+  _presented = false;
   if (!_renderer) return;
   engine::BuildDrawList(world, _list);
-  _renderer->Draw(_list);
+  if (!_shown.Differs(_list)) return;
+  _layers->Draw(_list, _shown);
   SDL_RenderPresent(_sdl);
+  _shown.Remember(_list);
+  _presented = true;
 }
 
 bool Window::Screenshot(const std::string& path) {

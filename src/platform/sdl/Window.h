@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/PresentedFrame.h"
 #include "platform/FrontEnd.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/StillLayers.h"
 
 namespace platform {
 
@@ -32,8 +34,11 @@ class Window : public FrontEnd {
   const std::string& error() const { return _error; }
 
   // FrontEnd: events, a whole frame from the world, a screenshot of the world's frame.
+  // Present draws and shows the frame only when it would look different from the one on
+  // screen, or when the window lost its pixels (uncovered, resized, shown again).
   bool PollEvents() override;
   void Present(engine::World& world) override;
+  bool Presented() const override { return _presented; }
   bool Screenshot(engine::World& world, const std::string& file, std::string& err) override;
 
   // One event, as PollEvents handles it; false once quitting was asked for.
@@ -48,6 +53,8 @@ class Window : public FrontEnd {
   int surfaceHeight() const { return _opts.surfaceHeight; }
   SDL_Window* sdlWindow() const { return _window; }
   Renderer& renderer() { return *_renderer; }
+  const StillLayers::Stats& layerStats() const { return _layers->stats(); }
+  bool layerStatsEnabled() const { return _layers && _layers->enabled(); }
 
  private:
   void Pointer(int kind, float x, float y);
@@ -58,7 +65,10 @@ class Window : public FrontEnd {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _sdl = nullptr;
   std::unique_ptr<Renderer> _renderer;
+  std::unique_ptr<StillLayers> _layers;
   engine::DrawList _list;
+  engine::PresentedFrame _shown;  // what is on screen now
+  bool _presented = false;        // the last Present showed a frame
   bool _quit = false;
   bool _hadFocus = false;  // the first focus is the start, not a return
   bool _mouseHeld = false;
