@@ -483,3 +483,53 @@ TEST_F(RendererTest, ScreenshotIsAPNGOfTheSurface) {
   std::filesystem::remove(path);
   EXPECT_FALSE(surface.Screenshot("/nonexistent-dir/shot.png"));
 }
+
+// What a scene that was left drew goes from the renderer after a while; what is still drawn
+// stays; a picture dropped uploads again, looking the same, when it is drawn again.
+TEST_F(RendererTest, UploadsAndLabelsNotDrawnForAWhileAreDropped) {
+  platform::Renderer& r = surface.renderer();
+  auto kept = Quadrants(), left = Quadrants(16);
+  DrawList both, one;
+  both.clearColor = one.clearColor = kClear;
+  Quad(both, kept.get(), {0, 0, kW / 2, kH});
+  Quad(both, left.get(), {kW / 2, 0, kW / 2, kH});
+  DrawCmd stays = Label("Play", {10, 10, 100, 40}), goes = Label("Level 7", {10, 100, 100, 40});
+  both.AddText(stays);
+  both.AddText(goes);
+  Quad(one, kept.get(), {0, 0, kW / 2, kH});
+  one.AddText(stays);
+
+  surface.Draw(both);
+  const Color before = surface.PixelAt(kW * 3 / 4 - 20, 30);
+  EXPECT_EQ(r.uploads(), 2u);
+  EXPECT_EQ(r.text().size(), 2u);
+  const uint64_t uploads = r.stats().textureUploads;
+  for (uint64_t i = 0; i < 2 * platform::Renderer::kIdleUploadFrames + 1; ++i) surface.Draw(one);
+  EXPECT_EQ(r.uploads(), 1u) << "the picture no longer drawn lets go of its upload";
+  EXPECT_EQ(r.text().size(), 1u) << "and the label no longer drawn goes too";
+  EXPECT_EQ(r.stats().textureUploads, uploads) << "the one drawn every frame never uploaded again";
+  EXPECT_FALSE(left->pixels.empty()) << "the engine's picture itself is not the renderer's to drop";
+
+  surface.Draw(both);
+  EXPECT_EQ(r.stats().textureUploads, uploads + 1);
+  EXPECT_EQ(r.uploads(), 2u);
+  EXPECT_TRUE(Near(surface.PixelAt(kW * 3 / 4 - 20, 30), before));
+}
+
+TEST_F(RendererTest, DropUnusedLabelsKeepsTheOnesDrawnSinceTheLastCall) {
+  auto& cache = surface.renderer().text();
+  cache.Clear();
+  cache.DropUnusedSinceLastCall();
+  DrawOne(Label("one", {20, 20, 200, 80}));
+  DrawOne(Label("two", {20, 20, 200, 80}));
+  EXPECT_EQ(cache.DropUnusedSinceLastCall(), 0u);  // both were drawn since
+  DrawOne(Label("two", {20, 20, 200, 80}));
+  EXPECT_EQ(cache.DropUnusedSinceLastCall(), 1u);  // "one" was not
+  EXPECT_EQ(cache.size(), 1u);
+  const uint64_t renders = cache.renders();
+  DrawOne(Label("two", {20, 20, 200, 80}));
+  EXPECT_EQ(cache.renders(), renders) << "the kept label is still the cached one";
+  EXPECT_EQ(cache.DropUnusedSinceLastCall(), 0u);
+  EXPECT_EQ(cache.DropUnusedSinceLastCall(), 1u);
+  EXPECT_EQ(cache.size(), 0u);
+}
