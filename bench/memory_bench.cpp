@@ -5,7 +5,7 @@
 // level, a goods level and the main menu again, four seconds each, as the frame loop
 // would: resident memory after each, the peak, and the peak's ratio to the bare program's.
 // Headless: 2,000 goods levels played by the autoplayer with a screenshot every 20 levels;
-// resident memory and heap in use after the first 200 and at the end.
+// resident memory and heap in use after the first 200, after 1,000 and at the end.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -184,7 +184,7 @@ void BM_MemoryHeadless2000Levels(benchmark::State& state) {
     std::string err;
     auto fe = platform::MakeFrontEnd(o, world, err);
     if (!fe) return state.SkipWithError(err.c_str());
-    double rss200 = 0, heap200 = 0;
+    double rss200 = 0, heap200 = 0, rss1000 = 0, heap1000 = 0;
     int unfinished = 0;
     for (int i = 0; i < levels; ++i) {
       game::GlobalValues::SetCurrentLevel(1 + i % 24);
@@ -208,9 +208,15 @@ void BM_MemoryHeadless2000Levels(benchmark::State& state) {
         rss200 = StatusKb("VmRSS") / 1024.0;
         heap200 = mallinfo2().uordblks / 1048576.0;
       }
+      if (i == 999) {
+        rss1000 = StatusKb("VmRSS") / 1024.0;
+        heap1000 = mallinfo2().uordblks / 1048576.0;
+      }
     }
     const double rss = StatusKb("VmRSS") / 1024.0, heap = mallinfo2().uordblks / 1048576.0;
     state.counters["rss_at_200_mb"] = rss200;
+    state.counters["rss_at_1000_mb"] = rss1000;
+    state.counters["heap_at_1000_mb"] = heap1000;
     state.counters["rss_at_2000_mb"] = rss;
     state.counters["rss_growth_mb"] = rss - rss200;
     state.counters["heap_at_200_mb"] = heap200;

@@ -41,11 +41,18 @@ bool OnlyTheTableHolds(const std::shared_ptr<Texture>& t) {
 }
 }  // namespace
 
+// Once only: a scene load queues again what its scene shows and waits, at every load.
+void Texture::Queue(const std::shared_ptr<Texture>& t) {
+  if (t->_queued) return;
+  t->_queued = true;
+  Waiting().push_back(t);
+}
+
 void Texture::Defer(const std::shared_ptr<Texture>& t, Maker make) {
   if (!t || !make) return;
   t->_remake = make;
   t->_maker = std::move(make);
-  Waiting().push_back(t);
+  Queue(t);
 }
 
 size_t Texture::Unrealize() {
@@ -78,6 +85,7 @@ size_t Texture::RealizeDeferred(double budgetSeconds) {
     if (any && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
     std::shared_ptr<Texture> t = q.front().lock();
     q.pop_front();
+    if (t) t->_queued = false;
     if (!t || t->Realized()) continue;
     // A picture no scene holds (the one that asked for it was left) waits for one that shows
     // it: a scene load queues it again then.
@@ -115,7 +123,7 @@ size_t Assets::ReleaseUnusedPictures() {
     if (s.use_count() == 1 && s->texture.use_count() == 1)
       bytes += s->texture->Unrealize();
     else if (!s->texture->Realized())
-      Waiting().push_back(s->texture);  // shown by the new scene: drawn between its frames
+      Texture::Queue(s->texture);  // shown by the new scene: drawn between its frames
   }
   return bytes;
 }

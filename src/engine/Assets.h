@@ -52,6 +52,9 @@ struct Texture {
   void RunMaker() const;
   mutable Maker _maker;
   Maker _remake;  // Defer's maker, kept to draw the picture again after Unrealize
+  mutable bool _queued = false;  // in the queue of pictures drawn between frames
+  static void Queue(const std::shared_ptr<Texture>& t);  // once, however often asked
+  friend class Assets;
 };
 
 // A picture: a texture or a part of it. Its name is the item's identity in the game.

@@ -104,4 +104,17 @@ TEST_F(PictureMemoryTest, LeavingASceneLetsGoOfThePicturesOnlyItShowed) {
   EXPECT_EQ(g_draws, 3);
 }
 
+// Every load queues what its scene shows and still waits; a picture waits in the queue once,
+// however many loads show it, so the queue stays as long as the pictures that wait.
+TEST_F(PictureMemoryTest, APictureWaitsInTheQueueOnceHoweverManyLoadsShowIt) {
+  Texture::RealizeDeferred(60);  // whatever earlier tests left
+  for (int i = 0; i < 20; ++i) world.LoadSceneNow("PictureTestA");
+  EXPECT_FALSE(Tex("test/left").Realized());
+  // One entry each for the board's and the kept object's pictures; one is drawn per call.
+  EXPECT_EQ(Texture::RealizeDeferred(0), 1u);
+  EXPECT_NE(Tex("test/left").Realized(), Tex("test/kept").Realized());
+  EXPECT_EQ(Texture::RealizeDeferred(0), 0u);
+  EXPECT_TRUE(Tex("test/left").Realized() && Tex("test/kept").Realized());
+}
+
 }  // namespace

@@ -516,20 +516,28 @@ TEST_F(RendererTest, UploadsAndLabelsNotDrawnForAWhileAreDropped) {
   EXPECT_TRUE(Near(surface.PixelAt(kW * 3 / 4 - 20, 30), before));
 }
 
-TEST_F(RendererTest, DropUnusedLabelsKeepsTheOnesDrawnSinceTheLastCall) {
-  auto& cache = surface.renderer().text();
-  cache.Clear();
-  cache.DropUnusedSinceLastCall();
-  DrawOne(Label("one", {20, 20, 200, 80}));
-  DrawOne(Label("two", {20, 20, 200, 80}));
-  EXPECT_EQ(cache.DropUnusedSinceLastCall(), 0u);  // both were drawn since
-  DrawOne(Label("two", {20, 20, 200, 80}));
-  EXPECT_EQ(cache.DropUnusedSinceLastCall(), 1u);  // "one" was not
-  EXPECT_EQ(cache.size(), 1u);
-  const uint64_t renders = cache.renders();
-  DrawOne(Label("two", {20, 20, 200, 80}));
-  EXPECT_EQ(cache.renders(), renders) << "the kept label is still the cached one";
-  EXPECT_EQ(cache.DropUnusedSinceLastCall(), 0u);
-  EXPECT_EQ(cache.DropUnusedSinceLastCall(), 1u);
-  EXPECT_EQ(cache.size(), 0u);
+TEST_F(RendererTest, WhatTheLastFrameDidNotDrawCanBeDroppedAtOnce) {
+  platform::Renderer& r = surface.renderer();
+  auto shown = Quadrants(), gone = Quadrants(16);
+  DrawList old, next;
+  old.clearColor = next.clearColor = kClear;
+  Quad(old, gone.get(), {0, 0, kW, kH});
+  Quad(old, gone.get(), {10, 10, 37, 53});  // stretched: a copy on the software renderer
+  old.AddText(Label("Level 7", {10, 100, 100, 40}));
+  Quad(next, shown.get(), {0, 0, kW, kH});
+  next.AddText(Label("Play", {10, 10, 100, 40}));
+  surface.Draw(old);
+  ASSERT_GT(r.copies().size(), 0u);
+  surface.Draw(next);
+  EXPECT_EQ(r.uploads(), 2u);
+  EXPECT_EQ(r.text().size(), 2u);
+  EXPECT_EQ(r.copies().size(), 3u);
+  r.DropWhatTheLastFrameDidNotDraw();
+  EXPECT_EQ(r.uploads(), 1u);
+  EXPECT_EQ(r.text().size(), 1u);
+  EXPECT_EQ(r.copies().size(), 1u) << "only the last frame's stretched picture keeps its copy";
+  const uint64_t renders = r.text().renders(), uploads = r.stats().textureUploads;
+  surface.Draw(next);
+  EXPECT_EQ(r.text().renders(), renders) << "the last frame's label is still cached";
+  EXPECT_EQ(r.stats().textureUploads, uploads) << "and its picture still uploaded";
 }

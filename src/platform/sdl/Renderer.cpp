@@ -67,7 +67,7 @@ void Renderer::ForgetTextures() {
 size_t Renderer::DropIdleUploads(uint64_t idleFrames) {
   std::vector<Backend*> idle;
   for (Backend* b : _backends)
-    if (_frame - b->lastUsed >= idleFrames) idle.push_back(b);
+    if (_frame - b->lastUsed > idleFrames) idle.push_back(b);
   for (Backend* b : idle) {
     b->texture->backend = nullptr;
     b->texture->backendVersion = 0;
@@ -191,12 +191,19 @@ void Renderer::Draw(const engine::DrawList& list) {
   }
   Flush(list);
   if (_software) _copies.EndFrame();
+  _text.EndFrame();
   ++_frame;
   if (_frame - _lastSweep >= kIdleUploadFrames) {
     _lastSweep = _frame;
-    _text.DropUnusedSinceLastCall();
+    _text.DropNotDrawnFor(kIdleUploadFrames);
     DropIdleUploads(kIdleUploadFrames);
   }
+}
+
+void Renderer::DropWhatTheLastFrameDidNotDraw() {
+  _text.DropNotDrawnFor(1);
+  _copies.DropNotUsedFor(1);
+  DropIdleUploads(1);
 }
 
 void Renderer::Append(const engine::DrawList& list, int first, int count) {

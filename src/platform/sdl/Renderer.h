@@ -44,11 +44,15 @@ class Renderer {
   SDL_Texture* Prepare(const engine::Texture& t);
   // Drops every upload of this renderer (the engine textures upload again on next use).
   void ForgetTextures();
-  // Uploads not drawn for this many frames are dropped (and upload again when drawn), so a
-  // scene that was left gives back its pictures' copies on the renderer; Draw does this every
-  // kIdleUploadFrames frames. Returns how many were dropped.
+  // Uploads not drawn in the last `idleFrames` frames are dropped (and upload again when
+  // drawn), so a scene that was left gives back its pictures' copies on the renderer; every
+  // kIdleUploadFrames frames Draw does this, and drops the labels not drawn as long. Returns
+  // how many uploads were dropped.
   static constexpr uint64_t kIdleUploadFrames = 180;
   size_t DropIdleUploads(uint64_t idleFrames);
+  // Uploads, labels and copies the last frame did not draw go: for a surface that draws only
+  // now and then (headless screenshots), after the first frame of a new scene.
+  void DropWhatTheLastFrameDidNotDraw();
   size_t uploads() const { return _backends.size(); }
 
   // One drawing call this renderer made to SDL, kept for the benchmarks: their bare loop

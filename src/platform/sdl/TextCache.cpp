@@ -258,14 +258,13 @@ void TextCache::DropOldest() {
   _lru.pop_back();
 }
 
-size_t TextCache::DropUnusedSinceLastCall() {
-  // Most recently used first: the ones not drawn since the last call are all at the back.
+size_t TextCache::DropNotDrawnFor(uint64_t frames) {
+  // Most recently used first: the ones not drawn lately are all at the back.
   size_t dropped = 0;
-  while (!_lru.empty() && _lru.back().lastUsed < _generation) {
+  while (!_lru.empty() && _frame - _lru.back().lastUsed > frames) {
     DropOldest();
     ++dropped;
   }
-  ++_generation;
   return dropped;
 }
 
@@ -307,7 +306,7 @@ const TextLabel* TextCache::Get(const engine::DrawCmd& cmd, int px) {
   for (auto it = b; it != end; ++it) {
     if (Same(it->second->key, k)) {
       if (it->second != _lru.begin()) _lru.splice(_lru.begin(), _lru, it->second);
-      _lru.front().lastUsed = _generation;
+      _lru.front().lastUsed = _frame;
       return _lru.front().label.texture ? &_lru.front().label : nullptr;
     }
   }
@@ -315,7 +314,7 @@ const TextLabel* TextCache::Get(const engine::DrawCmd& cmd, int px) {
   Entry e;
   e.key = Key{std::string(k.font), std::string(k.text), k.px, k.boxW, k.boxH, k.outlinePx, k.color, k.outlineColor, k.flags};
   e.hash = h;
-  e.lastUsed = _generation;
+  e.lastUsed = _frame;
   ++_renders;
   if (Render(cmd, k, e.label)) e.bytes = size_t(e.label.width) * size_t(e.label.height) * 4;
   _bytes += e.bytes;
