@@ -43,19 +43,21 @@ RunResult RunOnce(const std::vector<std::string>& argv) {
   return r;
 }
 
-std::vector<std::string> GameArgs() {
+std::vector<std::string> GameArgs(bool mute) {
   static std::string dir = [] {
     char tmpl[] = "/tmp/shelfpop-bench-XXXXXX";
     return std::string(mkdtemp(tmpl));
   }();
-  return {SHELFPOP_BIN, "--windowed", "--mute", "--data-dir", dir};
+  std::vector<std::string> args{SHELFPOP_BIN, "--windowed", "--data-dir", dir};
+  if (mute) args.push_back("--mute");
+  return args;
 }
 std::vector<std::string> BareArgs() { return {std::string(BENCH_BIN_DIR) + "/bare_window"}; }
 
 // Runs the game (with `extraArgs`, ending where `exitEnv` says) and the bare program in turn
 // and reports both times, peak memory and their ratios.
 void StartAgainstBare(benchmark::State& state, const char* exitEnv, const char* exitValue,
-                      const std::vector<std::string>& extraArgs) {
+                      const std::vector<std::string>& extraArgs, bool mute = true) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
@@ -63,7 +65,7 @@ void StartAgainstBare(benchmark::State& state, const char* exitEnv, const char* 
   unsetenv("SHELFPOP_EXIT_AFTER_FIRST_FRAME");
   unsetenv("SHELFPOP_EXIT_AT_SCENE");
   setenv(exitEnv, exitValue, 1);
-  std::vector<std::string> args = GameArgs();
+  std::vector<std::string> args = GameArgs(mute);
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<double> game, bare;
   long gameRss = 0, bareRss = 0;
@@ -98,6 +100,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   StartAgainstBare(state, "SHELFPOP_EXIT_AFTER_FIRST_FRAME", "1", {});
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(11);
+
+// The same with sound on: the sound card opens (or fails to) and closes as in a player's run,
+// whatever device the host has (SDL_AUDIODRIVER picks another).
+void BM_StartToFirstFrameWithSound(benchmark::State& state) {
+  StartAgainstBare(state, "SHELFPOP_EXIT_AFTER_FIRST_FRAME", "1", {}, false);
+}
+BENCHMARK(BM_StartToFirstFrameWithSound)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 // Process start straight into the main menu, to its first interactive frame: what the
 // program costs to bring the menu up.

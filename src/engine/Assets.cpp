@@ -31,6 +31,15 @@ std::deque<std::weak_ptr<Texture>>& Waiting() {
   static std::deque<std::weak_ptr<Texture>> q;
   return q;
 }
+
+// Whether `t` (as locked by its caller) belongs to a picture of the table that nothing else
+// holds.
+bool OnlyTheTableHolds(const std::shared_ptr<Texture>& t) {
+  if (t.use_count() != 2) return false;  // the caller's and the sprite's, or someone else's too
+  for (auto& [name, s] : Sprites())
+    if (s->texture == t) return s.use_count() == 1;
+  return false;
+}
 }  // namespace
 
 // Web pictures are made on the request worker, hence atomic.
@@ -39,10 +48,30 @@ uint64_t Texture::Id::Next() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+// Once only: a scene load queues again what its scene shows and waits, at every load.
+void Texture::Queue(const std::shared_ptr<Texture>& t) {
+  if (t->_queued) return;
+  t->_queued = true;
+  Waiting().push_back(t);
+}
+
 void Texture::Defer(const std::shared_ptr<Texture>& t, Maker make) {
   if (!t || !make) return;
+  t->_remake = make;
   t->_maker = std::move(make);
-  Waiting().push_back(t);
+  Queue(t);
+}
+
+size_t Texture::Unrealize() {
+  if (!_remake || !Realized() || pixels.empty()) return 0;
+  const size_t bytes = pixels.capacity() * sizeof(uint32_t);
+  if (backend && releaseBackend) releaseBackend(backend);
+  backend = nullptr;
+  backendVersion = 0;
+  releaseBackend = nullptr;
+  std::vector<uint32_t>().swap(pixels);
+  _maker = _remake;
+  return bytes;
 }
 
 void Texture::RunMaker() const {
@@ -63,7 +92,11 @@ size_t Texture::RealizeDeferred(double budgetSeconds) {
     if (any && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
     std::shared_ptr<Texture> t = q.front().lock();
     q.pop_front();
+    if (t) t->_queued = false;
     if (!t || t->Realized()) continue;
+    // A picture no scene holds (the one that asked for it was left) waits for one that shows
+    // it: a scene load queues it again then.
+    if (OnlyTheTableHolds(t)) continue;
     t->Realize();
     any = true;
   }
@@ -88,6 +121,18 @@ std::shared_ptr<AudioClip> Assets::GetClip(const std::string& n) {
 void Assets::Clear() {
   Sprites().clear();
   Clips().clear();
+}
+
+size_t Assets::ReleaseUnusedPictures() {
+  size_t bytes = 0;
+  for (auto& [name, s] : Sprites()) {
+    if (!s->texture) continue;
+    if (s.use_count() == 1 && s->texture.use_count() == 1)
+      bytes += s->texture->Unrealize();
+    else if (!s->texture->Realized())
+      Texture::Queue(s->texture);  // shown by the new scene: drawn between its frames
+  }
+  return bytes;
 }
 
 void Resources::Register(const std::string& name, Builder b) { Builders()[name] = std::move(b); }

@@ -54,10 +54,18 @@ struct Texture {
   // Realizes waiting textures, oldest first, until `budgetSeconds` have gone (at least one
   // when any waits). Returns how many still wait.
   static size_t RealizeDeferred(double budgetSeconds);
+  // Lets go of the pixels, and of the platform's upload, of a picture made through Defer: the
+  // next Realize draws it again. Returns the bytes let go (0 when there is nothing to let go,
+  // or the picture could not be drawn again).
+  size_t Unrealize();
 
  private:
   void RunMaker() const;
   mutable Maker _maker;
+  Maker _remake;  // Defer's maker, kept to draw the picture again after Unrealize
+  mutable bool _queued = false;  // in the queue of pictures drawn between frames
+  static void Queue(const std::shared_ptr<Texture>& t);  // once, however often asked
+  friend class Assets;
 };
 
 // A picture: a texture or a part of it. Its name is the item's identity in the game.
@@ -89,6 +97,10 @@ class Assets {
   static void AddClip(std::shared_ptr<AudioClip> c);
   static std::shared_ptr<AudioClip> GetClip(const std::string& name);
   static void Clear();
+  // Lets go of the pixels of drawn pictures that nothing but this table holds (Texture::
+  // Unrealize): a scene load calls it once the new scene is built, so the pictures only the
+  // scene that was left showed give their memory back. Returns the bytes let go.
+  static size_t ReleaseUnusedPictures();
 };
 
 // Templates loaded by name from the packaged resources. A builder makes the template once,

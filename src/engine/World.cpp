@@ -1,5 +1,7 @@
 #include "engine/World.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <sstream>
@@ -11,6 +13,21 @@
 namespace engine {
 
 namespace {
+// Freed pictures below this are not worth a walk over the heap.
+constexpr size_t kTrimAfterBytes = size_t(1) << 20;
+
+void TrimHeap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+#ifdef __GLIBC__
+// Pictures' pixels (a quarter of a megabyte and up) get pages of their own, handed back to the
+// system when freed. Left to itself the allocator raises that bar to the largest block freed
+// so far, and from then on keeps every picture's memory in its heap for good.
+[[maybe_unused]] const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+#endif
 World* g_current = nullptr;
 std::map<std::string, World::SceneBuilder>& SceneTable() {
   static std::map<std::string, World::SceneBuilder> t;
@@ -87,6 +104,15 @@ bool World::LoadSceneNow(const std::string& name) {
 }
 
 void World::DoSceneLoad(std::string name) {
+  ReplaceScene(name);
+  // The objects of the scene that was left are gone now: the pictures only they showed are
+  // let go (drawn again if they come back)...
+  const size_t released = Assets::ReleaseUnusedPictures();
+  // ...and the allocator hands their pages back rather than keeping them for good.
+  if (released >= kTrimAfterBytes) TrimHeap();
+}
+
+void World::ReplaceScene(const std::string& name) {
   _pendingScene.clear();
   // Everything not kept goes, with its routines and delayed calls.
   std::vector<std::shared_ptr<GameObject>> roots = _roots;

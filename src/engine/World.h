@@ -145,6 +145,7 @@ class World {
   void DestroyNow(GameObject* go);
   void CollectTree(GameObject* go, std::vector<GameObject*>& out);
   void DoSceneLoad(std::string name);  // by value: the pending name is cleared inside
+  void ReplaceScene(const std::string& name);  // DoSceneLoad's part with the old scene's objects alive
   void RunInvokes();
   void DrainPosted();
   void StepSuspended();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -162,10 +163,28 @@ std::string MakeScratchFolder() {
   return buf.data();
 }
 
+// The sound device's close, started when the frame loop ends (see RunApp). Closing waits on
+// SDL's audio threads (the device draining, a device watcher that wakes every tenth of a
+// second), which nothing the player sees needs.
+struct SoundClose {
+  std::thread worker;
+  std::atomic<bool> done{false};
+};
+SoundClose& PendingSoundClose() {
+  static SoundClose c;
+  return c;
+}
+
 struct SdlSession {
   bool ok = false;
   explicit SdlSession(Uint32 flags) { ok = SDL_Init(flags) == 0; }
   ~SdlSession() {
+    // SDL_Quit would stop the sound too: it waits until the worker is through with it.
+    SoundClose& sound = PendingSoundClose();
+    if (sound.worker.joinable()) {
+      if (!sound.done.load(std::memory_order_acquire)) return;  // AppMain finishes it
+      sound.worker.join();
+    }
     if (ok) SDL_Quit();
   }
 };
@@ -187,7 +206,23 @@ int AppMain(int argc, char** argv) {
   LaunchOptions opts;
   int code = ParseCommandLine(argc, argv, opts, std::cout, std::cerr);
   if (code >= 0) return code;
-  return RunApp(opts);
+  code = RunApp(opts);
+  // The store, the log and the window are closed by now. A sound device still closing would
+  // hold the exit up to a tenth of a second more for nothing: the process ends without it,
+  // and the system lets the device go.
+  SoundClose& sound = PendingSoundClose();
+  if (sound.worker.joinable() && !sound.done.load(std::memory_order_acquire)) {
+    engine::StartMark("main returns");
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  if (sound.worker.joinable()) {
+    sound.worker.join();
+    SDL_Quit();
+  }
+  return code;
 }
 
 int RunApp(const LaunchOptions& o) {
@@ -297,12 +332,9 @@ int RunApp(const LaunchOptions& o) {
   auto& audio = world.Get<engine::AudioSystem>();
   audio.mixer().masterMute = o.mute;
   std::string err;
-  if (!o.headless && !o.mute) {
-    if (auto out = SdlAudioOutput::Open(err))
-      audio.SetOutput(out);
-    else
-      engine::Log::Error(err);
-  }
+  // The device opens on a worker while the scene is built and the window opens; sound made
+  // before it is there is held and heard once it is.
+  if (!o.headless && !o.mute) audio.SetOutput(SdlAudioOutput::OpenInBackground());
   std::string start = o.scene.empty() ? StartScene() : o.scene;
   if (start.empty()) {
     std::cerr << "shelfpop: no scene is registered\n";
@@ -354,6 +386,14 @@ int RunApp(const LaunchOptions& o) {
     App::onQuit = [&] { quit = true; };
     RunWindowed(world, *fe, quit);
     engine::StartMark("frame loop left");
+  }
+  // Also when the device failed to open: SDL's sound may still be up, and its quit waits too.
+  if (!o.headless && !o.mute) {
+    SoundClose& sound = PendingSoundClose();
+    if (!sound.worker.joinable()) {
+      sound.done.store(false);
+      sound.worker = SdlAudioOutput::CloseInBackground(audio.TakeOutput(), sound.done);
+    }
   }
   return result;
 }

@@ -26,6 +26,12 @@ class HeadlessFrontEnd : public FrontEnd {
   bool Screenshot(engine::World& world, const std::string& file, std::string& err) override {
     engine::BuildDrawList(world, _list);
     _surface.Draw(_list);
+    // A surface drawn only now and then ages nothing by frames: what a scene that was left
+    // drew goes with the first picture of the next.
+    if (world.SceneLoadCount() != _drawnSceneLoads) {
+      _drawnSceneLoads = world.SceneLoadCount();
+      _surface.renderer().DropWhatTheLastFrameDidNotDraw();
+    }
     if (!_surface.Screenshot(file)) {
       err = "cannot write screenshot " + file;
       return false;
@@ -36,6 +42,7 @@ class HeadlessFrontEnd : public FrontEnd {
  private:
   HeadlessSurface _surface;
   engine::DrawList _list;
+  int _drawnSceneLoads = -1;
 };
 
 }  // namespace

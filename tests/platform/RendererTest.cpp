@@ -483,3 +483,61 @@ TEST_F(RendererTest, ScreenshotIsAPNGOfTheSurface) {
   std::filesystem::remove(path);
   EXPECT_FALSE(surface.Screenshot("/nonexistent-dir/shot.png"));
 }
+
+// What a scene that was left drew goes from the renderer after a while; what is still drawn
+// stays; a picture dropped uploads again, looking the same, when it is drawn again.
+TEST_F(RendererTest, UploadsAndLabelsNotDrawnForAWhileAreDropped) {
+  platform::Renderer& r = surface.renderer();
+  auto kept = Quadrants(), left = Quadrants(16);
+  DrawList both, one;
+  both.clearColor = one.clearColor = kClear;
+  Quad(both, kept.get(), {0, 0, kW / 2, kH});
+  Quad(both, left.get(), {kW / 2, 0, kW / 2, kH});
+  DrawCmd stays = Label("Play", {10, 10, 100, 40}), goes = Label("Level 7", {10, 100, 100, 40});
+  both.AddText(stays);
+  both.AddText(goes);
+  Quad(one, kept.get(), {0, 0, kW / 2, kH});
+  one.AddText(stays);
+
+  surface.Draw(both);
+  const Color before = surface.PixelAt(kW * 3 / 4 - 20, 30);
+  EXPECT_EQ(r.uploads(), 2u);
+  EXPECT_EQ(r.text().size(), 2u);
+  const uint64_t uploads = r.stats().textureUploads;
+  for (uint64_t i = 0; i < 2 * platform::Renderer::kIdleUploadFrames + 1; ++i) surface.Draw(one);
+  EXPECT_EQ(r.uploads(), 1u) << "the picture no longer drawn lets go of its upload";
+  EXPECT_EQ(r.text().size(), 1u) << "and the label no longer drawn goes too";
+  EXPECT_EQ(r.stats().textureUploads, uploads) << "the one drawn every frame never uploaded again";
+  EXPECT_FALSE(left->pixels.empty()) << "the engine's picture itself is not the renderer's to drop";
+
+  surface.Draw(both);
+  EXPECT_EQ(r.stats().textureUploads, uploads + 1);
+  EXPECT_EQ(r.uploads(), 2u);
+  EXPECT_TRUE(Near(surface.PixelAt(kW * 3 / 4 - 20, 30), before));
+}
+
+TEST_F(RendererTest, WhatTheLastFrameDidNotDrawCanBeDroppedAtOnce) {
+  platform::Renderer& r = surface.renderer();
+  auto shown = Quadrants(), gone = Quadrants(16);
+  DrawList old, next;
+  old.clearColor = next.clearColor = kClear;
+  Quad(old, gone.get(), {0, 0, kW, kH});
+  Quad(old, gone.get(), {10, 10, 37, 53});  // stretched: a copy on the software renderer
+  old.AddText(Label("Level 7", {10, 100, 100, 40}));
+  Quad(next, shown.get(), {0, 0, kW, kH});
+  next.AddText(Label("Play", {10, 10, 100, 40}));
+  surface.Draw(old);
+  ASSERT_GT(r.copies().size(), 0u);
+  surface.Draw(next);
+  EXPECT_EQ(r.uploads(), 2u);
+  EXPECT_EQ(r.text().size(), 2u);
+  EXPECT_EQ(r.copies().size(), 3u);
+  r.DropWhatTheLastFrameDidNotDraw();
+  EXPECT_EQ(r.uploads(), 1u);
+  EXPECT_EQ(r.text().size(), 1u);
+  EXPECT_EQ(r.copies().size(), 1u) << "only the last frame's stretched picture keeps its copy";
+  const uint64_t renders = r.text().renders(), uploads = r.stats().textureUploads;
+  surface.Draw(next);
+  EXPECT_EQ(r.text().renders(), renders) << "the last frame's label is still cached";
+  EXPECT_EQ(r.stats().textureUploads, uploads) << "and its picture still uploaded";
+}

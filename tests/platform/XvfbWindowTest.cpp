@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <array>
@@ -110,4 +111,26 @@ TEST(XvfbWindow, TheFixtureLooksTheSameInAWindowAsHeadless) {
     }
   EXPECT_GE(close, total * 9 / 10) << close << " of " << total << " sample points agree";
   EXPECT_GT(distinct, total / 20) << "the picture shows more than its background";
+}
+
+// With sound on, the device opens beside the window, and what the game plays reaches it: SDL's
+// file-writing driver keeps what the device was given. The run ends on its own, with status 0.
+TEST(XvfbWindow, SoundOpenedBesideTheWindowIsPlayed) {
+  if (Spawn({"sh", "-c", "command -v xvfb-run >/dev/null"}, {}) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  testsupport::TempDir dir;
+  std::string heard = dir / "heard.raw";
+  int code = Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", SHELFPOP_BIN, "--windowed", "--data-dir",
+                    dir.path},
+                   {"SHELFPOP_EXIT_AFTER_FIRST_FRAME=1", "SHELFPOP_SHOT_DELAY=4", "SDL_AUDIODRIVER=disk",
+                    "SDL_DISKAUDIOFILE=" + heard, "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(code, 0);
+  FILE* f = fopen(heard.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << "the sound device never opened";
+  std::vector<float> samples(1 << 20);
+  size_t n = fread(samples.data(), sizeof(float), samples.size(), f);
+  fclose(f);
+  size_t loud = 0;
+  for (size_t i = 0; i < n; ++i) loud += std::fabs(samples[i]) > 1e-3f;
+  // The splash's music starts within the four seconds and plays on to the end.
+  EXPECT_GT(loud, n / 10) << loud << " of " << n << " samples are not silence";
 }

@@ -10,6 +10,8 @@ class AudioOutput {
   virtual void Queue(const float* interleaved, int frames) = 0;
   // Frames handed over but not yet heard; the mixer tops this up every frame.
   virtual int QueuedFrames() const = 0;
+  // A device that turned out not to be there (it failed to open): the world lets it go.
+  virtual bool Gone() const { return false; }
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ void AudioSystem::Advance(double realSeconds) {
   double whole = std::floor(exact);
   _carry = exact - whole;
   int due = int(std::min(whole, double(1 << 30)));
+  if (_output && _output->Gone()) _output.reset();
   if (!_output) {
     _mixer.Skip(due);
     return;

@@ -22,6 +22,7 @@ class AudioSystem : public WorldSystem {
   AudioMixer& mixer() { return _mixer; }
   void SetOutput(std::shared_ptr<AudioOutput> out) { _output = std::move(out); }
   AudioOutput* output() const { return _output.get(); }
+  std::shared_ptr<AudioOutput> TakeOutput() { return std::move(_output); }
 
   void Advance(double realSeconds);
   void AfterFrame() override;

@@ -154,6 +154,19 @@ void CopyCache::EndFrame() {
   ++_frame;
 }
 
+size_t CopyCache::DropNotUsedFor(uint64_t frames) {
+  size_t dropped = 0;
+  for (auto it = _map.begin(); it != _map.end();) {
+    auto next = std::next(it);
+    if (_frame - it->second.lastUsed > frames) {
+      Drop(it);
+      ++dropped;
+    }
+    it = next;
+  }
+  return dropped;
+}
+
 void CopyCache::Forget(uint64_t source) {
   for (auto it = _map.begin(); it != _map.end();) {
     auto next = std::next(it);

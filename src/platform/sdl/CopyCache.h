@@ -34,6 +34,8 @@ class CopyCache {
   // Once per frame drawn: ages the copies and drops old and over-budget ones.
   void EndFrame();
   void Forget(uint64_t source);  // the upload is gone
+  // Drops the copies not used in the last `frames` frames; returns how many.
+  size_t DropNotUsedFor(uint64_t frames);
   void Clear();
   void SetLimits(size_t maxBytes, int keepFrames);
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/Renderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -18,6 +20,7 @@ struct Renderer::Backend {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
   uint64_t serial = 0;
+  uint64_t lastUsed = 0;  // the renderer's frame that last drew it
 };
 
 namespace {
@@ -61,6 +64,24 @@ void Renderer::ForgetTextures() {
   }
 }
 
+size_t Renderer::DropIdleUploads(uint64_t idleFrames) {
+  std::vector<Backend*> idle;
+  for (Backend* b : _backends)
+    if (_frame - b->lastUsed > idleFrames) idle.push_back(b);
+  for (Backend* b : idle) {
+    b->texture->backend = nullptr;
+    b->texture->backendVersion = 0;
+    b->texture->releaseBackend = nullptr;
+    Destroy(b);
+  }
+#ifdef __GLIBC__
+  // The pixels just let go are mostly in large blocks in the middle of the heap: hand the
+  // free pages back, or a scene that was left keeps its memory for good.
+  if (!idle.empty()) malloc_trim(0);
+#endif
+  return idle.size();
+}
+
 void Renderer::Destroy(Backend* b) {
   _copies.Forget(b->serial);
   if (b->tex) SDL_DestroyTexture(b->tex);
@@ -86,12 +107,14 @@ SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
     b->owner->Destroy(b);
     b = nullptr;
   }
+  if (b) b->lastUsed = _frame;
   if (b && t.backendVersion == t.version) return b->tex;
   if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height)) return nullptr;
 
   if (!b) {
     b = new Backend{this, &t};
     b->serial = ++g_serial;
+    b->lastUsed = _frame;
     _backends.insert(b);
     g_live->insert(b);
     t.backend = b;
@@ -174,6 +197,19 @@ void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd
   }
   Flush(list);
   if (_software) _copies.EndFrame();
+  _text.EndFrame();
+  ++_frame;
+  if (_frame - _lastSweep >= kIdleUploadFrames) {
+    _lastSweep = _frame;
+    _text.DropNotDrawnFor(kIdleUploadFrames);
+    DropIdleUploads(kIdleUploadFrames);
+  }
+}
+
+void Renderer::DropWhatTheLastFrameDidNotDraw() {
+  _text.DropNotDrawnFor(1);
+  _copies.DropNotUsedFor(1);
+  DropIdleUploads(1);
 }
 
 void Renderer::Append(const engine::DrawList& list, int first, int count) {

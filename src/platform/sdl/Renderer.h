@@ -46,6 +46,16 @@ class Renderer {
   SDL_Texture* Prepare(const engine::Texture& t);
   // Drops every upload of this renderer (the engine textures upload again on next use).
   void ForgetTextures();
+  // Uploads not drawn in the last `idleFrames` frames are dropped (and upload again when
+  // drawn), so a scene that was left gives back its pictures' copies on the renderer; every
+  // kIdleUploadFrames frames Draw does this, and drops the labels not drawn as long. Returns
+  // how many uploads were dropped.
+  static constexpr uint64_t kIdleUploadFrames = 180;
+  size_t DropIdleUploads(uint64_t idleFrames);
+  // Uploads, labels and copies the last frame did not draw go: for a surface that draws only
+  // now and then (headless screenshots), after the first frame of a new scene.
+  void DropWhatTheLastFrameDidNotDraw();
+  size_t uploads() const { return _backends.size(); }
 
   // One drawing call this renderer made to SDL, kept for the benchmarks: their bare loop
   // sends a frame's calls again, with nothing of the engine in between.
@@ -91,6 +101,7 @@ class Renderer {
   SDL_Texture* _batchTex = nullptr;
   const engine::Texture* _batchSource = nullptr;  // the engine texture of _batchTex, and its upload
   uint64_t _batchSerial = 0;
+  uint64_t _frame = 0, _lastSweep = 0;  // frames drawn; the frame of the last idle sweep
   bool _unitScale = true;  // output pixels are list pixels (no renderer scale)
   int _batchFirst = -1, _batchCount = 0;  // a run of the list's own indices, while contiguous
   std::vector<SdlCall>* _record = nullptr;

@@ -242,18 +242,30 @@ void TextCache::SetLimits(size_t maxEntries, size_t maxBytes) {
 
 void TextCache::Trim() {
   // The newest entry stays even when it alone is over the byte cap: it is being drawn.
-  while (_lru.size() > 1 && (_lru.size() > _maxEntries || _bytes > _maxBytes)) {
-    Entry& e = _lru.back();
-    auto [b, end] = _index.equal_range(e.hash);
-    for (auto it = b; it != end; ++it)
-      if (&*it->second == &e) {
-        _index.erase(it);
-        break;
-      }
-    if (e.label.texture) SDL_DestroyTexture(e.label.texture);
-    _bytes -= e.bytes;
-    _lru.pop_back();
+  while (_lru.size() > 1 && (_lru.size() > _maxEntries || _bytes > _maxBytes)) DropOldest();
+}
+
+void TextCache::DropOldest() {
+  Entry& e = _lru.back();
+  auto [b, end] = _index.equal_range(e.hash);
+  for (auto it = b; it != end; ++it)
+    if (&*it->second == &e) {
+      _index.erase(it);
+      break;
+    }
+  if (e.label.texture) SDL_DestroyTexture(e.label.texture);
+  _bytes -= e.bytes;
+  _lru.pop_back();
+}
+
+size_t TextCache::DropNotDrawnFor(uint64_t frames) {
+  // Most recently used first: the ones not drawn lately are all at the back.
+  size_t dropped = 0;
+  while (!_lru.empty() && _frame - _lru.back().lastUsed > frames) {
+    DropOldest();
+    ++dropped;
   }
+  return dropped;
 }
 
 uint64_t TextCache::Hash(const KeyView& k) {
@@ -294,6 +306,7 @@ const TextLabel* TextCache::Get(const engine::DrawCmd& cmd, int px) {
   for (auto it = b; it != end; ++it) {
     if (Same(it->second->key, k)) {
       if (it->second != _lru.begin()) _lru.splice(_lru.begin(), _lru, it->second);
+      _lru.front().lastUsed = _frame;
       return _lru.front().label.texture ? &_lru.front().label : nullptr;
     }
   }
@@ -301,6 +314,7 @@ const TextLabel* TextCache::Get(const engine::DrawCmd& cmd, int px) {
   Entry e;
   e.key = Key{std::string(k.font), std::string(k.text), k.px, k.boxW, k.boxH, k.outlinePx, k.color, k.outlineColor, k.flags};
   e.hash = h;
+  e.lastUsed = _frame;
   ++_renders;
   if (Render(cmd, k, e.label)) e.bytes = size_t(e.label.width) * size_t(e.label.height) * 4;
   _bytes += e.bytes;

@@ -40,6 +40,11 @@ class TextCache {
   size_t bytes() const { return _bytes; }
   uint64_t renders() const { return _renders; }  // labels rendered (cache misses)
   void SetLimits(size_t maxEntries, size_t maxBytes);
+  // Once per frame drawn; labels remember the last frame that drew them.
+  void EndFrame() { ++_frame; }
+  // Drops the labels not drawn in the last `frames` frames (those of a scene that was left, a
+  // text that changed); returns how many.
+  size_t DropNotDrawnFor(uint64_t frames);
   // Labels are normally rendered white and coloured when drawn, so a colour change costs
   // nothing. A software renderer blends coloured textures far slower than plain ones, so
   // there the colour goes into the label's pixels (and a new colour renders anew).
@@ -63,17 +68,20 @@ class TextCache {
     uint64_t hash;
     TextLabel label;
     size_t bytes = 0;
+    uint64_t lastUsed = 0;  // the frame that last drew it
   };
   static uint64_t Hash(const KeyView& k);
   static bool Same(const Key& a, const KeyView& b);
   bool Render(const engine::DrawCmd& cmd, const KeyView& k, TextLabel& out);
   void Trim();
+  void DropOldest();
 
   SDL_Renderer* _renderer;
   FontRegistry& _fonts;
   size_t _maxEntries, _maxBytes;
   size_t _bytes = 0;
   uint64_t _renders = 0;
+  uint64_t _frame = 0;
   int _maxTexW = 0, _maxTexH = 0;
   bool _bake = false;
   std::list<Entry> _lru;  // most recently used first
