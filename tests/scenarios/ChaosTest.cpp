@@ -43,6 +43,7 @@
 #include "game/gameplay/ComboController.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
+#include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/PrefabStars.h"
@@ -297,6 +298,20 @@ void Expect(Episode& e, const std::string& bindings, int window) {
   if (has("GamePlayHandler.StopArrow") || has("RackLevelMenu.Claim"))
     AddRequest(st.requests, {"the multiplier's claim", -1, true, until, e.frame()});
   if (has("NewGameManager.showadsandtime")) AddRequest(st.requests, {"more time for an ad", -1, false, until, e.frame()});
+  // A hammer aimed and cancelled goes back to stock.
+  if (has("HammerAim.Cancel")) {
+    Credit c{"a cancelled hammer", {}, until};
+    c.amounts[Hammers] = 1;
+    st.ledger.Offer(c);
+  }
+  // A priced theme that is still locked costs its price in stars, once.
+  const std::string theme = "rewardItems.watchVideo on ";
+  for (size_t at = bindings.find(theme); at != std::string::npos; at = bindings.find(theme, at + 1)) {
+    const size_t from = at + theme.size(), to = bindings.find_first_of("+]", from);
+    GameObject* g = e.world.FindPath(bindings.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    auto* item = g ? g->GetComponent<rewardItems>() : nullptr;
+    if (item && item->coins && !item->IsUnlocked()) st.ledger.Offer({"a theme for " + std::to_string(item->price) + " stars", Amounts{-item->price}, until});
+  }
 }
 
 // New ads on screen belong to the request that was waiting; closed ones pay their owner.
@@ -311,8 +326,9 @@ void WatchAds(Episode& e) {
     AdSeen seen;
     seen.overlay = o;
     if (!st.requests.empty() && IsRewarded(o)) {
-      const Request r = st.requests.front();
-      st.requests.erase(st.requests.begin());
+      // The latest press opened it: an earlier one that found no ad showed nothing then.
+      const Request r = st.requests.back();
+      st.requests.pop_back();
       seen.owner = r.what;
       seen.account = r.account;
       seen.multiplier = r.multiplier;

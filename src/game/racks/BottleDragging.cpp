@@ -57,7 +57,6 @@ void BottleDragging::Update() {
         if (auto* rack = bottle->GetComponentInParent<RackCore>(); rack && rack->Clearing()) objectToDrag = nullptr;
       if (GameObject* bottle = objectToDrag.get()) {
         lastDraggedObject = bottle;
-        _pickedFrom = bottle->parent();
         Vec3 lp = bottle->transform().localPosition();
         start_Pos = {lp.x, lp.y};
         originalSortingOrder = DrawOrderOf(bottle);
@@ -80,7 +79,8 @@ void BottleDragging::Update() {
   if (Input::GetMouseButtonUp(0)) {
     if (objectToDrag && isDragging) {
       SetRowTriggers(true);
-      if (!collided) StartCoroutine(ReturnUnlessLanded(objectToDrag, _pickedFrom, start_Pos, originalSortingOrder));
+      GameObject* let = objectToDrag.get();
+      if (!collided) StartCoroutine(ReturnUnlessLanded(objectToDrag, let->parent(), start_Pos, originalSortingOrder));
       SetDrawOrder(objectToDrag.get(), originalSortingOrder);
     }
     isDragging = false;
@@ -96,10 +96,13 @@ Routine BottleDragging::Delay() {
 
 Routine BottleDragging::ReturnUnlessLanded(Ref<GameObject> bottleRef, Ref<GameObject> from, Vec2 start, int drawOrder) {
   co_await Wait(0.1);
-  // Taken by a rack (it hangs under another slot now), or in the player's hand again.
   GameObject* bottle = bottleRef.get();
-  if (!bottle || bottle->parent() != from.get() || empty_Slot_Found) co_return;
-  if (isDragging && objectToDrag.get() == bottle) co_return;
+  if (!bottle || (isDragging && objectToDrag.get() == bottle)) co_return;  // gone, or in the hand again
+  if (lastDraggedObject.get() == bottle) {
+    if (collided || empty_Slot_Found) co_return;
+  } else if (bottle->parent() != from.get()) {
+    co_return;  // another bottle was picked up since, so the flags are its: this one landed
+  }
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
   SetRowTriggers(false);
   Ref<BottleDragging> self(this);

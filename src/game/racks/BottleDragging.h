@@ -34,8 +34,8 @@ class BottleDragging : public engine::Component {
   // The return step, started by a release that no rack has taken yet (for the last bottle
   // dragged).
   engine::Routine Delay();
-  // The same for one release: what it needs is taken as the bottle is let go, so a bottle
-  // picked up within the return's wait neither takes its place nor is sent back itself.
+  // The same for one release: the bottle, where it goes back to and its draw order are taken
+  // as it is let go, so a bottle picked up within the return's wait does not take its place.
   engine::Routine ReturnUnlessLanded(engine::Ref<engine::GameObject> bottle, engine::Ref<engine::GameObject> from,
                                      engine::Vec2 start, int drawOrder);
   // `current` or its nearest ancestor on the draggable layer; null when there is none.
@@ -48,7 +48,6 @@ class BottleDragging : public engine::Component {
   // the older one leaves them off until the next release.
   virtual bool TriggersOnAfterReturn() const { return true; }
   void SetRowTriggers(bool on);
-  engine::Ref<engine::GameObject> _pickedFrom;  // the slot the bottle in hand was taken from
 };
 
 }  // namespace game
