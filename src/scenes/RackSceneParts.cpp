@@ -80,8 +80,10 @@ void RackLevelMenu::CloseStore() {
   if (store) store->SetActive(false);
   auto* h = game::GamePlayHandler::Instance.get();
   bool offerOpen = timeOffer && timeOffer->activeSelf();
-  // The store may have stopped a running countdown; without the time-up offer it goes on.
-  if (h && h->TimeText && !offerOpen && h->TimeText->totalTime > 0) h->timeRUn();
+  // The store may have stopped a running countdown; without the time-up offer it goes on,
+  // unless the level is won: its countdown stopped for good with the last rack.
+  const bool won = h && h->wincount <= 0;
+  if (h && h->TimeText && !offerOpen && !won && h->TimeText->totalTime > 0) h->timeRUn();
 }
 
 void RackLevelMenu::Claim() {

@@ -291,6 +291,18 @@ TEST(RackLevelScenario, ABottleLetGoOverAFullRackGoesBackEvenWhenTheNextIsPicked
   }
 }
 
+TEST(RackLevelScenario, TheStoreOpenedAndClosedOverTheWinPanelLeavesTheCountdownStopped) {
+  RackScene sc("RackLevel1");
+  sc.Autoplay();
+  ASSERT_TRUE(sc.WinPanelWithin(40));
+  const float left = sc.Handler()->TimeText->totalTime;
+  sc.Find("RackCanvas/StorePopup")->SetActive(true);
+  sc.Step(10);
+  sc.Find("RackCanvas/StorePopup/Panel/OkButton")->GetComponent<Button>()->Click();
+  sc.StepUntil([] { return false; }, 2);
+  EXPECT_EQ(sc.Handler()->TimeText->totalTime, left);
+}
+
 TEST(RackLevelScenario, ALevelWonInItsLastSecondsShowsNoTimeOffer) {
   // The clock is set as the last rack's match is found, to run out: while that rack clears,
   // between the win and the win sequence, and during the win sequence.
