@@ -42,12 +42,6 @@ bool OnlyTheTableHolds(const std::shared_ptr<Texture>& t) {
 }
 }  // namespace
 
-// Web pictures are made on the request worker, hence atomic.
-uint64_t Texture::Id::Next() {
-  static std::atomic<uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 // Once only: a scene load queues again what its scene shows and waits, at every load.
 void Texture::Queue(const std::shared_ptr<Texture>& t) {
   if (t->_queued) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,7 +28,12 @@ struct Texture {
     Id() = default;
     Id(const Id&) : value(Next()) {}
     Id& operator=(const Id&) { return *this; }
-    static uint64_t Next();
+    // Web pictures are made on the request worker, hence atomic. Inline, so every reader of
+    // pictures (the fuzz targets' small links too) has it without the asset table.
+    static uint64_t Next() {
+      static std::atomic<uint64_t> next{1};
+      return next.fetch_add(1, std::memory_order_relaxed);
+    }
   };
 
   std::string name;
