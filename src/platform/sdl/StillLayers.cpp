@@ -16,6 +16,11 @@ StillLayers::StillLayers(SDL_Renderer* sdl, Renderer& renderer, int surfaceWidth
   SDL_RendererInfo info{};
   _enabled = SDL_GetRendererInfo(sdl, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
              (info.flags & SDL_RENDERER_TARGETTEXTURE);
+#ifdef __EMSCRIPTEN__
+  // The page's canvas came out stuck on an earlier frame with the layers drawn into a texture;
+  // until that is understood the browser draws every changed frame in full.
+  _enabled = false;
+#endif
 }
 
 StillLayers::~StillLayers() { Forget(); }
