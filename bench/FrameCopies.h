@@ -7,9 +7,11 @@
 // (taken from the renderer while it draws the frame again), sent with no scene, draw list or
 // batching in between. Each benchmark checks that both loops leave the same pixels.
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <ctime>
 #include <vector>
 
@@ -105,5 +107,44 @@ struct FrameCopies {
   bool _checking = false;
   std::vector<uint32_t> _engineFrame;
 };
+
+// The ratio benchmarks' loop: each round `prepare`, the engine's `frame` (timed), the bare loop
+// drawing that frame (timed), the two frames' pixels compared on checking rounds. Sets the
+// counters; false once it has skipped with an error.
+template <class Prepare, class Frame>
+bool RunRatio(benchmark::State& state, FrameCopies& copies, platform::HeadlessSurface& surface,
+              const engine::DrawList& list, Prepare prepare, Frame frame) {
+  double game = 0, bare = 0, calls = 0;
+  for (auto _ : state) {
+    prepare();
+    const double a = ThreadSeconds();
+    frame();
+    const double b = ThreadSeconds();
+    state.PauseTiming();
+    copies.Capture(list, surface);
+    state.ResumeTiming();
+    const double c = ThreadSeconds();
+    copies.Bare(surface);
+    const double d = ThreadSeconds();
+    state.PauseTiming();
+    const bool same = copies.SameAsEngine(surface);
+    state.ResumeTiming();
+    if (!same) {
+      state.SkipWithError(("the bare loop's frame differs from the engine's in " + std::to_string(copies.differing) +
+                           " pixels").c_str());
+      return false;
+    }
+    game += b - a;
+    bare += d - c;
+    calls += double(copies.calls.size());
+  }
+  const double n = double(state.iterations());
+  state.counters["game_ms"] = 1000 * game / n;
+  state.counters["bare_ms"] = 1000 * bare / n;
+  state.counters["ratio"] = bare > 0 ? game / bare : 0;
+  state.counters["sdl_calls"] = calls / n;
+  state.counters["pixel_checks"] = copies.checked;
+  return true;
+}
 
 }  // namespace bench

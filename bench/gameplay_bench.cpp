@@ -75,7 +75,6 @@ struct Scene {
     BuildDrawList(*world, list);
     surface->Draw(list);
   }
-  void Bare() { bare.Bare(*surface); }
 };
 Scene& S() {
   static Scene s;
@@ -90,34 +89,8 @@ BENCHMARK(BM_GameplayUpdateLargestBoard)->Unit(benchmark::kMicrosecond);
 // Engine frame (update, draw list, software draw) against the bare loop drawing that same
 // frame, alternating frame by frame; thread CPU time, so a busy machine blurs neither.
 void RatioOf(benchmark::State& state, bool shuffling) {
-  double game = 0, bare = 0, copies = 0;
-  for (auto _ : state) {
-    if (shuffling) S().KeepShuffling();
-    const double a = bench::ThreadSeconds();
-    S().UpdateAndDraw();
-    const double b = bench::ThreadSeconds();
-    state.PauseTiming();
-    S().Capture();
-    state.ResumeTiming();
-    const double c = bench::ThreadSeconds();
-    S().Bare();
-    const double d = bench::ThreadSeconds();
-    state.PauseTiming();
-    const bool same = S().bare.SameAsEngine(*S().surface);
-    state.ResumeTiming();
-    if (!same)
-      return state.SkipWithError(("the bare loop's frame differs from the engine's in " +
-                                  std::to_string(S().bare.differing) + " pixels").c_str());
-    game += (b - a);
-    bare += (d - c);
-    copies += double(S().bare.calls.size());
-  }
-  double n = double(state.iterations());
-  state.counters["game_ms"] = 1000 * game / n;
-  state.counters["bare_ms"] = 1000 * bare / n;
-  state.counters["ratio"] = bare > 0 ? game / bare : 0;
-  state.counters["sdl_calls"] = copies / n;
-  state.counters["pixel_checks"] = S().bare.checked;
+  bench::RunRatio(
+      state, S().bare, *S().surface, S().list, [&] { if (shuffling) S().KeepShuffling(); }, [] { S().UpdateAndDraw(); });
 }
 void BM_GameplayUpdateAndDrawRatio(benchmark::State& state) { RatioOf(state, false); }
 BENCHMARK(BM_GameplayUpdateAndDrawRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);

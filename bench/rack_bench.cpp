@@ -128,35 +128,9 @@ Scene& S() {
 // frame, alternating frame by frame; thread CPU time, so a busy machine blurs neither.
 void BM_RackMidWinRatio(benchmark::State& state) {
   if (!S().error.empty()) return state.SkipWithError(S().error.c_str());
-  double game = 0, bare = 0, copies = 0;
-  for (auto _ : state) {
-    S().KeepWinning();
-    const double a = bench::ThreadSeconds();
-    S().UpdateAndDraw();
-    const double b = bench::ThreadSeconds();
-    state.PauseTiming();
-    S().Capture();
-    state.ResumeTiming();
-    const double c = bench::ThreadSeconds();
-    S().bare.Bare(*S().surface);
-    const double d = bench::ThreadSeconds();
-    state.PauseTiming();
-    const bool same = S().bare.SameAsEngine(*S().surface);
-    state.ResumeTiming();
-    if (!same)
-      return state.SkipWithError(("the bare loop's frame differs from the engine's in " +
-                                  std::to_string(S().bare.differing) + " pixels").c_str());
-    game += (b - a);
-    bare += (d - c);
-    copies += double(S().bare.calls.size());
-  }
+  if (!bench::RunRatio(state, S().bare, *S().surface, S().list, [] { S().KeepWinning(); }, [] { S().UpdateAndDraw(); }))
+    return;
   if (!S().MidWin()) return state.SkipWithError("the win panel closed during the run");
-  double n = double(state.iterations());
-  state.counters["game_ms"] = 1000 * game / n;
-  state.counters["bare_ms"] = 1000 * bare / n;
-  state.counters["ratio"] = bare > 0 ? game / bare : 0;
-  state.counters["sdl_calls"] = copies / n;
-  state.counters["pixel_checks"] = S().bare.checked;
   state.counters["bottles"] = S().bottles;
   state.counters["racks"] = S().racks;
   state.SetLabel(S().level);
