@@ -336,3 +336,46 @@ TEST(LevelEndTiming, TimeUpFreezesTheComboWithoutItsEndSound) {
   EXPECT_FLOAT_EQ(combo->fillBar->fillAmount, fill) << "the bar drained on behind the lost panel";
   EXPECT_FALSE(Log::Contains("The ComboFinish is not present")) << "the end-of-combo sound played";
 }
+
+// A shuffle pressed just before time-up deals on behind the lost panel; a triple its deal lines
+// up clears only if the player buys more time, not behind the panel.
+TEST(LevelEndTiming, AShuffleEndingAfterTimeUpClearsOnlyOnceTimeIsBought) {
+  GameplayScene sc(GameplayScene::SeedFor(false));
+  NewGameManager* gm = sc.Manager();
+  GlobalValues::SetTotalShuffles(1);
+  GlobalValues::SetTotalStars(900);
+  Timer* t = gm->CurrentTimer();
+  t->totalTime = 0.5f;
+  gm->ShuffleItems();
+  sc.Wait(2.1f);  // past the deal, before the shuffle's own check for triples
+  ASSERT_TRUE(gm->levelFail->activeSelf());
+  // Make the deal have lined up three of a kind in some front layer.
+  std::shared_ptr<Sprite> kind = UnusedPicture(sc);
+  ASSERT_TRUE(kind);
+  // A box's front layer is filled up from other boxes' front items, then given one kind.
+  bool lined = false;
+  std::vector<BoxHolder*> boxes = sc.Boxes();
+  for (BoxHolder* box : boxes) {
+    auto slots = box->SlotsOf(0);
+    if (slots.size() != 3) continue;
+    for (ItemSlot* s : slots)
+      for (BoxHolder* other : boxes) {
+        if (s->Item() || other == box) continue;
+        for (ItemSlot* o : other->SlotsOf(0))
+          if (!s->Item() && o->Item()) ItemSlot::MoveInto(s, o->Item());
+      }
+    if (!slots[0]->Item() || !slots[1]->Item() || !slots[2]->Item()) continue;
+    for (ItemSlot* s : slots) SetPicture(s->Item(), kind);
+    lined = true;
+    break;
+  }
+  ASSERT_TRUE(lined);
+  sc.Wait(3);
+  EXPECT_EQ(GlobalValues::ComboCount, 0) << "the deal cleared a triple behind the lost panel";
+  EXPECT_EQ(PilesMade(), 0);
+  EXPECT_EQ(GlobalValues::TotalStars(), 900);
+  gm->GetTime();
+  sc.Wait(0.5f);
+  EXPECT_EQ(GlobalValues::ComboCount, 1) << "the lined-up triple did not clear once play went on";
+  EXPECT_EQ(PilesMade(), 1);
+}

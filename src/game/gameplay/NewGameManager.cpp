@@ -422,6 +422,14 @@ Routine NewGameManager::StartShuffling() {
     co_await NextFrame();
   }
   co_await Wait(0.5);
+  // When the clock ran out during the deal, what it lined up clears once the player buys more
+  // time, not behind the lost panel (a retry or Home ends this routine with the scene).
+  auto lostPanelUp = [this] {
+    Timer* t = CurrentTimer();
+    return t && t->timesUp && levelFail && levelFail->activeInHierarchy();
+  };
+  auto playOn = [lostPanelUp] { return !lostPanelUp(); };
+  if (lostPanelUp()) co_await WaitUntil(playOn);
   // A deal can line up three of a kind; it clears as after a move.
   if (LevelHolder::Instance && !WinUnderway()) LevelHolder::Instance->CheckAllBoxLayers();
   SetTouchable(shuffleButton.get(), true);
