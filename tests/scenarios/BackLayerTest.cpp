@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "GameplayFixture.h"
 #include "engine/Input.h"
@@ -123,4 +125,53 @@ TEST(BackLayer, ALayerComingForwardGrowsToFullSize) {
   EXPECT_NEAR(forward->transform().localScale().x, 1.f, 1e-3f);
   EXPECT_GT(forward->GetChild(1)->GetComponent<Image>()->color.r, 0.99f);
   EXPECT_TRUE(forward->GetComponent<Drag>()->shadow->activeSelf());
+}
+
+// The hammer smashes three of a kind wherever they lie, the layer behind included. If that
+// layer comes forward while they punch, its item still finishes its vanish like the others.
+TEST(BackLayer, AHammeredItemInALayerComingForwardVanishesWithTheOthers) {
+  uint64_t seed = GameplayScene::SeedFor(true, kLevel);
+  GameplayScene sc(seed, kLevel);
+  BoxHolder* box = nullptr;
+  GameObject* behind = nullptr;
+  for (BoxHolder* b : sc.Boxes()) {
+    if (b->layers.size() < 2 || box) continue;
+    for (ItemSlot* s : b->SlotsOf(0))
+      if (!behind && s->Item()) behind = s->Item();
+    if (behind) box = b;
+  }
+  ASSERT_TRUE(box);
+  std::vector<GameObject*> others;
+  for (GameObject* it : ItemsOfLayer(sc, 1))
+    if (it->parent()->parent()->parent() != box->gameObject() && others.size() < 2) others.push_back(it);
+  ASSERT_EQ(others.size(), 2u);
+  // A kind of its own for the three.
+  std::set<std::string> onBoard;
+  for (ItemSlot* s : sc.Board()->gameObject()->GetComponentsInChildren<ItemSlot>()) onBoard.insert(GameplayScene::NameIn(s));
+  std::shared_ptr<Sprite> kind;
+  for (auto& p : sc.Manager()->itemsIcons)
+    if (p && !onBoard.count(p->name)) kind = p;
+  ASSERT_TRUE(kind);
+  for (GameObject* it : {behind, others[0], others[1]})
+    for (int c = 0; c < 2; ++c) it->GetChild(c)->GetComponent<Image>()->sprite = kind;
+
+  sc.Manager()->HammerItem();
+  Tap(sc, GameplayScene::ScreenOf(others[0]));
+  ASSERT_TRUE(behind->GetComponent<Drag>()->_clearing) << "the hammer took the one behind too";
+  // The box's front layer empties, so the smashed item's layer comes forward mid-punch.
+  for (ItemSlot* s : box->SlotsOf(1))
+    if (GameObject* it = s->Item()) {
+      Destroy(it);
+      s->isAvailable = true;
+    }
+  sc.Step(1);
+  sc.Board()->CheckAllBoxLayers();
+  Ref<GameObject> ref = behind;
+  Ref<GameObject> other = others[1];
+  sc.Step(2);
+  EXPECT_TRUE(ref) << "it left the board at once, mid-punch";
+  EXPECT_EQ(bool(ref), bool(other)) << "the three vanish together";
+  sc.Wait(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(other);
 }

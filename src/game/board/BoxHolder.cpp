@@ -96,6 +96,9 @@ void BoxHolder::UpdateAllLayersProperties(Color spriteColor, bool isDraggable) {
 void BoxHolder::ChangeSingleLayerProperties(int layerNo, Color spriteColor, bool isDraggable) {
   for (ItemSlot* s : SlotsOf(layerNo))
     if (GameObject* item = s->Item()) {
+      // One already vanishing (the hammer reaches the layer behind) finishes its vanish:
+      // ending its tweens here would take it off the board at once, mid-punch.
+      if (auto* d = item->GetComponent<Drag>(); d && d->_clearing) continue;
       tween::KillTweensOf(item, true);  // a nudge still shaking it ends where it began
       tween::LocalMoveTo(item, {0, 0, 0}, 0.5f);
       tween::ScaleTo(item, isDraggable ? 1.f : kBackScale, 0.5f);
