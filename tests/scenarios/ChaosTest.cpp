@@ -418,7 +418,10 @@ bool AfterWin(const std::string& stopper) {
 void CheckCountdown(Episode& e, float now, const std::string& stopper) {
   State& st = S(e);
   const bool stopped = !stopper.empty();
-  if (st.lastTime >= 0 && st.lastStopped && stopped && now < st.lastTime - 1e-5f)
+  // The last seconds may run out in the frame that closes one stopper (the shop's OK): the
+  // time-up panel that then opens is the countdown's own end, not a stopper it ran under.
+  const bool ranOutInBetween = now <= 0 && stopper != st.lastStopper && (stopper == "the time-up offer" || stopper == "the lost panel");
+  if (st.lastTime >= 0 && st.lastStopped && stopped && !ranOutInBetween && now < st.lastTime - 1e-5f)
     e.Fail(st.lastStopper == "a full-screen ad" ? "time under an ad"
            : AfterWin(stopper) || AfterWin(st.lastStopper) ? "time in the win pause"
                                                            : "time", "the countdown moved from " + std::to_string(st.lastTime) + " to " + std::to_string(now) + " while " +
