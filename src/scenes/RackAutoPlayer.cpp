@@ -12,6 +12,7 @@
 #include "game/racks/BottleDragging.h"
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/RackManager2.h"
+#include "game/racks/TimmerScript.h"
 #include "scenes/AutoPlayer.h"
 
 namespace scenes {
@@ -149,6 +150,14 @@ void RackAutoPlayer::Update() {
   switch (_phase) {
     case 0: {
       auto* h = game::GamePlayHandler::Instance.get();
+      // A pop-up over the racks (the time-up offer, the store) takes the finger as a player's
+      // would: a drag "through" it would press its buttons, so play waits until it goes.
+      auto shown = [](const engine::Ref<GameObject>& g) { return g && g->activeInHierarchy(); };
+      const bool covered = h && (shown(h->StorePopup) || shown(h->timepopup2) || (h->TimeText && (shown(h->TimeText->timepopup) || shown(h->TimeText->timepopup2))));
+      if (covered) {
+        idleFrames = AddSaturated(idleFrames, 1);
+        return;
+      }
       if (!(h && h->wincount > 0) || !ReadSceneInto(_reading, _kinds)) {
         idleFrames = AddSaturated(idleFrames, 1);  // won, or a clear under way
         return;

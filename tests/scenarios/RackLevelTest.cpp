@@ -170,6 +170,26 @@ TEST(RackLevelScenario, CountdownRunsOutToTheTimeOfferOnce) {
   EXPECT_GT(h->wincount, 0) << "nothing was played";
 }
 
+// The autoplayer plays as a finger would: with the time-up offer over the racks it waits, and
+// none of its drags lands on the offer's buttons (one spent 800 stars that way).
+TEST(RackLevelScenario, TheAutoplayerWaitsWhileTheTimeOfferCoversTheRacks) {
+  RackScene sc("RackLevel1");
+  GamePlayHandler* h = sc.Handler();
+  GameObject* offer = sc.Find("RackCanvas/TimeUp");
+  ASSERT_TRUE(h && offer);
+  GlobalValues::SetTotalStars(5000);
+  h->TimeText->totalTime = 0.05f;
+  ASSERT_TRUE(sc.StepUntil([&] { return offer->activeSelf(); }, 2));
+  sc.Step(60);  // the offer has flown in
+  auto* player = sc.Find("RackCanvas/LevelController")->GetComponent<scenes::RackAutoPlayer>();
+  const int moves = player->movesMade;
+  sc.Autoplay();
+  sc.Step(600);
+  EXPECT_EQ(player->movesMade, moves) << "it played behind the offer";
+  EXPECT_EQ(GlobalValues::TotalStars(), 5000);
+  EXPECT_TRUE(offer->activeSelf());
+}
+
 TEST(RackLevelScenario, TheAutoplayerWinsWhenAnUnlockedRackTakesItsOwnBottlesBack) {
   // RackLevel7: rack 3's bottles unlock once rack 4 stands empty, and from then on rack 3
   // switches its trigger on every frame, drags included. A bottle lifted out of it while it
