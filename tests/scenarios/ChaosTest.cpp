@@ -25,6 +25,7 @@
 #include <sstream>
 
 #include "../support/Chaos.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Reflect.h"
@@ -882,6 +883,13 @@ void RackPanels(Episode& e) {
     return e.Fail("rack panels", "every rack was cleared before time-up (frame " + std::to_string(st.boardEmptyAt) + ") but time ran out");
 }
 
+// A panel whose "Out" animation is playing is on its way off the screen.
+bool Leaving(GameObject* root) {
+  for (auto* a : root->GetComponentsInChildren<TweenAnimation>(true))
+    if (a->id == "Out" && a->isPlaying()) return true;
+  return false;
+}
+
 void RackTime(Episode& e) {
   if (!InRacks(e)) {
     S(e).lastTime = -1;
@@ -893,7 +901,9 @@ void RackTime(Episode& e) {
   GameObject* win = e.world.FindPath("RackCanvas/WinGame");
   std::string stopper = AdStopper(e);
   if (stopper.empty() && Active(h->StorePopup)) stopper = "the shop";
-  if (stopper.empty() && (Active(t->timepopup) || Active(t->timepopup2))) stopper = "the time-up offer";
+  // Until a continue flies it out: the countdown goes on while it leaves.
+  auto holds = [](const Ref<GameObject>& g) { return Active(g) && !Leaving(g.get()); };
+  if (stopper.empty() && (holds(t->timepopup) || holds(t->timepopup2))) stopper = "the time-up offer";
   if (stopper.empty() && win && win->activeInHierarchy()) stopper = "the win panel";
   CheckCountdown(e, t->totalTime, stopper);
 }
