@@ -16,6 +16,7 @@
 #include <regex>
 
 #include "engine/Log.h"
+#include "../../support/ForkAndKill.h"
 #include "../../support/TempDir.h"
 
 using namespace engine;
@@ -220,36 +221,23 @@ void KillRounds(const std::string& path, int rounds, bool save, unsigned seed) {
     const int killAfter = 1 + (round * 5) % 100;
     const int delayUs = std::uniform_int_distribution<int>(0, 3000)(rng);
     const std::string prefix = "r" + std::to_string(round) + ".";
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      Log::SetEcho(false);
-      if (!Prefs::Open(path)) ::_exit(3);
-      // It runs on a little past the kill point, so that the kill can land in the middle of a write.
-      for (int i = 0; i < killAfter + 100; ++i) {
-        SetNth(prefix + std::to_string(i), i);
-        if (save && !Prefs::Save()) ::_exit(5);
-        char b = 1;
-        if (::write(fds[1], &b, 1) != 1) ::_exit(4);
-      }
-      ::pause();
-    }
-    ::close(fds[1]);
-    int acked = 0;
-    char b;
-    while (acked < killAfter && ::read(fds[0], &b, 1) == 1) ++acked;
-    ::usleep(useconds_t(delayUs));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    // Acknowledgements sent before the kill are still in the pipe: those sets must be there too.
-    while (::read(fds[0], &b, 1) == 1) ++acked;
-    ::close(fds[0]);
-    ASSERT_GE(acked, killAfter) << "child exited early with status " << status;
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    auto child = testsupport::ForkAndKill(
+        killAfter,
+        [&](testsupport::KillReports& acks) {
+          Log::SetEcho(false);
+          if (!Prefs::Open(path)) ::_exit(3);
+          // It runs on a little past the kill point, so that the kill can land in the middle of a write.
+          for (int i = 0; i < killAfter + 100; ++i) {
+            SetNth(prefix + std::to_string(i), i);
+            if (save && !Prefs::Save()) ::_exit(5);
+            acks.Send();
+          }
+        },
+        delayUs);
+    // Acknowledgements sent before the kill count as well: those sets must be there too.
+    const int acked = int(child.reports.size());
+    ASSERT_GE(acked, killAfter) << "child " << child.Describe() << " early";
+    ASSERT_TRUE(child.killed()) << "child " << child.Describe();
 
     ASSERT_TRUE(Prefs::Open(path));
     const auto entries = Prefs::Entries();
