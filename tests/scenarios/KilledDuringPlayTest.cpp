@@ -14,6 +14,7 @@
 #include "GameplayFixture.h"
 #include "engine/Analytics.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/sounds/SoundKit.h"
 #include "services/analytics/FileSink.h"
 
 using namespace engine;
@@ -52,6 +53,9 @@ void KillDuringPlay(int rounds, unsigned seed) {
     testsupport::TempDir dir;
     const int killAt = std::uniform_int_distribution<int>(1, 80)(rng);
     Prefs::Close();
+    // A scene run here before may have left the sound worker unjoined; a forked child has no
+    // such thread and would wait on another one that reuses its place. Finish it first.
+    scenes::SoundKit::MakeAll();
     // The child draws its seed from its own copy of the generator, so the kill points stay the same.
     const uint64_t childSeed = std::mt19937(rng)();
     // A report a tick: the kill comes after the chosen one, with the child in its next frame.
@@ -87,6 +91,13 @@ void KillDuringPlay(int rounds, unsigned seed) {
 }  // namespace
 
 TEST(KilledDuringPlay, StoreAndAnalyticsKeepEverythingReported) { KillDuringPlay(10, 5); }
+
+// The goods scene starts synthesising its sounds on a worker; the scene is gone before the
+// worker is joined, and the kill rounds still play.
+TEST(KilledDuringPlay, AfterAnEarlierSceneLeftItsSoundWorkerBehind) {
+  { testsupport::GameplayScene earlier(3, 1); }
+  KillDuringPlay(2, 7);
+}
 
 // Run by scripts/soak.
 TEST(KilledDuringPlay, DISABLED_ManyKills) { KillDuringPlay(200, 6); }

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
+
 namespace testsupport {
 
 void KillReports::Send(const std::string& line) {
@@ -16,14 +19,29 @@ void KillReports::Send(const std::string& line) {
   }
 }
 
-bool KilledChild::killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+bool ChildEnd::killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
-std::string KilledChild::Describe() const {
+bool ChildEnd::exited(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+std::string ChildEnd::Describe() const {
   if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
   return "exited with " + std::to_string(WEXITSTATUS(status));
 }
 
 namespace {
+// A fork copies only the calling thread: one forked while another thread holds a lock (the
+// allocator's, say) leaves the child stuck on it for good. Threads an earlier test left to
+// finish by themselves (a web request, a network's worker) get a few seconds to end first.
+void WaitForOtherThreadsToEnd() {
+  namespace fs = std::filesystem;
+  for (int waited = 0; waited < 5000; waited += 10) {
+    std::error_code ec;
+    auto tasks = fs::directory_iterator("/proc/self/task", ec);
+    if (ec || std::distance(tasks, fs::directory_iterator()) <= 1) return;
+    ::usleep(10000);
+  }
+}
+
 // Reads what is there into `buf` and moves whole lines to `out`; false at the end of the pipe
 // or after `limitMs` without a byte.
 bool ReadSome(int fd, std::string& buf, std::vector<std::string>& out, int limitMs) {
@@ -38,10 +56,11 @@ bool ReadSome(int fd, std::string& buf, std::vector<std::string>& out, int limit
 }
 }  // namespace
 
-KilledChild ForkAndKill(int killAfter, const std::function<void(KillReports&)>& work, int delayUs) {
-  KilledChild result;
+ChildEnd ForkAndKill(int killAfter, const std::function<void(KillReports&)>& work, int delayUs) {
+  ChildEnd result;
   int fds[2];
   if (::pipe(fds) != 0) return result;
+  WaitForOtherThreadsToEnd();
   pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
@@ -65,6 +84,23 @@ KilledChild ForkAndKill(int killAfter, const std::function<void(KillReports&)>& 
   while (ReadSome(fds[0], buf, result.reports, 0)) {
   }
   ::close(fds[0]);
+  return result;
+}
+
+ChildEnd RunInChild(const std::function<int()>& work) {
+  ChildEnd result;
+  WaitForOtherThreadsToEnd();
+  pid_t pid = ::fork();
+  if (pid < 0) return result;
+  if (pid == 0) ::_exit(work());
+  for (int waited = 0; ::waitpid(pid, &result.status, WNOHANG) == 0; ++waited) {
+    if (waited == 60000) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &result.status, 0);
+      break;
+    }
+    ::usleep(1000);
+  }
   return result;
 }
 
