@@ -43,7 +43,7 @@ void Build() {
   f->speedMax = 6;
   f->gravity = {0, -9};
   f->lifetimeMin = f->lifetimeMax = 1.2f;
-  f->startColor = Color::RGB8(90, 170, 240);
+  f->startColor = Color::RGB8(40, 80, 190);
 
   GameObject* pop = GameObject::Create("Pop");
   pop->transform().SetPosition({1.5f, 1, 0});
