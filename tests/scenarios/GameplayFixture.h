@@ -28,17 +28,22 @@ inline void StepFor(engine::World& w, float seconds) {
   for (int i = 0, n = int(seconds / kStepDt + 0.5f); i < n; ++i) w.Step(kStepDt);
 }
 
-// A finger drag from a to b in screen pixels: press, twelve moves, release, a step each.
-inline void DragScreen(engine::World& w, engine::Vec2 a, engine::Vec2 b) {
+// A finger drag from a to b in screen pixels: press, twelve moves, release, each followed by
+// `step` (one frame of the caller's own stepping).
+template <class StepFn>
+void DragScreen(engine::Vec2 a, engine::Vec2 b, StepFn&& step) {
   using engine::Input;
   Input::Queue(Input::Kind::Press, a);
-  w.Step(kStepDt);
+  step();
   for (int i = 1; i <= 12; ++i) {
     Input::Queue(Input::Kind::Move, engine::Lerp(a, b, i / 12.f));
-    w.Step(kStepDt);
+    step();
   }
   Input::Queue(Input::Kind::Release, b);
-  w.Step(kStepDt);
+  step();
+}
+inline void DragScreen(engine::World& w, engine::Vec2 a, engine::Vec2 b) {
+  DragScreen(a, b, [&w] { w.Step(kStepDt); });
 }
 
 // Plays the running board with the move finder until it is empty or no move is left;

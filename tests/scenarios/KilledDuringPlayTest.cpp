@@ -2,8 +2,6 @@
 // SIGKILL at a random frame. After each kill the store opens, every value the child had set
 // and reported before the kill reads back, and the analytics file holds whole lines only.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,10 +9,12 @@
 #include <random>
 #include <sstream>
 
+#include "../support/ForkAndKill.h"
 #include "../support/TempDir.h"
 #include "GameplayFixture.h"
 #include "engine/Analytics.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/sounds/SoundKit.h"
 #include "services/analytics/FileSink.h"
 
 using namespace engine;
@@ -25,8 +25,8 @@ namespace {
 constexpr const char* kTick = "soak.tick";
 
 // The child: plays until killed. After each frame it sets the tick, logs an event, and then
-// reports the tick and the star total on the pipe, so that everything reported was set before.
-[[noreturn]] void PlayUntilKilled(const std::string& dir, int writeFd, uint64_t seed) {
+// reports the tick and the star total, so that everything reported was set before.
+[[noreturn]] void PlayUntilKilled(const std::string& dir, testsupport::KillReports& reports, uint64_t seed) {
   Log::SetEcho(false);
   if (!Prefs::Open(dir + "/" + Prefs::kFileName)) ::_exit(3);
   if (!services::AnalyticsFileSink::Install(dir)) ::_exit(4);
@@ -42,9 +42,7 @@ constexpr const char* kTick = "soak.tick";
     sc.Step(6);
     Prefs::SetInt(kTick, tick);
     Analytics::LogEvent("soak_tick_" + std::to_string(tick));
-    char line[64];
-    int n = std::snprintf(line, sizeof line, "%d %d\n", tick, GlobalValues::TotalStars());
-    if (::write(writeFd, line, size_t(n)) != n) ::_exit(5);
+    reports.Send(std::to_string(tick) + " " + std::to_string(GlobalValues::TotalStars()));
   }
 }
 
@@ -54,27 +52,20 @@ void KillDuringPlay(int rounds, unsigned seed) {
     SCOPED_TRACE(round);
     testsupport::TempDir dir;
     const int killAt = std::uniform_int_distribution<int>(1, 80)(rng);
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
     Prefs::Close();
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      PlayUntilKilled(dir.path, fds[1], rng());
-    }
-    ::close(fds[1]);
-    // Reads whole reports until the chosen one, then kills; the child is in its next frame.
-    FILE* in = ::fdopen(fds[0], "r");
-    int tick = 0, stars = 0, lastTick = 0, lastStars = 0;
-    while (lastTick < killAt && std::fscanf(in, "%d %d", &tick, &stars) == 2) lastTick = tick, lastStars = stars;
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    // Reports written before the kill are still in the pipe: they count too.
-    while (std::fscanf(in, "%d %d", &tick, &stars) == 2) lastTick = tick, lastStars = stars;
-    std::fclose(in);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    // A scene run here before may have left the sound worker unjoined; a forked child has no
+    // such thread and would wait on another one that reuses its place. Finish it first.
+    scenes::SoundKit::MakeAll();
+    // The child draws its seed from its own copy of the generator, so the kill points stay the same.
+    const uint64_t childSeed = std::mt19937(rng)();
+    // A report a tick: the kill comes after the chosen one, with the child in its next frame.
+    auto child = testsupport::ForkAndKill(
+        killAt, [&](testsupport::KillReports& reports) { PlayUntilKilled(dir.path, reports, childSeed); });
+    ASSERT_TRUE(child.killed()) << "child " << child.Describe();
+    // Reports written before the kill count too; the last one is what the store must keep.
+    int lastTick = 0, lastStars = 0;
+    ASSERT_FALSE(child.reports.empty());
+    ASSERT_EQ(std::sscanf(child.reports.back().c_str(), "%d %d", &lastTick, &lastStars), 2) << child.reports.back();
     ASSERT_GE(lastTick, killAt);
 
     ASSERT_TRUE(Prefs::Open(dir / Prefs::kFileName));
@@ -100,6 +91,13 @@ void KillDuringPlay(int rounds, unsigned seed) {
 }  // namespace
 
 TEST(KilledDuringPlay, StoreAndAnalyticsKeepEverythingReported) { KillDuringPlay(10, 5); }
+
+// The goods scene starts synthesising its sounds on a worker; the scene is gone before the
+// worker is joined, and the kill rounds still play.
+TEST(KilledDuringPlay, AfterAnEarlierSceneLeftItsSoundWorkerBehind) {
+  { testsupport::GameplayScene earlier(3, 1); }
+  KillDuringPlay(2, 7);
+}
 
 // Run by scripts/soak.
 TEST(KilledDuringPlay, DISABLED_ManyKills) { KillDuringPlay(200, 6); }

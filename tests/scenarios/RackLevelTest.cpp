@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/QuietAds.h"
+#include "../support/FakeAds.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -33,29 +33,7 @@ using namespace game;
 
 namespace {
 constexpr float kDt = 1.f / 60;
-
-// A facade whose two rewarded formats are ready when the test says so; a show uses the ad
-// up and keeps its reward callback for the test to grant.
-struct ClaimAds : testsupport::QuietAds {
-  SP_COMPONENT(ClaimAds)
- public:
-  bool videoReady = false, interstitialReady = false;
-  std::vector<RewardUserDelegate> shown;
-  bool IsRewardedAdReady() override { return videoReady; }
-  void ShowRewardedVideo(RewardUserDelegate d) override { Show(videoReady, std::move(d)); }
-  void ShowRewardedInterstitialAd(RewardUserDelegate d) override { Show(interstitialReady, std::move(d)); }
-  bool IsRewardedInterstitialAdReady() override { return interstitialReady; }
-
- private:
-  void Show(bool& ready, RewardUserDelegate d) {
-    if (!ready) return;
-    ready = false;
-    shown.push_back(std::move(d));
-  }
-};
 }  // namespace
-SP_DEFINE_COMPONENT(ClaimAds, AdsHandler)
-void ClaimAds::Reflect(TypeBuilder<ClaimAds>&) {}
 
 namespace {
 
@@ -99,6 +77,16 @@ struct RackScene {
     }
     Input::Queue(Input::Kind::Release, b);
     Step(settleFrames);
+  }
+  // On RackLevel6, after the racks' start-up second: the two bottles in rack 2 go to rack 4
+  // and the reds of racks 0 and 1 come in, the last one two frames ago, so rack 2 has just
+  // filled with the three reds.
+  void FillRack2WithReds() {
+    Step(70);
+    DragBottle(2, 0, 4, 0);
+    DragBottle(2, 1, 4, 1);
+    DragBottle(0, 0, 2, 0);
+    DragBottle(1, 1, 2, 1, 2);
   }
   // Bottle names per slot of one rack, "" for an empty slot.
   std::vector<std::string> Rack(int i) {
@@ -220,11 +208,7 @@ TEST(RackLevelScenario, AShufflePressedWhileARackClearsMovesNoneOfItsBottles) {
   for (float after : {0.2f, 0.5f, 0.85f, 1.0f, 1.25f}) {
     SCOPED_TRACE(after);
     RackScene sc("RackLevel6");
-    sc.Step(70);  // the racks' start-up second
-    sc.DragBottle(2, 0, 4, 0);
-    sc.DragBottle(2, 1, 4, 1);
-    sc.DragBottle(0, 0, 2, 0);
-    sc.DragBottle(1, 1, 2, 1, 2);
+    sc.FillRack2WithReds();
     ASSERT_EQ(sc.Rack(2), (std::vector<std::string>(3, "bottle_tall_red")));
     sc.Step(int(after / kDt));
     sc.Find("RackCanvas/BottomBar/ShuffleButton")->GetComponent<Button>()->Click();
@@ -247,11 +231,7 @@ TEST(RackLevelScenario, ABottleOfARackThatIsClearingCannotBePickedUp) {
   for (float after : {0.3f, 0.6f, 0.9f}) {
     SCOPED_TRACE(after);
     RackScene sc("RackLevel6");
-    sc.Step(70);
-    sc.DragBottle(2, 0, 4, 0);
-    sc.DragBottle(2, 1, 4, 1);
-    sc.DragBottle(0, 0, 2, 0);
-    sc.DragBottle(1, 1, 2, 1, 2);
+    sc.FillRack2WithReds();
     ASSERT_EQ(sc.Rack(2), (std::vector<std::string>(3, "bottle_tall_red")));
     sc.Step(int(after / kDt));
     ASSERT_TRUE(RackCore::AnyClearing());
@@ -269,11 +249,7 @@ TEST(RackLevelScenario, ABottleInThePlayersHandIsNotPartOfItsRacksMatch) {
   // of its reds up and carries it to rack 4. The rack does not clear with a bottle in hand, so
   // all three reds stay in play, and the level can still be won.
   RackScene sc("RackLevel6");
-  sc.Step(70);
-  sc.DragBottle(2, 0, 4, 0);
-  sc.DragBottle(2, 1, 4, 1);
-  sc.DragBottle(0, 0, 2, 0);
-  sc.DragBottle(1, 1, 2, 1, 2);
+  sc.FillRack2WithReds();
   ASSERT_EQ(sc.Rack(2), (std::vector<std::string>(3, "bottle_tall_red")));
   ASSERT_FALSE(RackCore::AnyClearing());
   sc.DragBottle(2, 2, 4, 2, 150);
@@ -399,14 +375,15 @@ TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
       {false, false, false, false}, {false, true, false, true}, {true, false, true, false}, {true, true, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.video) + std::to_string(c.interstitial));
-    ClaimAds* ads = nullptr;
+    testsupport::FakeAds* ads = nullptr;
     RackScene sc("RackLevel1", [&] {
       GameObject* g = GameObject::Create("TestAds");
-      ads = g->AddComponent<ClaimAds>();
+      ads = g->AddComponent<testsupport::FakeAds>();
+      ads->showUsesAdUp = true;
       DontDestroyOnLoad(g);
     });
     ads->videoReady = c.video;
-    ads->interstitialReady = c.interstitial;
+    ads->rewardedInterstitialReady = c.interstitial;
     sc.Autoplay();
     ASSERT_TRUE(sc.WinPanelWithin(40));
     sc.StepUntil([] { return false; }, 4);  // the popup's stars land; the arrow swings
@@ -418,12 +395,12 @@ TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
     int owed = 0;
     for (bool shows : {c.firstShows, c.secondShows}) {
       if (!claim->interactable) break;
-      size_t before = ads->shown.size();
+      size_t before = ads->rewards.size();
       claim->Click();
       sc.Step(1);
       owed = sc.Handler()->StarsReward;
       EXPECT_GT(owed, 0);
-      EXPECT_EQ(ads->shown.size(), before + (shows ? 1 : 0));
+      EXPECT_EQ(ads->rewards.size(), before + (shows ? 1 : 0));
       EXPECT_EQ(notice->activeSelf(), !shows);
       EXPECT_EQ(claim->interactable, !shows) << "the button greys only with an ad on its way";
       if (!shows) {
@@ -433,9 +410,9 @@ TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
     }
     EXPECT_EQ(GlobalValues::TotalStars(), 16) << "nothing before an ad grants it";
     bool anyShown = c.firstShows || c.secondShows;
-    ASSERT_EQ(ads->shown.size(), anyShown ? 1u : 0u);
+    ASSERT_EQ(ads->rewards.size(), anyShown ? 1u : 0u);
     if (!anyShown) continue;
-    ads->shown[0]();
+    ads->rewards[0]();
     EXPECT_EQ(GlobalValues::TotalStars(), 16 + owed);
   }
 }

@@ -37,6 +37,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "GameplayFixture.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -344,14 +345,7 @@ class Soak {
 
  private:
   void Drag(Vec2 a, Vec2 b) {
-    Input::Queue(Input::Kind::Press, a);
-    Step();
-    for (int i = 1; i <= 12; ++i) {
-      Input::Queue(Input::Kind::Move, Lerp(a, b, i / 12.f));
-      Step();
-    }
-    Input::Queue(Input::Kind::Release, b);
-    Step();
+    testsupport::DragScreen(a, b, [this] { Step(); });
   }
   // The hammer takes the item tapped next: a press and release on the first item the move
   // finder would move.

@@ -58,7 +58,8 @@ std::optional<BoardMove> FindBoardMove(LevelHolder& board, unsigned salt) {
   BoardMove move;
   for (size_t a = 0; a < views.size(); ++a)
     for (ItemSlot* from : views[a].slots) {
-      GameObject* item = from->Item();
+      // An item whose clear has begun refuses a drag: proposing it would waste the move.
+      GameObject* item = from->ItemInPlay();
       auto* d = item ? item->GetComponent<Drag>() : nullptr;
       if (!d || !d->enabled()) continue;
       std::string kind = d->ItemName();
@@ -110,7 +111,7 @@ std::optional<BoardMove> FindBoardMove(LevelHolder& board, unsigned salt) {
       }
     }
   if (!move.from) return std::nullopt;
-  move.fromScreen = Camera::WorldToScreen(move.from->Item()->transform().WorldCenter());
+  move.fromScreen = Camera::WorldToScreen(move.from->ItemInPlay()->transform().WorldCenter());
   move.toScreen = Camera::WorldToScreen(move.to->gameObject()->transform().WorldCenter());
   return move;
 }

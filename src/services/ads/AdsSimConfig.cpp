@@ -1,5 +1,6 @@
 #include "services/ads/AdsSimConfig.h"
 
+#include <nlohmann/json.hpp>
 
 #include "engine/App.h"
 #include "engine/DataFiles.h"

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <regex>
 
 #include "engine/Log.h"
+#include "../../support/ForkAndKill.h"
 #include "../../support/TempDir.h"
 
 using namespace engine;
@@ -220,36 +220,23 @@ void KillRounds(const std::string& path, int rounds, bool save, unsigned seed) {
     const int killAfter = 1 + (round * 5) % 100;
     const int delayUs = std::uniform_int_distribution<int>(0, 3000)(rng);
     const std::string prefix = "r" + std::to_string(round) + ".";
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      Log::SetEcho(false);
-      if (!Prefs::Open(path)) ::_exit(3);
-      // It runs on a little past the kill point, so that the kill can land in the middle of a write.
-      for (int i = 0; i < killAfter + 100; ++i) {
-        SetNth(prefix + std::to_string(i), i);
-        if (save && !Prefs::Save()) ::_exit(5);
-        char b = 1;
-        if (::write(fds[1], &b, 1) != 1) ::_exit(4);
-      }
-      ::pause();
-    }
-    ::close(fds[1]);
-    int acked = 0;
-    char b;
-    while (acked < killAfter && ::read(fds[0], &b, 1) == 1) ++acked;
-    ::usleep(useconds_t(delayUs));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    // Acknowledgements sent before the kill are still in the pipe: those sets must be there too.
-    while (::read(fds[0], &b, 1) == 1) ++acked;
-    ::close(fds[0]);
-    ASSERT_GE(acked, killAfter) << "child exited early with status " << status;
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    auto child = testsupport::ForkAndKill(
+        killAfter,
+        [&](testsupport::KillReports& acks) {
+          Log::SetEcho(false);
+          if (!Prefs::Open(path)) ::_exit(3);
+          // It runs on a little past the kill point, so that the kill can land in the middle of a write.
+          for (int i = 0; i < killAfter + 100; ++i) {
+            SetNth(prefix + std::to_string(i), i);
+            if (save && !Prefs::Save()) ::_exit(5);
+            acks.Send();
+          }
+        },
+        delayUs);
+    // Acknowledgements sent before the kill count as well: those sets must be there too.
+    const int acked = int(child.reports.size());
+    ASSERT_GE(acked, killAfter) << "child " << child.Describe() << " early";
+    ASSERT_TRUE(child.killed()) << "child " << child.Describe();
 
     ASSERT_TRUE(Prefs::Open(path));
     const auto entries = Prefs::Entries();
@@ -534,12 +521,10 @@ TEST_F(PrefsTest, RealShortageOfMemoryLeavesASoundStoreInPlace) {
 
 // Runs in a child, because the file size limit (our stand-in for a full disk) is process-wide.
 TEST_F(PrefsTest, FailedWritesAreLoggedOnceKeptAndWrittenLater) {
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  auto child = testsupport::RunInChild([&] {
     Log::SetEcho(false);
     ::signal(SIGXFSZ, SIG_IGN);
-    if (!Prefs::Open(path)) ::_exit(10);
+    if (!Prefs::Open(path)) return 10;
     Prefs::SetInt("before", 1);
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -551,23 +536,20 @@ TEST_F(PrefsTest, FailedWritesAreLoggedOnceKeptAndWrittenLater) {
     Prefs::SetInt("second", 2);
     int lines = 0;
     for (auto& l : Log::Lines()) lines += l.error && l.text.find("cannot write \"big\"") != std::string::npos;
-    if (lines != 1 || Log::Lines().size() != 1) ::_exit(11);
-    if (Prefs::GetString("big") != big || Prefs::GetInt("second") != 2) ::_exit(12);
-    if (Prefs::Save()) ::_exit(13);
+    if (lines != 1 || Log::Lines().size() != 1) return 11;
+    if (Prefs::GetString("big") != big || Prefs::GetInt("second") != 2) return 12;
+    if (Prefs::Save()) return 13;
     ::setrlimit(RLIMIT_FSIZE, &saved);
     Prefs::SetInt("after", 3);
-    if (!Prefs::Save()) ::_exit(14);
+    if (!Prefs::Save()) return 14;
     Prefs::Close();
-    if (!Prefs::Open(path)) ::_exit(15);
+    if (!Prefs::Open(path)) return 15;
     if (Prefs::GetString("big") != big || Prefs::GetInt("second") != 2 || Prefs::GetInt("after") != 3 ||
         Prefs::GetInt("before") != 1)
-      ::_exit(16);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+      return 16;
+    return 0;
+  });
+  EXPECT_TRUE(child.exited(0)) << "child " << child.Describe();
 }
 
 // A full disk at start: the saved progress is still read, and what the player does meanwhile
@@ -577,9 +559,7 @@ TEST_F(PrefsTest, AFullDiskAtStartStillReadsTheStoreAndWritesLater) {
   Prefs::SetInt("Level", 7);
   Prefs::SetString("name", "shelf");
   Prefs::Close();
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  auto child = testsupport::RunInChild([&] {
     Log::SetEcho(false);
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -587,22 +567,19 @@ TEST_F(PrefsTest, AFullDiskAtStartStillReadsTheStoreAndWritesLater) {
     rlimit none = saved;
     none.rlim_cur = 0;
     ::setrlimit(RLIMIT_FSIZE, &none);
-    if (Prefs::Open(path)) ::_exit(10);  // nothing can be written, so it must not claim the file
-    if (Prefs::GetInt("Level") != 7 || Prefs::GetString("name") != "shelf") ::_exit(11);
-    if (Log::Lines().size() != 1 || !Logged("for writing", "trying again")) ::_exit(12);
+    if (Prefs::Open(path)) return 10;  // nothing can be written, so it must not claim the file
+    if (Prefs::GetInt("Level") != 7 || Prefs::GetString("name") != "shelf") return 11;
+    if (Log::Lines().size() != 1 || !Logged("for writing", "trying again")) return 12;
     Prefs::SetInt("Level", 8);
     Prefs::DeleteKey("name");
-    if (Prefs::Save()) ::_exit(13);
+    if (Prefs::Save()) return 13;
     ::setrlimit(RLIMIT_FSIZE, &saved);
     Prefs::SetInt("Stars", 40);
-    if (!Prefs::Save() || !Prefs::IsOpen()) ::_exit(14);
+    if (!Prefs::Save() || !Prefs::IsOpen()) return 14;
     Prefs::Close();
-    if (!Prefs::Open(path)) ::_exit(15);
-    if (Prefs::GetInt("Level") != 8 || Prefs::HasKey("name") || Prefs::GetInt("Stars") != 40) ::_exit(16);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (!Prefs::Open(path)) return 15;
+    if (Prefs::GetInt("Level") != 8 || Prefs::HasKey("name") || Prefs::GetInt("Stars") != 40) return 16;
+    return 0;
+  });
+  EXPECT_TRUE(child.exited(0)) << "child " << child.Describe();
 }

@@ -13,6 +13,18 @@ std::string NameOf(const Ref<GameObject>& g) {
   return g ? g->name : "-";
 }
 
+// A full-size portrait screen with one plain canvas (no scaler: screen pixels are canvas
+// units), and what `more` builds after it.
+void BuildOnBareCanvas(World& world, GameObject*& canvas, const std::function<void()>& more) {
+  world.screenWidth = 1080;
+  world.screenHeight = 1920;
+  world.Build([&] {
+    canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    more();
+  });
+}
+
 // Press, release and click.
 class PressProbe : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
   SP_COMPONENT(PressProbe)
@@ -233,12 +245,8 @@ TEST(EventSystemRaycastCache, SeesEveryChangeSinceTheLastRaycast) {
   };
   for (const auto& c : cases) {
     World world;
-    world.screenWidth = 1080;
-    world.screenHeight = 1920;
     Scene s;
-    world.Build([&] {
-      s.canvas = GameObject::CreateUI("Canvas");
-      s.canvas->AddComponent<Canvas>();
+    BuildOnBareCanvas(world, s.canvas, [&] {
       s.a = UiFixture::Box("A", s.canvas, {0, 0}, {200, 200});
       s.b = UiFixture::Box("B", s.canvas, {0, 0}, {100, 100});
       s.hidden = UiFixture::Box("Hidden", s.canvas, {0, 0}, {100, 100});
@@ -294,12 +302,8 @@ TEST(EventSystemRaycastCache, SeesEveryTransformChangeOfParentAndChild) {
   for (bool skipFirst : {false, true}) {
     for (const auto& c : cases) {
       World world;
-      world.screenWidth = 1080;
-      world.screenHeight = 1920;
       Scene s;
-      world.Build([&] {
-        s.canvas = GameObject::CreateUI("Canvas");
-        s.canvas->AddComponent<Canvas>();
+      BuildOnBareCanvas(world, s.canvas, [&] {
         s.parent = UiFixture::Box("Parent", s.canvas, {0, 0}, {400, 400});
         s.child = UiFixture::Box("Child", s.parent, {100, 50}, {100, 100});
         s.child->transform().SetAnchors({1, 1}, {1, 1});

@@ -1,7 +1,7 @@
 // The menus' components in small worlds and in their real scenes, headless at a fixed step.
 #include <gtest/gtest.h>
 
-#include "../../support/QuietAds.h"
+#include "../../support/FakeAds.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -65,17 +65,6 @@ struct Menus : ::testing::Test {
   }
 };
 
-// Counts what the menu asks of advertising.
-struct FakeAds : testsupport::QuietAds {
-  SP_COMPONENT(FakeAds)
- public:
-  static inline int interstitials = 0, banner2Hides = 0;
-  bool IsInterstitialAdReady() override { return true; }
-  void ShowInterstitialAd() override { ++interstitials; }
-  void Hide_SmallBanner2Event() override { ++banner2Hides; }
-};
-SP_DEFINE_COMPONENT(FakeAds, AdsHandler)
-void FakeAds::Reflect(TypeBuilder<FakeAds>&) {}
 }  // namespace
 
 TEST_F(Menus, FirstStartWaitsOnTheSplashThenFillsTheBarAtItsSpeed) {
@@ -198,17 +187,17 @@ TEST_F(Menus, ShowingALoadingOverlayTwiceRunsTwoFills) {
 TEST_F(Menus, TheMenuAsksForAnInterstitialOnlyAfterALevelSetShowadds) {
   for (bool showadds : {false, true}) {
     SCOPED_TRACE(showadds ? "after a level" : "first opening");
-    FakeAds::interstitials = FakeAds::banner2Hides = 0;
     GameObject* ads = GameObject::Create("Ads");
-    ads->AddComponent<FakeAds>();
+    auto* fake = ads->AddComponent<testsupport::FakeAds>();
+    fake->interstitialReady = true;
     DontDestroyOnLoad(ads);
     ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
     ASSERT_TRUE(GameManager::Instance);
     GameManager::Instance->showadds = showadds;
     ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
     Step();
-    EXPECT_EQ(FakeAds::banner2Hides, 1);
-    EXPECT_EQ(FakeAds::interstitials, showadds ? 1 : 0);
+    EXPECT_EQ(fake->banner2Hides, 1);
+    EXPECT_EQ(fake->interstitialsShown, showadds ? 1 : 0);
     Destroy(ads);
     Step();
   }

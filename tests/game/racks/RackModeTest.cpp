@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../../support/QuietAds.h"
+#include "../../support/FakeAds.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -44,16 +44,6 @@ namespace {
 constexpr float kDt = 1.f / 60;
 const std::string R = "bottle_tall_red", B = "bottle_flask_blue", G = "bottle_jar_green";
 
-// Rewarded ads that grant only when the test says so.
-struct RackFakeAds : testsupport::QuietAds {
-  SP_COMPONENT(RackFakeAds)
- public:
-  std::vector<RewardUserDelegate> pending;
-  bool IsRewardedAdReady() override { return true; }
-  void ShowRewardedVideo(RewardUserDelegate d) override { pending.push_back(std::move(d)); }
-  void ShowRewardedInterstitialAd(RewardUserDelegate d) override { pending.push_back(std::move(d)); }
-  bool IsRewardedInterstitialAdReady() override { return true; }
-};
 // Counts the copies made of the object it sits on.
 struct SpawnCount : Component {
   SP_COMPONENT(SpawnCount)
@@ -62,8 +52,6 @@ struct SpawnCount : Component {
   void Awake() override { ++made; }
 };
 }  // namespace
-SP_DEFINE_COMPONENT(RackFakeAds, AdsHandler)
-void RackFakeAds::Reflect(TypeBuilder<RackFakeAds>&) {}
 SP_DEFINE_COMPONENT(SpawnCount, Component)
 void SpawnCount::Reflect(TypeBuilder<SpawnCount>&) {}
 
@@ -837,7 +825,9 @@ TEST_F(Arrow, StoppingTheArrowSetsTheRewardWhichAnAdPays) {
     SCOPED_TRACE(std::string(c.segment) + " " + c.base);
     ArrowScene t;
     t.BuildArrow();
-    auto* ads = t.world.FindPath("Canvas")->AddComponent<RackFakeAds>();
+    // Both rewarded formats always have an ad; the reward comes only when the test grants it.
+    auto* ads = t.world.FindPath("Canvas")->AddComponent<testsupport::FakeAds>();
+    ads->videoReady = ads->rewardedInterstitialReady = true;
     t.Step();
     WinPanel::instance->Name = c.segment;
     t.rewardText->text = c.base;
@@ -849,10 +839,10 @@ TEST_F(Arrow, StoppingTheArrowSetsTheRewardWhichAnAdPays) {
     EXPECT_EQ(t.arrow->transform().anchoredPosition.x, before.x) << "the arrow stays where it stopped";
     EXPECT_EQ(t.handler->StarsReward, c.reward);
     bool asked = std::string(c.base) != "fifty";
-    ASSERT_EQ(ads->pending.size(), asked ? 1u : 0u);
+    ASSERT_EQ(ads->rewards.size(), asked ? 1u : 0u);
     EXPECT_EQ(GlobalValues::TotalStars(), 100) << "nothing before the ad grants it";
     if (!asked) continue;
-    ads->pending[0]();
+    ads->rewards[0]();
     EXPECT_EQ(GlobalValues::TotalStars(), 100 + c.reward);
     EXPECT_EQ(t.counter->text, std::to_string(100 + c.reward));
   }

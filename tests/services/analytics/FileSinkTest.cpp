@@ -1,14 +1,13 @@
 #include "services/analytics/FileSink.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../../support/ForkAndKill.h"
 #include "../../support/TempDir.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -161,31 +160,18 @@ TEST_F(FileSinkTest, AKilledProcessLeavesWholeLinesOnly) {
     SCOPED_TRACE(round);
     std::filesystem::remove(file);
     const int killAfter = 1 + round * 37;
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
+    auto child = testsupport::ForkAndKill(killAfter, [&](testsupport::KillReports& acks) {
       Log::SetEcho(false);
       if (!AnalyticsFileSink::Install(dir.path)) ::_exit(3);
       // It runs on a little past the kill point, so that the kill can land in the middle of a write.
       for (int i = 0; i < killAfter + 200; ++i) {
         Time::time = i * 0.25;
         Analytics::LogEvent("event " + std::to_string(i) + " " + std::string(size_t(i * 131 % 1500), 'x'));
-        char b = 1;
-        if (::write(fds[1], &b, 1) != 1) ::_exit(4);
+        acks.Send();
       }
-      ::pause();
-    }
-    ::close(fds[1]);
-    int acked = 0;
-    char b;
-    while (acked < killAfter && ::read(fds[0], &b, 1) == 1) ++acked;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ::close(fds[0]);
-    ASSERT_EQ(acked, killAfter);
+    });
+    const int acked = int(child.reports.size());
+    ASSERT_GE(acked, killAfter) << "child " << child.Describe() << " early";
     // The next run opens the file before it appends: a kill inside a write that spans pages
     // can leave part of the last line, which the opening takes away (never an acked one).
     { AnalyticsFileSink reopened(file); }
