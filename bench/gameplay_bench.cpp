@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/render/PresentedFrame.h"
 #include "engine/render/SceneRenderer.h"
 #include "game/board/LevelHolder.h"
 #include "game/gameplay/NewGameManager.h"
@@ -96,6 +97,41 @@ void BM_GameplayUpdateAndDrawRatio(benchmark::State& state) { RatioOf(state, fal
 BENCHMARK(BM_GameplayUpdateAndDrawRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_GameplayMidShuffleRatio(benchmark::State& state) { RatioOf(state, true); }
 BENCHMARK(BM_GameplayMidShuffleRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+// What the still layers would do on the software path: the leading commands that stayed put
+// over two frames drawn once into a target texture of the surface's format, each frame a copy
+// of it and the rest over it. Measures that frame's drawing and how many pixels differ from
+// the frame drawn in full (the layers may serve only where none do).
+void BM_GameplayComposedSoftwareDraw(benchmark::State& state) {
+  Scene& s = S();
+  SDL_Renderer* r = s.surface->renderer().sdl();
+  BuildDrawList(*s.world, s.list);
+  PresentedFrame shown;
+  shown.Remember(s.list);
+  s.Update();
+  BuildDrawList(*s.world, s.list);
+  const size_t n = s.list.cmds.size(), k = shown.CommonPrefix(s.list);
+  SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1080, 1920);
+  if (!tex || SDL_SetRenderTarget(r, tex) != 0) return state.SkipWithError("no target texture");
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  s.surface->renderer().Draw(s.list, 0, k, true);
+  SDL_SetRenderTarget(r, nullptr);
+  auto composed = [&] {
+    s.surface->renderer().Draw(s.list, 0, 0, true);
+    SDL_RenderCopy(r, tex, nullptr, nullptr);
+    s.surface->renderer().Draw(s.list, k, n, false);
+    SDL_RenderFlush(r);
+  };
+  s.surface->Draw(s.list);
+  const auto full = bench::FrameCopies::Pixels(*s.surface);
+  composed();
+  state.counters["differing_pixels"] = double(bench::FrameCopies::Differing(full, bench::FrameCopies::Pixels(*s.surface)));
+  state.counters["still_cmds"] = double(k);
+  state.counters["cmds"] = double(n);
+  for (auto _ : state) composed();
+  SDL_DestroyTexture(tex);
+}
+BENCHMARK(BM_GameplayComposedSoftwareDraw)->Unit(benchmark::kMillisecond);
 
 void BM_GameplayBuildDrawList(benchmark::State& state) {
   for (auto _ : state) BuildDrawList(*S().world, S().list);

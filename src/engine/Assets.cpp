@@ -57,8 +57,17 @@ void Texture::Defer(const std::shared_ptr<Texture>& t, Maker make) {
 }
 
 size_t Texture::Unrealize() {
-  if (!_remake || !Realized() || pixels.empty()) return 0;
-  const size_t bytes = pixels.capacity() * sizeof(uint32_t);
+  if (!_remake) return 0;
+  size_t bytes = 0;
+  if (_onlyUploaded) {
+    // Its pixels went with the upload; what goes now is the upload's copy of them.
+    if (!backend) return 0;
+    bytes = size_t(width) * size_t(height) * 4;
+    _onlyUploaded = false;
+  } else {
+    if (!Realized() || pixels.empty()) return 0;
+    bytes = pixels.capacity() * sizeof(uint32_t);
+  }
   if (backend && releaseBackend) releaseBackend(backend);
   backend = nullptr;
   backendVersion = 0;
@@ -68,9 +77,20 @@ size_t Texture::Unrealize() {
   return bytes;
 }
 
+size_t Texture::KeepOnlyUpload() const {
+  if (!_remake || !Realized() || pixels.empty() || !backend || backendVersion != version) return 0;
+  auto& self = const_cast<Texture&>(*this);  // as in RunMaker
+  const size_t bytes = pixels.capacity() * sizeof(uint32_t);
+  std::vector<uint32_t>().swap(self.pixels);
+  _maker = _remake;
+  _onlyUploaded = true;
+  return bytes;
+}
+
 void Texture::RunMaker() const {
   Maker make = std::move(_maker);
   _maker = nullptr;
+  _onlyUploaded = false;
   // Textures are only ever made as shared, changeable objects; const is the readers' view.
   auto& self = const_cast<Texture&>(*this);
   make(self);
@@ -87,7 +107,7 @@ size_t Texture::RealizeDeferred(double budgetSeconds) {
     std::shared_ptr<Texture> t = q.front().lock();
     q.pop_front();
     if (t) t->_queued = false;
-    if (!t || t->Realized()) continue;
+    if (!t || t->Realized() || t->_onlyUploaded) continue;
     // A picture no scene holds (the one that asked for it was left) waits for one that shows
     // it: a scene load queues it again then.
     if (OnlyTheTableHolds(t)) continue;
@@ -123,7 +143,7 @@ size_t Assets::ReleaseUnusedPictures() {
     if (!s->texture) continue;
     if (s.use_count() == 1 && s->texture.use_count() == 1)
       bytes += s->texture->Unrealize();
-    else if (!s->texture->Realized())
+    else if (!s->texture->Realized() && !s->texture->onlyUploaded())
       Texture::Queue(s->texture);  // shown by the new scene: drawn between its frames
   }
   return bytes;

@@ -64,12 +64,18 @@ struct Texture {
   // next Realize draws it again. Returns the bytes let go (0 when there is nothing to let go,
   // or the picture could not be drawn again).
   size_t Unrealize();
+  // Where the platform's upload is all that is drawn from (a GPU keeps its own copy), the
+  // pixels of a picture made through Defer are let go once uploaded: the next Realize draws
+  // them again, which only a new upload needs. Returns the bytes let go.
+  size_t KeepOnlyUpload() const;
+  bool onlyUploaded() const { return _onlyUploaded; }
 
  private:
   void RunMaker() const;
   mutable Maker _maker;
   Maker _remake;  // Defer's maker, kept to draw the picture again after Unrealize
   mutable bool _queued = false;  // in the queue of pictures drawn between frames
+  mutable bool _onlyUploaded = false;  // pixels let go while the upload holds the picture
   static void Queue(const std::shared_ptr<Texture>& t);  // once, however often asked
   friend class Assets;
 };

@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// The local block runs from isRect to the end of the scale, with nothing after it.
+static_assert(sizeof(Transform) == sizeof(GameObject*) + sizeof(Transform::LocalBlock));
+
 Affine2 Affine2::operator*(const Affine2& o) const {
   Affine2 r;
   r.a = a * o.a + c * o.b;

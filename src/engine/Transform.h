@@ -1,6 +1,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Math.h"
 
@@ -23,6 +24,8 @@ struct Affine2 {
 // are rectangles too: their local position then follows from anchors, pivot and
 // anchored position within the parent's rectangle.
 class Transform {
+  GameObject* _go;
+
  public:
   explicit Transform(GameObject* go) : _go(go) {}
 
@@ -48,11 +51,25 @@ class Transform {
 
   // Rectangle of a UI object. Fields are plain so that tweens and scene builders can set them.
   bool isRect = false;
+
+ private:
+  uint8_t _afterIsRect[3] = {};  // set, so the block of local fields below has no loose bytes
+
+ public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 sizeDelta{100, 100};
   Vec2 anchoredPosition{0, 0};
+
+ private:
+  // Declared here, straight after the rectangle's fields, so that every field a local matrix
+  // depends on lies in one block (see LocalBlock).
+  Vec3 _localPos{0, 0, 0};  // for rects only z is read from here
+  Vec3 _euler{0, 0, 0};
+  Vec3 _scale{1, 1, 1};
+
+ public:
 
   Vec2 size() const;   // rectangle size in local units
   Rect rect() const;   // rectangle in local space, relative to the pivot
@@ -74,6 +91,22 @@ class Transform {
   struct LocalBits {
     uint32_t v[20];
   };
+  // The same fields as one block of bytes, from isRect to the scale, for passes that keep
+  // matrices between frames and check many objects a frame: copied and compared in a few
+  // wide steps. Equal blocks mean equal local matrices.
+  struct LocalBlock {
+    uint64_t w[10];
+    bool operator==(const LocalBlock& o) const {
+      uint64_t diff = 0;  // no early exit, so the compiler compares whole vectors at once
+      for (int i = 0; i < 10; ++i) diff |= w[i] ^ o.w[i];
+      return diff == 0;
+    }
+  };
+  LocalBlock localBlock() const {
+    LocalBlock b;
+    std::memcpy(&b, reinterpret_cast<const unsigned char*>(this) + sizeof(_go), sizeof b);
+    return b;
+  }
   LocalBits localBits() const {
     auto b = [](float f) { return std::bit_cast<uint32_t>(f); };
     return {{uint32_t(isRect), b(anchorMin.x), b(anchorMin.y), b(anchorMax.x), b(anchorMax.y), b(pivot.x),
@@ -86,10 +119,6 @@ class Transform {
   Vec2 AnchorReference() const;  // where anchoredPosition is measured from, in parent space
   Vec2 AnchorReferenceWithin(Vec2 parentSize) const;
   Affine2 MatrixAt(Vec3 localPos) const;
-  GameObject* _go;
-  Vec3 _localPos{0, 0, 0};  // for rects only z is read from here
-  Vec3 _euler{0, 0, 0};
-  Vec3 _scale{1, 1, 1};
 };
 
 using RectTransform = Transform;

@@ -1,6 +1,7 @@
 #include "scenes/RackSolver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <queue>
 #include <string>
@@ -26,6 +27,12 @@ bool RackPuzzle::Legal(const Move& m) const {
 
 std::vector<RackPuzzle::Move> RackPuzzle::LegalMoves() const {
   std::vector<Move> out;
+  LegalMoves(out);
+  return out;
+}
+
+void RackPuzzle::LegalMoves(std::vector<Move>& out) const {
+  out.clear();
   for (int a = 0; a < int(racks.size()); ++a) {
     if (TakesBackItsOwn(a)) continue;
     for (int s = 0; s < int(racks[size_t(a)].slots.size()); ++s) {
@@ -39,7 +46,6 @@ std::vector<RackPuzzle::Move> RackPuzzle::LegalMoves() const {
       }
     }
   }
-  return out;
 }
 
 int RackPuzzle::Apply(const Move& m) {
@@ -139,39 +145,64 @@ bool SameRacks(const RackPuzzle& a, const RackPuzzle& b) {
 
 std::optional<std::vector<RackPuzzle::Move>> SolveRacks(const RackPuzzle& start, int budget) {
   // Every node reached is kept once, with the move that reached it and its parent, so paths
-  // are not copied along the search; the open queue holds indices.
+  // are not copied along the search; the open queue holds indices. What moves change (the
+  // kinds in the slots, the locks, the closed racks) is kept flat per node in one array and
+  // laid out in one working puzzle to expand it: a search then allocates little beyond that
+  // array and its set of keys.
   struct Node {
-    RackPuzzle p;
     RackPuzzle::Move move;
-    int parent, depth, f;
+    int parent, depth, f, clearsNeeded;
+  };
+  size_t stride = start.racks.size();
+  for (auto& r : start.racks) stride += r.slots.size() + r.locked.size();
+  std::vector<int16_t> flat;
+  auto store = [&flat](const RackPuzzle& p) {
+    for (auto& r : p.racks) flat.insert(flat.end(), r.slots.begin(), r.slots.end());
+    for (auto& r : p.racks) flat.insert(flat.end(), r.locked.begin(), r.locked.end());
+    for (auto& r : p.racks) flat.push_back(r.closed);
   };
   std::vector<Node> nodes;
+  auto load = [&](int node, RackPuzzle& p) {
+    const int16_t* v = flat.data() + size_t(node) * stride;
+    for (auto& r : p.racks)
+      for (int& k : r.slots) k = *v++;
+    for (auto& r : p.racks)
+      for (size_t i = 0; i < r.locked.size(); ++i) r.locked[i] = *v++ != 0;
+    for (auto& r : p.racks) r.closed = *v++ != 0;
+    p.clearsNeeded = nodes[size_t(node)].clearsNeeded;
+  };
   auto worse = [&nodes](int a, int b) { return nodes[size_t(a)].f > nodes[size_t(b)].f; };
   std::priority_queue<int, std::vector<int>, decltype(worse)> open(worse);
   std::unordered_set<std::string> seen;
   std::string key;
-  nodes.push_back({start, {}, -1, 0, Estimate(start)});
+  nodes.push_back({{}, -1, 0, Estimate(start), start.clearsNeeded});
+  store(start);
   open.push(0);
   Key(start, key);
   seen.insert(key);
+  RackPuzzle at = start, child = start;
+  std::vector<RackPuzzle::Move> moves;
   while (!open.empty() && budget-- > 0) {
-    int at = open.top();
+    const int i = open.top();
     open.pop();
-    if (nodes[size_t(at)].p.clearsNeeded <= 0) {
-      std::vector<RackPuzzle::Move> path(size_t(nodes[size_t(at)].depth));
-      for (int i = at; nodes[size_t(i)].parent >= 0; i = nodes[size_t(i)].parent)
-        path[size_t(nodes[size_t(i)].depth - 1)] = nodes[size_t(i)].move;
+    if (nodes[size_t(i)].clearsNeeded <= 0) {
+      std::vector<RackPuzzle::Move> path(size_t(nodes[size_t(i)].depth));
+      for (int n = i; nodes[size_t(n)].parent >= 0; n = nodes[size_t(n)].parent)
+        path[size_t(nodes[size_t(n)].depth - 1)] = nodes[size_t(n)].move;
       return path;
     }
-    for (auto& m : nodes[size_t(at)].p.LegalMoves()) {
-      RackPuzzle c = nodes[size_t(at)].p;
-      c.Apply(m);
-      Key(c, key);
+    load(i, at);
+    at.LegalMoves(moves);
+    for (auto& m : moves) {
+      child = at;  // keeps the child's room
+      child.Apply(m);
+      Key(child, key);
       if (!seen.insert(key).second) continue;
-      int depth = nodes[size_t(at)].depth + 1;
+      int depth = nodes[size_t(i)].depth + 1;
       // Weighted towards the estimate: solutions come fast, and stay short enough.
-      int f = depth + 2 * Estimate(c);
-      nodes.push_back({std::move(c), m, at, depth, f});
+      int f = depth + 2 * Estimate(child);
+      nodes.push_back({m, i, depth, f, child.clearsNeeded});
+      store(child);
       open.push(int(nodes.size() - 1));
     }
   }

@@ -34,6 +34,7 @@ struct RackPuzzle {
   int Apply(const Move& m);
   bool Legal(const Move& m) const;
   std::vector<Move> LegalMoves() const;
+  void LegalMoves(std::vector<Move>& out) const;  // the same into `out`, reusing its room
 };
 
 // Whether two puzzles are the same position to the rules (kinds numbered alike; the order of

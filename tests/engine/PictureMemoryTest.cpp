@@ -104,6 +104,55 @@ TEST_F(PictureMemoryTest, LeavingASceneLetsGoOfThePicturesOnlyItShowed) {
   EXPECT_EQ(g_draws, 3);
 }
 
+// Where the platform's upload keeps a copy of its own (a GPU), an uploaded picture that can be
+// drawn again lets go of its pixels: one copy, the upload's, until a new upload needs them.
+TEST_F(PictureMemoryTest, AnUploadedPictureKeepsOnlyTheUploadsCopy) {
+  world.LoadSceneNow("PictureTestA");
+  Texture::RealizeDeferred(60);
+  const Texture& t = Tex("test/left");
+  ASSERT_TRUE(t.Realized());
+  EXPECT_EQ(t.KeepOnlyUpload(), 0u) << "not uploaded: the pixels are its only copy";
+
+  int released = 0;
+  int upload = 0;
+  auto uploadNow = [&] {
+    t.backend = &upload;
+    t.backendVersion = t.version;
+    t.releaseBackend = [&](void*) { ++released; };
+  };
+  uploadNow();
+  const uint32_t version = t.version;
+  EXPECT_EQ(t.KeepOnlyUpload(), 64u * 64u * 4u);
+  EXPECT_TRUE(t.pixels.empty());
+  EXPECT_TRUE(t.onlyUploaded());
+  EXPECT_EQ(t.version, version) << "the same picture: the upload stays good, nothing is drawn anew";
+  EXPECT_EQ(t.KeepOnlyUpload(), 0u);
+
+  // Loads that show it again neither queue it nor draw it between frames.
+  const int draws = g_draws;
+  world.LoadSceneNow("PictureTestA");
+  Texture::RealizeDeferred(60);
+  EXPECT_EQ(g_draws, draws);
+  EXPECT_EQ(released, 0);
+
+  // Left by every scene: the upload goes too, counted as the bytes it held.
+  world.LoadSceneNow("PictureTestB");
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(t.backend, nullptr);
+  EXPECT_FALSE(t.onlyUploaded());
+  t.Realize();
+  EXPECT_EQ(t.pixels, std::vector<uint32_t>(64 * 64, 0xff0000ffu));
+  EXPECT_GT(t.version, version);
+
+  // A picture whose owner changed it since the upload keeps the pixels the upload lacks.
+  uploadNow();
+  const_cast<Texture&>(t).version++;
+  EXPECT_EQ(t.KeepOnlyUpload(), 0u);
+  EXPECT_FALSE(t.pixels.empty());
+  t.backend = nullptr;
+  t.releaseBackend = nullptr;
+}
+
 // Every load queues what its scene shows and still waits; a picture waits in the queue once,
 // however many loads show it, so the queue stays as long as the pictures that wait.
 TEST_F(PictureMemoryTest, APictureWaitsInTheQueueOnceHoweverManyLoadsShowIt) {

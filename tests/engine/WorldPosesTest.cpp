@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -74,6 +75,39 @@ TEST(WorldPoses, ChainsDeeperThanRememberedAreStillExact) {
   WorldPoses poses;
   EXPECT_TRUE(SameBits(poses.LocalToWorld(go->transform()), go->transform().LocalToWorld()));
   EXPECT_TRUE(SameBits(poses.LocalToWorld(go->parent()->transform()), go->parent()->transform().LocalToWorld()));
+}
+
+TEST(LocalBlock, EveryFieldOfALocalMatrixChangesTheBlock) {
+  // A pass that keeps matrices trusts an equal block to mean an equal local matrix: each
+  // input must show in it, and a copy with the same fields must give the same block.
+  struct Case {
+    const char* what;
+    std::function<void(Transform&)> change;
+  };
+  const Case cases[] = {
+      {"isRect", [](Transform& t) { t.isRect = !t.isRect; }},
+      {"anchorMin", [](Transform& t) { t.anchorMin.y = 0.25f; }},
+      {"anchorMax", [](Transform& t) { t.anchorMax.x = 0.75f; }},
+      {"pivot", [](Transform& t) { t.pivot.y = 0.1f; }},
+      {"sizeDelta", [](Transform& t) { t.sizeDelta.x = 3; }},
+      {"anchoredPosition", [](Transform& t) { t.anchoredPosition.y = -2; }},
+      {"position", [](Transform& t) { t.SetLocalPosition({0, 0, 1}); }},
+      {"rotation", [](Transform& t) { t.SetLocalEulerAngles({0, 0, 90}); }},
+      {"tilt", [](Transform& t) { t.SetLocalEulerAngles({30, 0, 0}); }},
+      {"scale", [](Transform& t) { t.SetLocalScale({1, 1, 2}); }},
+      {"minus zero", [](Transform& t) { t.anchoredPosition.x = -0.f; }},
+  };
+  World world;
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Transform& t = world.CreateObject("T", nullptr, true)->transform();
+    Transform& copy = world.CreateObject("Copy", nullptr, true)->transform();
+    const Transform::LocalBlock before = t.localBlock();
+    k.change(t);
+    EXPECT_FALSE(t.localBlock() == before);
+    copy.CopyFrom(t);
+    EXPECT_TRUE(copy.localBlock() == t.localBlock());
+  }
 }
 
 TEST(WorldStructure, VersionsOfSuccessiveWorldsNeverMeet) {

@@ -162,6 +162,45 @@ TEST_F(WindowTest, LabelsAreRenderedAtTheSizeTheyTakeInTheWindow) {
   EXPECT_EQ(cache.renders(), renders + 1);
 }
 
+// The uploads a left scene drew go with the next scene's first frame, not seconds later with
+// the idle ones: two scenes' pictures do not sit on the renderer together.
+TEST_F(WindowTest, TheFirstFrameOfANewSceneLetsGoOfWhatTheLeftOneDrew) {
+  auto picture = [](uint32_t colour) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::make_shared<Texture>();
+    s->texture->width = s->texture->height = 8;
+    s->texture->pixels.assign(64, colour);
+    return s;
+  };
+  static std::shared_ptr<Sprite> a, b;
+  a = picture(0xff0000ffu);
+  b = picture(0xffff0000u);
+  auto show = [](const std::shared_ptr<Sprite>& s) {
+    auto* r = GameObject::Create("Picture")->AddComponent<SpriteRenderer>();
+    r->sprite = s;
+    r->size = {2, 2};
+  };
+  World::RegisterScene("WindowTestA", [show] { show(a); });
+  World::RegisterScene("WindowTestB", [show] { show(b); });
+  World world;
+  auto frame = [&] {
+    win->PollEvents();
+    world.Step(1.f / 60);
+    win->Present(world);
+  };
+  world.LoadSceneNow("WindowTestA");
+  frame();
+  EXPECT_NE(a->texture->backend, nullptr);
+  const size_t uploads = win->renderer().uploads();
+  world.LoadSceneNow("WindowTestB");
+  frame();
+  EXPECT_EQ(a->texture->backend, nullptr) << "the left scene's picture";
+  EXPECT_NE(b->texture->backend, nullptr);
+  EXPECT_EQ(win->renderer().uploads(), uploads);
+  a.reset();
+  b.reset();
+}
+
 // A frame that would look like the one on screen is neither drawn nor presented, unless the
 // window system may have lost or scaled what is on screen.
 TEST_F(WindowTest, StillFramesAreSkippedUntilTheWindowIsUncoveredOrResized) {

@@ -22,6 +22,9 @@ class Collider2D : public Component {
   Shape2D WorldShape() const;
   // The outline for a given local-to-world matrix of the object (see WorldPoses).
   Shape2D WorldShapeAt(const Affine2& toWorld) const { return BuildShape(toWorld, toWorld.tz); }
+  // The outline's own measures (a box's size, a circle's radius on both axes): with offset
+  // and the world matrix they fix the outline, so a kept outline stays good while all three do.
+  virtual Vec2 Extent() const = 0;
   Rect bounds() const { return WorldShape().bounds; }
   bool OverlapPoint(Vec2 world) const;             // the point lies on or inside the outline
   bool Overlaps(const Collider2D& other) const;    // the outlines share area right now
@@ -51,6 +54,7 @@ class BoxCollider2D : public Collider2D {
   SP_COMPONENT(BoxCollider2D)
  public:
   Vec2 size{1, 1};  // local units
+  Vec2 Extent() const override { return size; }
 
  protected:
   Shape2D BuildShape(const Affine2& toWorld, float z) const override;
@@ -60,6 +64,7 @@ class CircleCollider2D : public Collider2D {
   SP_COMPONENT(CircleCollider2D)
  public:
   float radius = 0.5f;  // local units; the larger of the x and y scales applies
+  Vec2 Extent() const override { return {radius, radius}; }
 
  protected:
   Shape2D BuildShape(const Affine2& toWorld, float z) const override;

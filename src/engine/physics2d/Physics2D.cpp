@@ -1,6 +1,8 @@
 #include "engine/physics2d/Physics2D.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -27,13 +29,13 @@ bool Physics2D::InMask(const Collider2D* c, int mask) {
 }
 
 void Physics2D::Add(Collider2D* c) {
-  for (auto& r : _colliders)
-    if (r == c) return;
-  _colliders.push_back(c);
+  for (auto& e : _colliders)
+    if (e.c == c) return;
+  _colliders.emplace_back().c = c;
 }
 
 void Physics2D::Remove(Collider2D* c) {
-  std::erase_if(_colliders, [c](const Ref<Collider2D>& r) { return !r || r == c; });
+  std::erase_if(_colliders, [c](const Entry& e) { return !e.c || e.c == c; });
   // The contacts end now, while the leaving collider can still be read by the other side.
   std::vector<Contact> ended;
   std::erase_if(_contacts, [&](const Contact& k) {
@@ -71,61 +73,156 @@ void Physics2D::Notify(GameObject* go, Collider2D* otherPtr, bool enter) {
   }
 }
 
+namespace {
+constexpr int kMaxChain = 32;
+}  // namespace
+
+void Physics2D::Check(int index) {
+  PoseNode& n = _nodes[index];
+  if (n.pass == _pass) return;
+  n.pass = _pass;
+  const PoseNode* p = n.parent < 0 ? nullptr : &_nodes[n.parent];
+  const uint64_t parentGen = p ? p->gen : 0;
+  const Vec2 parentSize = p ? p->size : Vec2{0, 0};
+  const Transform::LocalBlock bits = n.t->localBlock();
+  if (n.gen != 0 && n.parentGen == parentGen && n.bits == bits) return;
+  n.bits = bits;
+  n.parentGen = parentGen;
+  n.local = n.t->LocalMatrixWithin(parentSize);
+  n.size = n.t->SizeWithin(parentSize);
+  n.gen = ++_gen;
+}
+
+void Physics2D::Link(Entry& e, const Transform* const* up, int depth) {
+  // Nodes of transforms no chain reaches any more are dropped all together once they
+  // outnumber the live ones; every collider links its chain again then.
+  size_t onChains = depth;
+  for (auto& other : _colliders) onChains += other.chain.size();
+  if (_nodes.size() > 2 * onChains + 64) {
+    _nodes.clear();
+    _nodeOf.clear();
+    for (auto& other : _colliders) other.chain.clear();
+  }
+  e.chain.assign(up, up + depth);
+  e.nodes.resize(depth);
+  e.gen = 0;
+  int parent = -1;
+  for (int i = depth - 1; i >= 0; --i) {
+    auto [it, fresh] = _nodeOf.try_emplace(up[i], int(_nodes.size()));
+    if (fresh) _nodes.emplace_back().t = up[i];
+    PoseNode& n = _nodes[it->second];
+    if (n.parent != parent) {
+      n.parent = parent;
+      n.gen = 0;
+      n.pass = 0;
+    }
+    e.nodes[i] = parent = it->second;
+  }
+}
+
+Affine2 Physics2D::PoseOf(Entry& e) {
+  const Transform* up[kMaxChain];  // the object first
+  int depth = 0;
+  for (const Transform* p = &e.c->transform(); p; p = p->parent()) {
+    if (depth == kMaxChain) {
+      e.chain.clear();
+      e.gen = 0;
+      return e.c->transform().LocalToWorld();
+    }
+    up[depth++] = p;
+  }
+  bool linked = int(e.chain.size()) == depth;
+  for (int i = 0; linked && i < depth; ++i) linked = e.chain[i] == up[i];
+  if (!linked) Link(e, up, depth);
+  for (int i = depth - 1; i >= 0; --i) Check(e.nodes[i]);
+  const PoseNode& own = _nodes[e.nodes[0]];
+  if (e.gen != own.gen) {
+    Affine2 m = own.local;
+    for (int i = 1; i < depth; ++i) m = _nodes[e.nodes[i]].local * m;
+    e.world = m;
+    e.gen = own.gen;
+  }
+  return e.world;
+}
+
+const Shape2D& Physics2D::ShapeOf(Entry& e) {
+  const Affine2 world = PoseOf(e);
+  Collider2D& c = *e.c;
+  const Vec2 extent = c.Extent();
+  const uint32_t bits[4] = {std::bit_cast<uint32_t>(c.offset.x), std::bit_cast<uint32_t>(c.offset.y),
+                            std::bit_cast<uint32_t>(extent.x), std::bit_cast<uint32_t>(extent.y)};
+  // A pose worked out past the node table (a chain too deep) has no generation to keep it by.
+  if (e.gen == 0 || e.shapeGen != e.gen || std::memcmp(bits, e.shapeBits, sizeof bits) != 0) {
+    e.shape = c.WorldShapeAt(world);
+    e.shapeGen = e.gen;
+    std::memcpy(e.shapeBits, bits, sizeof bits);
+  }
+  return e.shape;
+}
+
 void Physics2D::Step() {
-  std::erase_if(_colliders, [](const Ref<Collider2D>& r) { return !r || r->isDestroyed(); });
+  std::erase_if(_colliders, [](const Entry& e) { return !e.c || e.c->isDestroyed(); });
 
   // The step's lists are members so that their room is kept from frame to frame.
   std::vector<Live>& live = _live;
   live.clear();
-  // Colliders sit side by side (bottles in one rack's slots): their shared ancestors' poses
-  // are worked out once.
-  WorldPoses poses;
-  for (auto& r : _colliders)
-    if (Usable(r.get())) live.push_back({r.get(), r->WorldShapeAt(poses.LocalToWorld(r->transform()))});
+  ++_pass;
+  for (auto& e : _colliders)
+    if (Collider2D* c = e.c.get(); Usable(c)) live.push_back({c, &ShapeOf(e)});
 
   // Sweep along x: only pairs whose bounds meet on x are looked at closely.
-  std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.shape.bounds.x < b.shape.bounds.x; });
-  std::vector<Contact>& now = _now;
+  std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.shape->bounds.x < b.shape->bounds.x; });
+  std::vector<Seen>& now = _now;
   now.clear();
   for (size_t i = 0; i < live.size(); ++i) {
     const Live& p = live[i];
-    if (p.shape.empty) continue;
-    float maxX = p.shape.bounds.x + p.shape.bounds.w;
-    for (size_t j = i + 1; j < live.size() && live[j].shape.bounds.x < maxX; ++j) {
+    if (p.shape->empty) continue;
+    float maxX = p.shape->bounds.x + p.shape->bounds.w;
+    for (size_t j = i + 1; j < live.size() && live[j].shape->bounds.x < maxX; ++j) {
       const Live& q = live[j];
       if (!p.c->isTrigger && !q.c->isTrigger) continue;
       if (p.c->gameObject() == q.c->gameObject()) continue;
-      const Rect &pb = p.shape.bounds, &qb = q.shape.bounds;
+      const Rect &pb = p.shape->bounds, &qb = q.shape->bounds;
       if (qb.y >= pb.y + pb.h || pb.y >= qb.y + qb.h) continue;
-      if (!engine::Overlaps(p.shape, q.shape)) continue;
+      if (!engine::Overlaps(*p.shape, *q.shape)) continue;
       Collider2D *a = p.c, *b = q.c;
       if (a->serial() > b->serial()) std::swap(a, b);
       now.push_back({a->serial(), b->serial(), a, b, a->offCount(), b->offCount()});
     }
   }
-  auto byKey = [](const Contact& x, const Contact& y) { return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb; };
-  std::sort(now.begin(), now.end(), byKey);
+  auto before = [](const auto& x, const auto& y) { return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb; };
+  std::sort(now.begin(), now.end(), before);
 
   // Compare with the last step's contacts; a contact whose collider was switched off in
-  // between has ended even though both are on and overlapping again.
+  // between has ended even though both are on and overlapping again. Contacts that go on
+  // keep their handles.
   std::vector<Contact> exits, enters;
+  std::vector<Contact>& next = _next;
+  next.clear();
+  auto start = [&](const Seen& k) {
+    Contact c{k.ka, k.kb, k.a, k.b, k.offA, k.offB};
+    enters.push_back(c);
+    next.push_back(std::move(c));
+  };
   size_t i = 0, j = 0;
   while (i < _contacts.size() || j < now.size()) {
-    if (j == now.size() || (i < _contacts.size() && byKey(_contacts[i], now[j]))) {
-      exits.push_back(_contacts[i++]);
-    } else if (i == _contacts.size() || byKey(now[j], _contacts[i])) {
-      enters.push_back(now[j++]);
+    if (j == now.size() || (i < _contacts.size() && before(_contacts[i], now[j]))) {
+      exits.push_back(std::move(_contacts[i++]));
+    } else if (i == _contacts.size() || before(now[j], _contacts[i])) {
+      start(now[j++]);
     } else {
-      const Contact& old = _contacts[i];
-      Contact& cur = now[j];
+      Contact& old = _contacts[i++];
+      const Seen& cur = now[j++];
       if (old.offA != cur.offA || old.offB != cur.offB) {
-        exits.push_back(old);
-        enters.push_back(cur);
+        exits.push_back(std::move(old));
+        start(cur);
+      } else {
+        next.push_back(std::move(old));
       }
-      ++i, ++j;
     }
   }
-  std::swap(_contacts, now);
+  std::swap(_contacts, next);
+  next.clear();
   now.clear();
   live.clear();
 
@@ -144,8 +241,8 @@ void Physics2D::Step() {
 
 std::vector<Collider2D*> Physics2D::Picked(Vec2 world, int mask) const {
   std::vector<Collider2D*> out;
-  for (auto& r : _colliders) {
-    Collider2D* c = r.get();
+  for (auto& e : _colliders) {
+    Collider2D* c = e.c.get();
     if (Usable(c) && InMask(c, mask) && c->OverlapPoint(world)) out.push_back(c);
   }
   std::sort(out.begin(), out.end(), Before);
@@ -185,8 +282,8 @@ RayHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int lay
   Vec2 dir = direction / len;
   RayHit2D best;
   float bestT = 0;
-  for (auto& r : World::Current().Get<Physics2D>()._colliders) {
-    Collider2D* c = r.get();
+  for (auto& e : World::Current().Get<Physics2D>()._colliders) {
+    Collider2D* c = e.c.get();
     if (!Usable(c) || !InMask(c, layerMask)) continue;
     float t;
     if (!RayHit(c->WorldShape(), origin, dir, distance, t)) continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -71,12 +72,56 @@ class Physics2D : public WorldSystem {
 
   struct Live {
     Collider2D* c;
+    const Shape2D* shape;  // kept in the collider's entry
+  };
+  // A contact seen by this step, before it is matched with the last step's: plain pointers,
+  // as most contacts go on from step to step and keep the handles they started with.
+  struct Seen {
+    uint64_t ka, kb;
+    Collider2D *a, *b;
+    uint32_t offA, offB;
+  };
+
+  // Poses kept from step to step. Most colliders sit still most of the time (bottles in
+  // their slots), so a collider's world matrix is made again only when a transform on its
+  // chain changed: each transform on a chain is a node holding its fields' bits and its
+  // local matrix, and a new generation whenever either or its parent's generation changed.
+  // A collider's matrix is the product over its chain in the order LocalToWorld() takes,
+  // so it stays equal to it to the last bit.
+  struct PoseNode {
+    const Transform* t = nullptr;  // only read while it is on a live chain
+    int parent = -1;
+    uint32_t pass = 0;   // the step that last checked it
+    uint64_t gen = 0;    // 0: to be worked out
+    uint64_t parentGen = 0;
+    Transform::LocalBlock bits{};
+    Affine2 local;
+    Vec2 size;
+  };
+  struct Entry {
+    Ref<Collider2D> c;
+    std::vector<const Transform*> chain;  // the object first, then its ancestors
+    std::vector<int> nodes;               // their nodes, in the same order
+    uint64_t gen = 0;                     // the object's node generation `world` was made at
+    Affine2 world;
+    uint64_t shapeGen = 0;                // and `shape`, with the offset and extent below
+    uint32_t shapeBits[4] = {};
     Shape2D shape;
   };
-  std::vector<Ref<Collider2D>> _colliders;
+  Affine2 PoseOf(Entry& e);
+  const Shape2D& ShapeOf(Entry& e);
+  void Link(Entry& e, const Transform* const* up, int depth);
+  void Check(int node);
+
+  std::vector<Entry> _colliders;
   std::vector<Contact> _contacts;  // sorted by (ka, kb)
   std::vector<Live> _live;         // the step's working lists, empty between steps
-  std::vector<Contact> _now;
+  std::vector<Seen> _now;
+  std::vector<Contact> _next;
+  std::vector<PoseNode> _nodes;
+  std::unordered_map<const Transform*, int> _nodeOf;
+  uint32_t _pass = 0;
+  uint64_t _gen = 0;
 };
 
 }  // namespace engine

@@ -66,8 +66,10 @@ void Renderer::ForgetTextures() {
 
 size_t Renderer::DropIdleUploads(uint64_t idleFrames) {
   std::vector<Backend*> idle;
+  // An upload that is a picture's only copy stays: dropping it would leave a picture to draw
+  // again at the frame that shows it next, where the pixels kept before gave a quick upload.
   for (Backend* b : _backends)
-    if (_frame - b->lastUsed > idleFrames) idle.push_back(b);
+    if (_frame - b->lastUsed > idleFrames && !b->texture->onlyUploaded()) idle.push_back(b);
   for (Backend* b : idle) {
     b->texture->backend = nullptr;
     b->texture->backendVersion = 0;
@@ -98,7 +100,6 @@ void Renderer::ReleaseBackend(void* p) {
 }
 
 SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
-  t.Realize();  // a picture whose drawing waited for its first use
   auto* b = static_cast<Backend*>(t.backend);
   if (b && (!g_live->count(b) || b->texture != &t)) b = nullptr;  // a copy's or a dead renderer's
   if (b && b->owner != this) {
@@ -109,6 +110,7 @@ SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
   }
   if (b) b->lastUsed = _frame;
   if (b && t.backendVersion == t.version) return b->tex;
+  t.Realize();  // a picture whose drawing waited for its first use, or whose pixels went with an upload
   if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height)) return nullptr;
 
   if (!b) {
@@ -147,6 +149,9 @@ SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
   }
   t.backendVersion = t.version;
   ++_stats.textureUploads;
+  // A GPU keeps its own copy of the pixels: a picture that can be drawn again needs no
+  // second one in memory. The software renderer reads them for its stretched copies.
+  if (!_software) t.KeepOnlyUpload();
   return b->tex;
 }
 

@@ -175,6 +175,12 @@ void Window::Present(engine::World& world) {
   SDL_RenderPresent(_sdl);
   _shown.Remember(_list);
   _presented = true;
+  // What a scene that was left drew goes once the next scene's first frame is up, not seconds
+  // later with the idle ones: the labels and uploads of two scenes never pile up together.
+  if (world.SceneLoadCount() != _drawnSceneLoads) {
+    _drawnSceneLoads = world.SceneLoadCount();
+    _renderer->DropWhatTheLastFrameDidNotDraw();
+  }
 }
 
 bool Window::Screenshot(const std::string& path) {

@@ -69,6 +69,7 @@ class Window : public FrontEnd {
   engine::DrawList _list;
   engine::PresentedFrame _shown;  // what is on screen now
   bool _presented = false;        // the last Present showed a frame
+  int _drawnSceneLoads = 0;       // the world's scene loads when the last frame was drawn
   bool _quit = false;
   bool _hadFocus = false;  // the first focus is the start, not a return
   bool _mouseHeld = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <sstream>
+#include <string_view>
 
 #include "engine/App.h"
 #include "engine/Assets.h"
@@ -770,7 +771,9 @@ void SimAdNetworks::InputPhase() {
 
 void SimAdNetworks::AfterFrame() {
   Core& c = *_core;
-  std::vector<std::shared_ptr<SimBanner>> live;
+  // Runs every frame: the list's room is kept, its handles let go at the end.
+  thread_local std::vector<std::shared_ptr<SimBanner>> live;
+  live.clear();
   {
     std::lock_guard lock(c.logMu);
     std::erase_if(c.banners, [](const std::weak_ptr<SimBanner>& w) { return w.expired(); });
@@ -802,7 +805,13 @@ void SimAdNetworks::AfterFrame() {
     t.anchorMin = t.anchorMax = t.pivot = a;
     // A small margin keeps a strip off the very edge, as phones' safe areas do.
     t.anchoredPosition = {0, a.y == 0 ? 12.f : a.y == 1 ? -12.f : 0.f};
-    if (b->label) b->label->text = "Test banner · " + b->unit;
+    if (b->label) {
+      // Made again only when it differs, so a frame showing a banner allocates nothing here.
+      constexpr std::string_view kCaption = "Test banner · ";
+      std::string& text = b->label->text;
+      if (text.size() != kCaption.size() + b->unit.size() || !text.starts_with(kCaption) || !text.ends_with(b->unit))
+        text = std::string(kCaption) + b->unit;
+    }
     if (b->loaded && !b->impressed) {
       b->impressed = true;
       const AdUnitSim& u = c.cfg.Unit(b->unit);
@@ -813,6 +822,7 @@ void SimAdNetworks::AfterFrame() {
       });
     }
   }
+  live.clear();
 }
 
 void SimAdNetworks::Install() {

@@ -182,6 +182,72 @@ TEST_F(Physics2DTest, OutlinesFollowTheWorldTransform) {
   }
 }
 
+TEST_F(Physics2DTest, KeptPosesFollowEveryChangeOnTheChain) {
+  // The step keeps each collider's pose from step to step: whatever on its chain changes
+  // (plain fields included, and the parent's fields its own matrix reads) must show at the
+  // next step, as the outline worked out afresh shows it.
+  struct Chain {
+    GameObject *root, *mid, *leaf;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Chain&)> change;
+  };
+  const Case cases[] = {
+      {"the root's anchored position", [](Chain& c) { c.root->transform().anchoredPosition = {2, 0}; }},
+      {"the root's pivot, which the middle one's matrix reads",
+       [](Chain& c) { c.root->transform().pivot = {0.3f, 0.5f}; }},
+      {"the middle one's anchors", [](Chain& c) { c.mid->transform().SetAnchors({0.7f, 0.5f}, {0.7f, 0.5f}); }},
+      {"the middle one's scale", [](Chain& c) { c.mid->transform().SetLocalScale({5, 1, 1}); }},
+      {"the collider's own anchored position", [](Chain& c) { c.leaf->transform().anchoredPosition = {2, 0}; }},
+      {"the collider's size", [](Chain& c) { c.leaf->GetComponent<BoxCollider2D>()->size = {5, 1}; }},
+      {"the collider's offset", [](Chain& c) { c.leaf->GetComponent<BoxCollider2D>()->offset = {2, 0}; }},
+      {"a new parent",
+       [](Chain& c) {
+         GameObject* other = GameObject::Create("Other");
+         other->transform().SetPosition({2, 0});
+         c.leaf->SetParent(other, false);
+       }},
+      {"a new parent at the same place in the tree",
+       [](Chain& c) {
+         GameObject* twin = GameObject::Create("Twin", c.root);
+         twin->transform().isRect = true;
+         twin->transform().SetAnchors({0.7f, 0.5f}, {0.7f, 0.5f});
+         twin->transform().sizeDelta = {0, 0};
+         c.leaf->SetParent(twin, false);
+       }},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Chain c;
+    c.root = GameObject::Create("Root");
+    c.root->transform().isRect = true;
+    c.root->transform().sizeDelta = {10, 10};
+    c.mid = GameObject::Create("Mid", c.root);
+    c.mid->transform().isRect = true;
+    c.mid->transform().Stretch();
+    c.leaf = GameObject::Create("Leaf", c.mid);
+    c.leaf->transform().isRect = true;
+    c.leaf->transform().sizeDelta = {1, 1};
+    auto* box = c.leaf->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    GameObject* probe = Circle("Probe", {1.6f, 0.3f}, 0.1f, false);
+    auto* dot = probe->GetComponent<CircleCollider2D>();
+    Step();
+    Step();
+    ASSERT_FALSE(box->Overlaps(*dot));
+    ASSERT_FALSE(world.Get<Physics2D>().InContact(box, dot));
+    k.change(c);
+    ASSERT_TRUE(box->Overlaps(*dot));  // the case does move the outline over the probe
+    Step();
+    EXPECT_TRUE(world.Get<Physics2D>().InContact(box, dot));
+    if (c.leaf->root() != c.root) Destroy(c.leaf->root());
+    Destroy(c.root);
+    Destroy(probe);
+    Step();
+  }
+}
+
 TEST_F(Physics2DTest, DestroyingOneSideEndsTheContactAtOnce) {
   GameObject* rack = Box("Rack", {0, 0}, {2, 2}, true);
   GameObject* bottle = Box("Bottle", {0, 0}, {1, 1}, false);

@@ -59,6 +59,13 @@ TEST(SimBannerStrip, DrawsOnlyAViewWithAnAdAndKeepsItsTextOnOneLine) {
     if (!c.fills) continue;
     auto* label = strip()->Find("Text")->GetComponent<engine::Text>();
     EXPECT_EQ(label->text, "Test banner · a.SmallBanner_2_Medium_Ecpm");
+    // The strip keeps its caption: a text put over it, longer, shorter or the same length,
+    // is set back at the next frame.
+    for (const char* other : {"x", "Test banner · a.SmallBanner_2_Medium_Ecpx", "Test banner · a.SmallBanner_2_Medium_Ecpm!"}) {
+      label->text = other;
+      w.Wait(0.05);
+      EXPECT_EQ(label->text, "Test banner · a.SmallBanner_2_Medium_Ecpm") << other;
+    }
     EXPECT_FALSE(label->wrap);
     EXPECT_TRUE(label->bestFit);
   }
