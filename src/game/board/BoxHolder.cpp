@@ -72,8 +72,8 @@ int BoxHolder::LayerIndexOf(const GameObject* layerObject) const {
 
 namespace {
 Image* ItemImage(GameObject* item) {
-  GameObject* img = item ? item->GetChild(1) : nullptr;
-  return img ? img->GetComponent<Image>() : nullptr;
+  Drag* d = item ? item->GetComponent<Drag>() : nullptr;
+  return d ? d->icon.get() : nullptr;
 }
 }  // namespace
 
@@ -184,7 +184,7 @@ void BoxHolder::DeactivateItemImage(ItemSlot* itemSlot) {
     BoxHolder* box = self.get();
     if (!it || !box) return;
     if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
-    if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(5);
+    if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::TripleClear);
     if (GameObject* fx = Resources::Load("ParticlesItems")) {
       GameObject* p = Instantiate(fx, box->gameObject()->parent(), false);
       p->transform().SetPosition(it->transform().position());

@@ -22,6 +22,7 @@ void Drag::Reflect(TypeBuilder<Drag>& t) {
       .Field("_canvasGroup", &Drag::_canvasGroup)
       .Field("_levelHolder", &Drag::_levelHolder)
       .Field("_anchoredPos", &Drag::_anchoredPos)
+      .Field("icon", &Drag::icon)
       .Computed("itemName", [](const Drag& d) { return Json(d.ItemName()); });
 }
 
@@ -33,9 +34,7 @@ void Drag::Awake() {
 }
 
 std::string Drag::ItemName() const {
-  GameObject* img = gameObject()->GetChild(1);
-  auto* i = img ? img->GetComponent<Image>() : nullptr;
-  return (i && i->sprite) ? i->sprite->name : std::string();
+  return (icon && icon->sprite) ? icon->sprite->name : std::string();
 }
 
 void Drag::SetSortingOrder(int order) {
@@ -53,7 +52,7 @@ void Drag::OnPointerDown(PointerEventData& eventData) {
 }
 
 void Drag::OnPointerUp(PointerEventData&) {
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::Drop);
 }
 
 void Drag::OnBeginDrag(PointerEventData& eventData) {

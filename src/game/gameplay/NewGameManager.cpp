@@ -103,6 +103,7 @@ void NewGameManager::Reflect(TypeBuilder<NewGameManager>& t) {
       .Field("BottomBar", &M::BottomBar)
       .Field("BottomBarBanner", &M::BottomBarBanner)
       .Field("TimerObject", &M::TimerObject)
+      .Field("notEnoughStars", &M::notEnoughStars)
       .Static("HammerSelected", &GlobalValues::HammerSelected);
   t.Op("ActivateLevelOfType", &M::ActivateLevelOfType)
       .Op("timeStop", &M::timeStop)
@@ -300,7 +301,7 @@ void NewGameManager::GetTime() {
     if (timeUpPop2) tween::RestartById(timeUpPop2.get(), "Out");
     return;
   }
-  GameObject* notice = timeUpPop2 ? timeUpPop2->GetChild(5) : nullptr;
+  GameObject* notice = notEnoughStars.get();
   if (!notice) return;
   notice->transform().SetLocalScale({0, 0, 0});
   notice->SetActive(true);

@@ -73,6 +73,7 @@ class NewGameManager : public engine::Component {
   engine::Ref<engine::GameObject> Parent;
   engine::Ref<engine::GameObject> timeUpPop2;
   engine::Ref<engine::Text> starstext;
+  engine::Ref<engine::GameObject> notEnoughStars;  // the time-up offer's note when 800 stars fall short
   std::vector<engine::Ref<engine::GameObject>> AllText;
   engine::Ref<engine::GameObject> WinningImage;
   engine::Ref<engine::GameObject> flag;
