@@ -5,6 +5,7 @@
 
 #include "engine/DataFiles.h"
 #include "engine/GameObject.h"
+#include "engine/Glyphs.h"
 #include "engine/Log.h"
 #include "engine/StartTrace.h"
 #include "engine/World.h"
@@ -17,7 +18,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/ParticlesPlay.h"
-#include "platform/sdl/Emoji.h"
 #include "scenes/AdObjects.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
@@ -72,9 +72,10 @@ void LoadGameAssets() {
   if (done && !g_goods.empty()) return;
   done = true;
   StartMark("game assets");
-  platform::LoadEmojiSprites();
+  engine::GlyphSource* glyphs = engine::Glyphs();
+  if (glyphs) glyphs->LoadEmojiSprites(engine::DataFile("goods-emoji.tsv"));
   StartMark("goods emoji drawn");
-  platform::LoadEmojiSprites(engine::DataFile("menu-emoji.tsv"));
+  if (glyphs) glyphs->LoadEmojiSprites(engine::DataFile("menu-emoji.tsv"));
   StartMark("menu emoji drawn");
   g_goods.assign(1, nullptr);
   for (auto& n : GoodsNames()) {

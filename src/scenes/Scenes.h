@@ -2,8 +2,8 @@
 
 namespace scenes {
 
-// Registers every scene builder, the start scene, the game data check and the simulated ad
-// networks. Called once from main (and from the tests' main) before any world is made; a
+// Registers every scene builder, the start scene, the game data check, the simulated ad
+// networks and the platform's glyphs for the art. Called once from main (and from the tests' main) before any world is made; a
 // second call does nothing. Nothing here runs before main, so no file is read then.
 void RegisterAll();
 
