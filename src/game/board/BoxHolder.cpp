@@ -11,12 +11,12 @@
 #include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
 #include "game/gameplay/Collectables.h"
 #include "game/gameplay/ComboController.h"
-#include "game/gameplay/NewGameManager.h"
 #include "game/progress/GlobalValues.h"
 
 namespace game {
@@ -150,15 +150,7 @@ void BoxHolder::CheckItemsMatched() {
       if (auto* c = pile->GetComponent<Collectables>()) c->coinsAmount = GlobalValues::ComboCount;
       pile->SetActive(true);
     }
-    NewGameManager* gm = NewGameManager::Instance.get();
-    if (gm && gm->remarksImage && gm->uiCanvas) {
-      GameObject* remark = Instantiate(gm->remarksImage.get(), gm->uiCanvas->gameObject(), false);
-      if (!gm->remarkSprites.empty())
-        if (auto* img = remark->GetComponent<Image>())
-          img->sprite = gm->remarkSprites[size_t(Random::Range(0, int(gm->remarkSprites.size())))];
-      remark->transform().SetPosition(at + Vec3{0, 0.5f, 0});
-      remark->SetActive(true);
-    }
+    if (BoardListener* l = BoardEventsListener()) l->OnTripleCleared(at);
     for (int i = 0; i < 3; ++i) DeactivateItemImage(slots[size_t(i)]);
   }
 }

@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/LevelHolder.h"
-#include "game/gameplay/NewGameManager.h"
 #include "game/progress/GlobalValues.h"
 
 namespace game {
@@ -48,7 +48,7 @@ void Drag::OnPointerDown(PointerEventData& eventData) {
   GameObject* hit = eventData.rawPointerPress ? eventData.rawPointerPress.get() : gameObject();
   Drag* item = hit ? hit->GetComponentInParent<Drag>() : this;
   if (!item) item = this;
-  if (NewGameManager::Instance) NewGameManager::Instance->DestroySpecificItem(item->ItemName());
+  if (BoardListener* l = BoardEventsListener()) l->OnSmashRequested(item->ItemName());
 }
 
 void Drag::OnPointerUp(PointerEventData&) {

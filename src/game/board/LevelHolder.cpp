@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/BoxHolder.h"
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
@@ -167,7 +168,7 @@ void LevelHolder::CheckLevelComplete() {
   if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
   onetime = false;
   if (_levelComplete) _levelComplete->SetEnabled(true);
-  if (NewGameManager::Instance) NewGameManager::Instance->timeStop();
+  if (BoardListener* l = BoardEventsListener()) l->OnBoardEmptied();
   StartCoroutine(WinAfterPause());
 }
 

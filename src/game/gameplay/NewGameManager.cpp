@@ -136,7 +136,24 @@ void NewGameManager::Reflect(TypeBuilder<NewGameManager>& t) {
 
 std::string NewGameManager::StockLabel(int stock) { return stock <= 0 ? "Ad" : std::to_string(stock); }
 
-void NewGameManager::Awake() { Instance = this; }
+void NewGameManager::Awake() {
+  Instance = this;
+  ListenToBoard(this);
+}
+
+void NewGameManager::OnSmashRequested(const std::string& kind) { DestroySpecificItem(kind); }
+
+void NewGameManager::OnBoardEmptied() { timeStop(); }
+
+void NewGameManager::OnTripleCleared(Vec3 at) {
+  if (!remarksImage || !uiCanvas) return;
+  GameObject* remark = Instantiate(remarksImage.get(), uiCanvas->gameObject(), false);
+  if (!remarkSprites.empty())
+    if (auto* img = remark->GetComponent<Image>())
+      img->sprite = remarkSprites[size_t(Random::Range(0, int(remarkSprites.size())))];
+  remark->transform().SetPosition(at + Vec3{0, 0.5f, 0});
+  remark->SetActive(true);
+}
 
 void NewGameManager::Start() {
   // "Level" is the highest level the level buttons unlock; playing a level reaches it.

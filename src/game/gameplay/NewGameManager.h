@@ -6,6 +6,7 @@
 #include "engine/Assets.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "game/board/BoardEvents.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelType.h"
 
@@ -25,8 +26,8 @@ class Timer;
 class ItemSlot;
 
 // The manager of the gameplay scene: HUD, board choice, countdown operations, boosters,
-// level end and the ways out.
-class NewGameManager : public engine::Component {
+// level end and the ways out. It hears the board's news as its BoardListener.
+class NewGameManager : public engine::Component, public BoardListener {
   SP_COMPONENT(NewGameManager)
  public:
   struct CurrentLevelState {
@@ -86,6 +87,10 @@ class NewGameManager : public engine::Component {
   engine::Ref<engine::GameObject> TimerObject;
 
   void Awake() override;
+
+  void OnSmashRequested(const std::string& kind) override;
+  void OnTripleCleared(engine::Vec3 at) override;  // a remark pops up there
+  void OnBoardEmptied() override;
   void Start() override;
 
   // start-up and board choice
