@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "BenchMain.h"
 #include "engine/App.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -149,4 +150,4 @@ void BM_GameplaySoftwareDraw(benchmark::State& state) {
 BENCHMARK(BM_GameplaySoftwareDraw)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+SHELFPOP_BENCHMARK_MAIN()

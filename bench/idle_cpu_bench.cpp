@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchMain.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/PresentedFrame.h"
@@ -270,4 +271,4 @@ BENCHMARK(BM_BuildAndCompareGoods)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SHELFPOP_BENCHMARK_MAIN()

@@ -36,6 +36,7 @@
 #include "game/progress/GlobalValues.h"
 #include "platform/CommandLine.h"
 #include "platform/FrontEnds.h"
+#include "scenes/Scenes.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/sounds/SoundKit.h"
 
@@ -232,6 +233,7 @@ BENCHMARK(BM_MemoryHeadless2000Levels)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
+  scenes::RegisterAll();
   if (argc > 1 && std::strcmp(argv[1], "--visit") == 0) return Visit();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchMain.h"
 #include "engine/App.h"
 #include "engine/DataFiles.h"
 #include "engine/GameObject.h"
@@ -149,4 +150,4 @@ BENCHMARK(BM_RackMidWinUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SHELFPOP_BENCHMARK_MAIN()

@@ -23,6 +23,7 @@
 #include "game/gameplay/NewGameManager.h"
 #include "game/menus/Loading_New.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/Scenes.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/RackAutoPlayer.h"
 #include "scenes/sounds/SoundKit.h"
@@ -139,6 +140,7 @@ void BM_RackLevelsPlayed(benchmark::State& state) {
 // SHELFPOP_BENCH_LEVELS=N plays exactly N levels of each kind: two builds then report the
 // same levels, so their steps per level show whether a change altered play.
 int main(int argc, char** argv) {
+  scenes::RegisterAll();
   const char* fixed = std::getenv("SHELFPOP_BENCH_LEVELS");
   const int levels = fixed ? std::atoi(fixed) : 0;
   for (auto [name, fn] : {std::pair{"BM_GoodsLevelsPlayed", &BM_GoodsLevelsPlayed},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
@@ -141,4 +142,4 @@ BENCHMARK(BM_HeadlessStepsGameplay);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SHELFPOP_BENCHMARK_MAIN()

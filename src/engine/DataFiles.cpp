@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -114,6 +115,42 @@ bool ReadDataFile(const std::string& path, std::string& text, std::string& error
   }
   text = std::move(out);
   return true;
+}
+
+bool ParseJsonData(const std::string& text, const std::string& name,
+                   const std::function<void(const nlohmann::json&)>& parse, std::string& error) {
+  using Json = nlohmann::json;
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
+    error = name + ": not valid JSON (" + e.what() + ")";
+    return false;
+  }
+  try {
+    parse(root);
+    return true;
+  } catch (const DataFieldError& bad) {
+    error = name + ": " + bad.what;
+  } catch (const Json::exception& e) {
+    error = name + ": " + e.what();
+  }
+  return false;
+}
+
+bool ReadJsonDataFile(const std::string& path, const std::function<void(const nlohmann::json&)>& parse,
+                      std::string& error, size_t maxBytes) {
+  std::string text;
+  return ReadDataFile(path, text, error, maxBytes) && ParseJsonData(text, path, parse, error);
+}
+
+void OnlyKnownKeys(const nlohmann::json& object, std::initializer_list<const char*> known, const std::string& at) {
+  if (!object.is_object()) return;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool ok = false;
+    for (const char* k : known) ok = ok || it.key() == k;
+    if (!ok) throw DataFieldError{at + it.key() + ": unknown field"};
+  }
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Assets.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -54,6 +55,13 @@ World::World() {
   _structureVersion = ++worlds << 32;
   _prevCurrent = g_current;
   g_current = this;
+  // The clock and the input belong to the run the world plays: a world made on its own starts
+  // them afresh (no time passed, no press left over from an earlier world). A world made while
+  // another is current (a tool's side world) leaves the running one's alone.
+  if (!_prevCurrent) {
+    Time::Reset();
+    Input::Reset();
+  }
   Resources::Forget();
   for (auto& make : DefaultSystems()) make(*this);
 }

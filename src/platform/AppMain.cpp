@@ -322,9 +322,7 @@ int RunApp(const LaunchOptions& o) {
     return 1;
   }
 
-  engine::Time::Reset();
-  engine::Input::Reset();
-  engine::World world;
+  engine::World world;  // starts the clock and the input afresh
   world.screenWidth = o.screenWidth;
   world.screenHeight = o.screenHeight;
 

@@ -67,6 +67,7 @@ void MakeCrossPromoPanel(GameObject* parent) {
     Text* name = kit::Label(tile, "Name", m->_links[size_t(i)].name, 30, kit::kInk, {side + gap, labelH},
                             {0, -side / 2 + pad - labelH / 2 - 4});
     name->gameObject()->SetActive(false);
+    cp->caption = name->gameObject();
     name->gameObject()->AddComponent<FollowActive>()->follower = card->gameObject();
   }
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/Scenes.h"
 
 namespace scenes {
 
@@ -103,10 +104,8 @@ void BuildFixture() {
   ct->raycastTarget = false;
 }
 
-const bool kRegistered = [] {
-  World::RegisterScene("Fixture", BuildFixture);
-  return true;
-}();
-
 }  // namespace
+
+void RegisterFixtureScene() { World::RegisterScene("Fixture", BuildFixture); }
+
 }  // namespace scenes

@@ -5,16 +5,14 @@
 
 #include "engine/DataFiles.h"
 #include "platform/AppMain.h"
+#include "scenes/Scenes.h"
 
 namespace scenes {
 
-namespace {
-// Bad data stops the program before the store is opened, so nothing is written.
-const bool kChecked = [] {
+void AddGameDataCheck() {
+  // Bad data stops the program before the store is opened, so nothing is written.
   platform::AddStartupCheck([](std::string& error) { return GetGameData(error) != nullptr; });
-  return true;
-}();
-}  // namespace
+}
 
 const GameData* GetGameData(std::string& error) {
   static std::unique_ptr<GameData> cached;

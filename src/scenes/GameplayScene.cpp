@@ -30,6 +30,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/Scenes.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RunObjects.h"
@@ -76,6 +77,7 @@ GameObject* MakeItemTemplate(GameObject* holder) {
   Image* icon = Img(item, "Icon", nullptr, {100, 100});
   icon->preserveAspect = true;
   drag->shadow = shadow->gameObject();
+  drag->icon = icon;
   return item;
 }
 
@@ -417,6 +419,6 @@ void BuildGameplayScene() {
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }
 
-static const bool kRegistered = (World::RegisterScene("Scenes/GamPlayNew", BuildGameplayScene), true);
+void RegisterGameplayScene() { World::RegisterScene("Scenes/GamPlayNew", BuildGameplayScene); }
 
 }  // namespace scenes

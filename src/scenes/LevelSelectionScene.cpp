@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/Scenes.h"
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
@@ -58,6 +59,6 @@ void BuildLevelSelectionScene() {
   manager->AddComponent<BackKey>()->buttons = {back};
 }
 
-static const bool kRegistered = (World::RegisterScene("LevelSelectionScene", BuildLevelSelectionScene), true);
+void RegisterLevelSelectionScene() { World::RegisterScene("LevelSelectionScene", BuildLevelSelectionScene); }
 
 }  // namespace scenes

@@ -12,6 +12,7 @@
 #include "game/menus/SelectionScenController.h"
 #include "game/menus/loadingScript.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/Scenes.h"
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
@@ -148,6 +149,6 @@ void BuildLevelsScene() {
   manager->AddComponent<BackKey>()->buttons = {back};
 }
 
-static const bool kRegistered = (World::RegisterScene("Levels", BuildLevelsScene), true);
+void RegisterLevelsScene() { World::RegisterScene("Levels", BuildLevelsScene); }
 
 }  // namespace scenes

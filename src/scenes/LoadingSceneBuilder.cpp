@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/Loading_New.h"
+#include "scenes/Scenes.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
@@ -58,6 +59,6 @@ void BuildLoadingScene() {
   }
 }
 
-static const bool kRegistered = (World::RegisterScene("LoadingScene", BuildLoadingScene), true);
+void RegisterLoadingScene() { World::RegisterScene("LoadingScene", BuildLoadingScene); }
 
 }  // namespace scenes

@@ -18,6 +18,7 @@
 #include "game/menus/StorePurchasing.h"
 #include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
+#include "scenes/Scenes.h"
 #include "scenes/CrossPromoPanel.h"
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
@@ -147,6 +148,8 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
   r->ID = i;
   r->coins = coins;
   r->notEnough = notEnough;
+  r->locked = lock;
+  r->coinPrice = price;
   r->rewardFunctoion = {OpCall::Operation(menu, "BGChnage", {std::to_string(i)}),
                         OpCall::Operation(menu, "Item_ButtonClicked", {path})};
   return card;
@@ -405,6 +408,6 @@ void BuildMainMenuScene() {
   if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
 }
 
-static const bool kRegistered = (World::RegisterScene("Scenes/MainMenu", BuildMainMenuScene), true);
+void RegisterMainMenuScene() { World::RegisterScene("Scenes/MainMenu", BuildMainMenuScene); }
 
 }  // namespace scenes

@@ -33,6 +33,7 @@
 #include "scenes/RackAutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RackSceneParts.h"
+#include "scenes/Scenes.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
@@ -161,7 +162,7 @@ GameObject* MakeBottle(GameObject* slot, const std::string& kind, const Geometry
   Layer(b, kBottleOrder);
   auto* col = b->AddComponent<BoxCollider2D>();
   col->size = {g.bottle.x * 0.9f, g.bottle.y * 0.95f};
-  // Child 0: the glint a locked bottle keeps hidden.
+  // The glint a locked bottle keeps hidden; the rack finds it by its name when it unlocks.
   Image* shine = Img(b, "Shine", ArtKit::Get("sparkle", 34, 34), {34, 34}, {g.bottle.x * 0.22f, g.bottle.y * 0.3f});
   shine->raycastTarget = false;
   if (locked) {
@@ -189,7 +190,7 @@ Hud MakeTopBar(GameObject* canvas, const RackLevel& lv) {
       Img(canvas, "TopBar", ArtKit::Panel(1020, 130), {1020, 130}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
   Img(top, "LevelPill", ArtKit::Get("pill_coral"), {270, 96}, {-345, 0});
   Label(top, "LevelText", "Level " + std::to_string(lv.number), 44, kWhite, {240, 80}, {-345, 0});
-  // The star counter: icon first, label second (the stars raise the label beside their target).
+  // The star counter: the stars fly to its icon and raise its label.
   GameObject* counter = Rect(top, "StarCounter", {300, 100}, {-10, 0});
   Layer(counter, kStarCounterOrder);
   h.starIcon = Img(counter, "StarIcon", ArtKit::Get("star"), {84, 84}, {-90, 2})->gameObject();
@@ -263,7 +264,7 @@ void MakeWinOverlay(GameObject* canvas, GamePlayHandler* gph) {
     Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, out[i]);
     t->raycastTarget = false;
     GameObject* tg = t->gameObject();
-    MakeBurst(tg, "Burst", 60, 24, {1, 0.9f, 0.4f, 1});  // child 0
+    MakeBurst(tg, "Burst", 60, 24, {1, 0.9f, 0.4f, 1});  // played by name when the tile arrives
     Img(tg, "Icon", ArtKit::Get(icons[i]), {86, 86})->raycastTarget = false;
     gph->boxes.push_back(tg);
   }
@@ -282,7 +283,7 @@ Button* TextButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
 }
 
 // The win panel: star total, the popup of ten stars, the multiplier arrow and the exits.
-GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* starTemplate, GameObject* topStarIcon) {
+GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* starTemplate, const Hud& hud) {
   GameObject* root = Stretched(canvas, "WinGame");
   Layer(root, kWinPanelOrder);
   Image* dim = Img(root, "Dim", nullptr, {1080, 1920});
@@ -297,10 +298,11 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
 
   // The stored total, shown when the panel opens.
   GameObject* total = Rect(panel, "Total", {600, 90}, {0, 430});
-  Label(total, "Stars", "0", 64, kInk, {240, 90}, {150, 0})->alignH = TextAlignH::Left;
+  Text* totalStars = Label(total, "Stars", "0", 64, kInk, {240, 90}, {150, 0});
+  totalStars->alignH = TextAlignH::Left;
   Img(total, "StarIcon", ArtKit::Get("star"), {84, 84}, {-20, 0})->raycastTarget = false;
   Label(total, "Caption", "Stars", 40, Color::RGB8(120, 120, 160), {200, 60}, {-170, 0})->alignH = TextAlignH::Right;
-  total->AddComponent<WinningPanle>();
+  total->AddComponent<WinningPanle>()->_text = totalStars;
 
   // The popup: ten stars leave the chest for the star counter while the bar fills.
   GameObject* popup = Rect(panel, "Popup", {800, 330}, {0, 190});
@@ -319,7 +321,8 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
   Anim(popup, "MoveUpper", int(TweenAnimationType::AnchorPos), {0, 240, 0}, 0.4f, int(Ease::OutBack));
   auto* wp = popup->AddComponent<WinPopUp>();
   wp->prefab = starTemplate;
-  wp->Target = topStarIcon;
+  wp->Target = hud.starIcon;
+  wp->TargetLabel = hud.stars;
   wp->parent = spawn;
   wp->innerbar = bar;
   wp->Popup = popup;
@@ -476,7 +479,8 @@ void MakeBottomBar(GameObject* canvas, const RackLevel& lv, GamePlayHandler* gph
     // The rotating rack goes first; its partners then re-centre what they received.
     for (int r : {lv.shuffleRack, lv.shuffleWith[0], lv.shuffleWith[1]})
       sh->onClick.AddBinding(racks[size_t(r)].core, "shuflebooltrue");
-    if (SoundManager::Instance) sh->onClick.AddBinding(SoundManager::Instance.get(), "PlayToolSounds", {"7"});
+    if (SoundManager::Instance) sh->onClick.AddBinding(SoundManager::Instance.get(), "PlayToolSounds",
+                            {std::to_string(int(ToolSound::Shuffle))});
   }
 }
 
@@ -574,7 +578,7 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   MakeBottomBar(canvas, lv, gph, menu, racks);
   MakeWinOverlay(canvas, gph);
   ac->starprefabs = MakeStarPrefabs(canvas);
-  ac->WinGame = MakeWinPanel(canvas, menu, star->gameObject(), hud.starIcon);
+  ac->WinGame = MakeWinPanel(canvas, menu, star->gameObject(), hud);
   ac->particles.push_back(MakeBurst(Rect(canvas, "LeftBurst", {10, 10}, {-380, 0}), "Burst", 90, 40, {1, 0.8f, 0.3f, 1}));
   ac->particles.push_back(MakeBurst(Rect(canvas, "RightBurst", {10, 10}, {380, 0}), "Burst", 90, 40, {0.5f, 0.8f, 1, 1}));
   MakeTimeUp(canvas, gph, timer, menu);
@@ -582,9 +586,10 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   if (auto* sm = SoundManager::Instance.get()) sm->PlayBGSounds();
 }
 
-const bool kRegistered = [] {
-  // Only the names are read here: pictures and checks wait until a level is built, so start-up
-  // does not depend on the order in which the game's parts initialise.
+}  // namespace
+
+void RegisterRackLevelScenes() {
+  // Only the names are read here: pictures and checks wait until a level is built.
   // A file that cannot be read registers no level here; the start-up check of the data
   // files reports it and stops the game.
   std::string err;
@@ -601,9 +606,6 @@ const bool kRegistered = [] {
       BuildRackLevel((*levels)[i], next);
     });
   }
-  return true;
-}();
-
-}  // namespace
+}
 
 }  // namespace scenes

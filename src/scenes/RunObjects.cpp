@@ -5,6 +5,7 @@
 
 #include "engine/DataFiles.h"
 #include "engine/GameObject.h"
+#include "engine/Glyphs.h"
 #include "engine/Log.h"
 #include "engine/StartTrace.h"
 #include "engine/World.h"
@@ -17,10 +18,10 @@
 #include "game/audio/SoundManager.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/ParticlesPlay.h"
-#include "platform/sdl/Emoji.h"
 #include "scenes/AdObjects.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
 #include "scenes/art/ArtKit.h"
 #include "scenes/sounds/SoundKit.h"
 
@@ -57,7 +58,8 @@ class SoundArrival : public WorldSystem {
  private:
   bool _done = false;
 };
-const bool kSoundArrival = World::RegisterDefaultSystem([](World& w) { w.Get<SoundArrival>(); });
+
+void AddSoundArrival() { World::RegisterDefaultSystem([](World& w) { w.Get<SoundArrival>(); }); }
 
 void LoadStartAssets() {
   // Pictures are drawn when first asked for; sounds are made on a worker meanwhile.
@@ -70,9 +72,10 @@ void LoadGameAssets() {
   if (done && !g_goods.empty()) return;
   done = true;
   StartMark("game assets");
-  platform::LoadEmojiSprites();
+  engine::GlyphSource* glyphs = engine::Glyphs();
+  if (glyphs) glyphs->LoadEmojiSprites(engine::DataFile("goods-emoji.tsv"));
   StartMark("goods emoji drawn");
-  platform::LoadEmojiSprites(engine::DataFile("menu-emoji.tsv"));
+  if (glyphs) glyphs->LoadEmojiSprites(engine::DataFile("menu-emoji.tsv"));
   StartMark("menu emoji drawn");
   g_goods.assign(1, nullptr);
   for (auto& n : GoodsNames()) {
@@ -129,19 +132,26 @@ void CreateRunObjects() {
     GameObject* g = GameObject::Create("SoundManager");
     g->AddComponent<AudioSource>();
     auto* sm = g->AddComponent<SoundManager>();
-    Output(g, "Music")->volume = 0.45f;
-    Output(g, "Tools");
-    Output(g, "Clicks");
-    Output(g, "Loop1")->clip = Clip("win_loop");
-    Output(g, "Loop2")->clip = Clip("star_loop");
+    sm->musicOutput = Output(g, "Music");
+    sm->musicOutput->volume = 0.45f;
+    sm->toolOutput = Output(g, "Tools");
+    sm->clickOutput = Output(g, "Clicks");
+    sm->winLoop = Output(g, "Loop1");
+    sm->winLoop->clip = Clip("win_loop");
+    sm->starLoop = Output(g, "Loop2");
+    sm->starLoop->clip = Clip("star_loop");
     sm->RandomSound = {Clip("pop"), Clip("star"), Clip("coin")};
     sm->BGMusics = {Clip("music")};
     sm->ButtonClick = Clip("click");
-    // Numbered tool sounds: 0 drop, 2 level won, 5 triple clear, 11 reward star,
-    // 12 win step, 14 rack clearing step; the rest fill the table with fitting sounds.
-    const char* tools[] = {"drop",   "pick", "level_complete", "lose", "unlock", "pop",       "freeze",      "shuffle",
-                           "hammer", "coin", "tick",           "star", "win_sting", "bottle_place", "rack_step"};
-    for (const char* t : tools) sm->ToolSoundClips.push_back(Clip(t));
+    using TS = ToolSound;
+    const std::pair<ToolSound, const char*> tools[] = {
+        {TS::Drop, "drop"},         {TS::Pick, "pick"},         {TS::LevelComplete, "level_complete"},
+        {TS::Lose, "lose"},         {TS::Unlock, "unlock"},     {TS::TripleClear, "pop"},
+        {TS::Freeze, "freeze"},     {TS::Shuffle, "shuffle"},   {TS::Hammer, "hammer"},
+        {TS::Coin, "coin"},         {TS::Tick, "tick"},         {TS::RewardStar, "star"},
+        {TS::WinStep, "win_sting"}, {TS::BottlePlace, "bottle_place"}, {TS::RackStep, "rack_step"}};
+    sm->ToolSoundClips.resize(size_t(ToolSound::Count));
+    for (auto [sound, clip] : tools) sm->ToolSoundClips[size_t(sound)] = Clip(clip);
   }
   if (!New_SoundManager::Instance) {
     GameObject* g = GameObject::Create("New_SoundManager");

@@ -285,6 +285,7 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   Image* notice = Img(q, "NotEnoughStars", ArtKit::Get("pill_coral"), {160, 40}, {0, -330});
   Label(notice->gameObject(), "Text", "Not enough stars", 14, kWhite, {150, 30});
   notice->gameObject()->SetActive(false);
+  gm->notEnoughStars = notice->gameObject();
   Text* stars = Label(q, "StarsText", "0", 40, kInk, {300, 60}, {0, -430});
   gm->starstext = stars;
   Anim(q, "In", int(TweenAnimationType::Scale), {0.3f, 0.3f, 1}, 0.35f, int(Ease::OutBack), false, true);

@@ -5,6 +5,7 @@
 #include "game/menus/_SplashScene.h"
 #include "platform/AppMain.h"
 #include "scenes/RunObjects.h"
+#include "scenes/Scenes.h"
 #include "scenes/SceneKit.h"
 #include "scenes/art/ArtKit.h"
 
@@ -28,10 +29,9 @@ void BuildSplashScene() {
   GameObject::Create("Splash")->AddComponent<game::_SplashScene>();
 }
 
-static const bool kRegistered = [] {
+void RegisterSplashScene() {
   World::RegisterScene("Splash", BuildSplashScene);
   platform::SetStartScene("Splash");
-  return true;
-}();
+}
 
 }  // namespace scenes

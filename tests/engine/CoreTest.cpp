@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/World.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/tween/Tween.h"
@@ -476,4 +477,32 @@ TEST_F(CoreTest, ASuspendedAppKeepsGameTimeAndEverythingOnItStillUntilItResumes)
   EXPECT_NEAR(mover->transform().position().x, x + 1, 1e-3);
   for (int i = 0; i < 3; ++i) world.Step(0.1f);
   EXPECT_EQ(p->value, 1);
+}
+
+// A world made on its own starts the run's clock and input afresh, whatever an earlier world
+// (an earlier test, a run before a reload) left behind; one made while another is current
+// leaves them to the running world.
+TEST(WorldClock, AWorldOnItsOwnStartsTimeAndInputAfreshANestedOneLeavesThem) {
+  {
+    World first;
+    Input::Queue(Input::Kind::Press, {10, 20});
+    for (int i = 0; i < 30; ++i) first.Step(1.f / 60);
+    Time::timeScale = 0.5f;
+    Input::Queue(Input::Kind::Press, {30, 40});  // queued but never stepped
+    EXPECT_GT(Time::time, 0);
+    {
+      World side;
+      EXPECT_GT(Time::frameCount, 0) << "a nested world keeps the running clock";
+      EXPECT_EQ(Time::timeScale, 0.5f);
+    }
+  }
+  World fresh;
+  EXPECT_EQ(Time::time, 0);
+  EXPECT_EQ(Time::unscaledTime, 0);
+  EXPECT_EQ(Time::frameCount, 0);
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_TRUE(Input::pointerHeld == false);
+  fresh.Step(1.f / 60);
+  EXPECT_FALSE(Input::pointerDown) << "the press queued in the earlier world is gone";
+  EXPECT_TRUE(Input::FrameEvents().empty());
 }

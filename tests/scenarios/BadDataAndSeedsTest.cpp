@@ -65,7 +65,7 @@ TEST(BadData, ARedirectedDataFolderServesEveryFileAndABrokenOneIsToldOnce) {
     const char* file;
     const char* told;
   } cases[] = {
-      {"ad-ids.json", "ad-ids.json: (file): not valid JSON; ads are off for this run"},
+      {"ad-ids.json", "ad-ids.json: not valid JSON ("},
       {"ads-sim.json", "ads-sim.json: not valid JSON"},
       {"goods-emoji.tsv", "goods-emoji.tsv:1: expected a codepoint"},
   };

@@ -223,10 +223,10 @@ TEST(SoundSettings, ThePanelsTogglesStoreOneForOffAndBothManagersFollowThem) {
   EXPECT_TRUE(GameManager::Instance->vibration);
   m->Sounds();  // off
   EXPECT_EQ(Prefs::GetInt("Sound", -1), 1);
-  EXPECT_TRUE(SoundManager::Instance->Child(1)->mute);
+  EXPECT_TRUE(SoundManager::Instance->toolOutput->mute);
   EXPECT_FALSE(New_SoundManager::Sound());
   m->Sounds();  // on again
-  EXPECT_FALSE(SoundManager::Instance->Child(1)->mute);
+  EXPECT_FALSE(SoundManager::Instance->toolOutput->mute);
   EXPECT_TRUE(New_SoundManager::Sound());
   m->VibrationOff();
   EXPECT_FALSE(GameManager::Instance->vibration);

@@ -74,11 +74,11 @@ struct Launch {
     EXPECT_EQ(Heard([&] { nsm->PlayOneShotTool(New_SoundManager::ToolsSound::ComboFinish); }), effects)
         << "end of a combo";
     EXPECT_EQ(Heard([&] { nsm->Click(); }), effects) << "newer manager's click";
-    EXPECT_EQ(Heard([&] { sm->PlayToolSounds(5); }), effects) << "a triple clearing";
+    EXPECT_EQ(Heard([&] { sm->PlayToolSounds(ToolSound::TripleClear); }), effects) << "a triple clearing";
     EXPECT_EQ(Heard([&] { sm->ButtonClickSounds(); }), effects) << "a button";
     EXPECT_EQ(Heard([&] { sm->PlayRandomSound(0); }), effects) << "a random sound";
-    EXPECT_EQ(Heard([&] { sm->Child(3)->Play(); }), effects) << "the win's loop";
-    EXPECT_EQ(Heard([&] { sm->Child(4)->Play(); }), effects) << "the stars' loop";
+    EXPECT_EQ(Heard([&] { sm->winLoop->Play(); }), effects) << "the win's loop";
+    EXPECT_EQ(Heard([&] { sm->starLoop->Play(); }), effects) << "the stars' loop";
     EXPECT_EQ(Heard([&] { sm->PlayBGSounds(); }), music) << "the music";
   }
 };

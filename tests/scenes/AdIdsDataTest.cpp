@@ -34,3 +34,34 @@ TEST(AdIdsData, BannerPositionsAreReadWithoutWrapping) {
       EXPECT_EQ(err, "ad-ids.json: banner1: expected a screen position from 0 to 6") << c.value;
   }
 }
+
+// The shipped ids load; a misspelt key anywhere is refused with its path, as in every other
+// data file, instead of leaving the id it meant empty.
+TEST(AdIdsData, ShippedIdsLoadAndMisspeltKeysAreRefused) {
+  const std::string path = std::string(SHELFPOP_SOURCE_DIR) + "/data/ad-ids.json";
+  scenes::AdIdsData d;
+  std::string err;
+  ASSERT_TRUE(scenes::LoadAdIds(path, d, err)) << err;
+  EXPECT_FALSE(d.TestAdmob_Ads_ID.RewardedVideo.empty());
+  const std::string shipped = testsupport::ReadFile(path);
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* error;
+  } cases[] = {
+      {"\"banner1\"", "\"baner1\"", "ad-ids.json: baner1: unknown field"},
+      {"\"RewardedInt\"", "\"RewardedInterstitial\"", "ad-ids.json: AndroidAdmob_Ads_ID.RewardedInt: expected a text"},
+      {"\"TestUnitId\"", "\"TestUnitID\"", "ad-ids.json: appOpen.TestUnitID: unknown field"},
+  };
+  for (const Case& c : cases) {
+    std::string text = shipped;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    EXPECT_FALSE(scenes::ParseAdIds(text, "ad-ids.json", d, err)) << c.to;
+    EXPECT_EQ(err, c.error);
+  }
+  // A record with every id and one more names the one more.
+  std::string text = shipped;
+  text.replace(text.find("\"UnityId\""), 9, "\"Extra\": \"x\", \"UnityId\"");
+  EXPECT_FALSE(scenes::ParseAdIds(text, "ad-ids.json", d, err));
+  EXPECT_EQ(err, "ad-ids.json: AndroidAdmob_Ads_ID.Extra: unknown field");
+}

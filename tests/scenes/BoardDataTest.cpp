@@ -54,6 +54,10 @@ TEST(BoardData, BadFilesNameTheFieldAndWhatIsWrong) {
       {file(row, easy + "," + R"({"name":"B","pool":"side","levelDifficulty":"EasyC1","shelves":[2,2]})"), "boards[1].pool: must be"},
       {file(row, R"({"name":"A","pool":"easy","levelDifficulty":"EasyC1","shelves":[2,2],"fromLevel":0})" "," + main), "boards[0].fromLevel: 0 is outside 1..100000"},
       {file(row, R"({"name":"A","pool":"easy","levelDifficulty":"EasyC1","shelves":[2,2],"fromLevel":3})" "," + main), "no easy board opens at level 1"},
+      // A misspelt key is refused, not silently left at its default.
+      {R"({"comboDuraton":3,"levelMatrix":[)" + row + R"(],"boards":[)" + easy + "," + main + "]}", "comboDuraton: unknown field"},
+      {file(R"({"levelType":"EasyC1","numberOfBoxes":4,"uniqueItem":[2]})", easy + "," + main), "levelMatrix[0].uniqueItem: unknown field"},
+      {file(row, easy + "," + R"({"name":"B","pool":"main","levelDifficulty":"EasyC1","shelves":[2,2],"tme":90})"), "boards[1].tme: unknown field"},
   };
   for (auto& c : cases) {
     std::string err;

@@ -135,6 +135,11 @@ TEST(RackData, BadFilesNameTheFieldAndWhatIsWrong) {
       {level(two, R"("rackVersion":"RackManager","shuffle":{"rack":0,"with":[1,1]},)"),
        "levels[0].shuffle.with[1]: the same rack twice"},
       {R"({"levels":[{"name":"RackLevel1","time":5,"wincount":1,"racks":[]}]})", "levels[0].time: must be 10 to 600 seconds"},
+      // A misspelt key is refused, not silently left at its default.
+      {R"({"level":[],"levels":[]})", "f.json: level: unknown field"},
+      {level(two, R"("wincont":2,)"), "f.json: levels[0].wincont: unknown field"},
+      {level(R"({"slots":["tall_red","tall_red",""],"spar":true},{"slots":["tall_red","",""]})"), "f.json: levels[0].racks[0].spar: unknown field"},
+      {level(two + R"(,{"slots":["","",""]})", R"("shuffle":{"rack":0,"whith":[1,2]},)"), "f.json: levels[0].shuffle.whith: unknown field"},
   };
   for (auto& c : cases) {
     std::string err;

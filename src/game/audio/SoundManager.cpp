@@ -14,7 +14,12 @@ void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& t) {
   t.Field("RandomSound", &SoundManager::RandomSound)
       .Field("ToolSoundClips", &SoundManager::ToolSoundClips)
       .Field("BGMusics", &SoundManager::BGMusics)
-      .Field("ButtonClick", &SoundManager::ButtonClick);
+      .Field("ButtonClick", &SoundManager::ButtonClick)
+      .Field("musicOutput", &SoundManager::musicOutput)
+      .Field("toolOutput", &SoundManager::toolOutput)
+      .Field("clickOutput", &SoundManager::clickOutput)
+      .Field("winLoop", &SoundManager::winLoop)
+      .Field("starLoop", &SoundManager::starLoop);
   t.Op("PlayRandomSound", &SoundManager::PlayRandomSound)
       .Op("PlayToolSounds", &SoundManager::PlayToolSounds)
       .Op("PlayBGSounds", &SoundManager::PlayBGSounds)
@@ -33,10 +38,6 @@ void SoundManager::Awake() {
 }
 
 AudioSource* SoundManager::Own() const { return GetComponent<AudioSource>(); }
-AudioSource* SoundManager::Child(int i) const {
-  auto* c = gameObject()->GetChild(i);
-  return c ? c->GetComponent<AudioSource>() : nullptr;
-}
 
 void SoundManager::PlayRandomSound(int i) {
   AudioSource* s = Own();
@@ -45,14 +46,15 @@ void SoundManager::PlayRandomSound(int i) {
   s->PlayOneShot(RandomSound[size_t(i)]);
 }
 
-void SoundManager::PlayToolSounds(int i) {
-  AudioSource* s = Child(1);
+void SoundManager::PlayToolSounds(ToolSound sound) {
+  AudioSource* s = toolOutput.get();
+  int i = int(sound);
   if (!s || i < 0 || i >= int(ToolSoundClips.size()) || !ToolSoundClips[size_t(i)]) return;
   s->PlayOneShot(ToolSoundClips[size_t(i)]);
 }
 
 void SoundManager::PlayBGSounds() {
-  AudioSource* s = Child(0);
+  AudioSource* s = musicOutput.get();
   if (!s || BGMusics.empty()) return;
   s->playOnAwake = true;
   s->clip = BGMusics[size_t(engine::Random::Range(0, int(BGMusics.size())))];
@@ -61,7 +63,7 @@ void SoundManager::PlayBGSounds() {
 }
 
 void SoundManager::ButtonClickSounds() {
-  if (AudioSource* s = Child(2); s && ButtonClick) s->PlayOneShot(ButtonClick);
+  if (AudioSource* s = clickOutput.get(); s && ButtonClick) s->PlayOneShot(ButtonClick);
 }
 
 void SoundManager::Start() {
@@ -73,12 +75,12 @@ void SoundManager::Start() {
 
 void SoundManager::MuteEffects(bool mute) {
   // The two looping outputs are effects too (the win's flourish, stars being spawned).
-  for (AudioSource* s : {Own(), Child(1), Child(2), Child(3), Child(4)})
+  for (AudioSource* s : {Own(), toolOutput.get(), clickOutput.get(), winLoop.get(), starLoop.get()})
     if (s) s->mute = mute;
 }
 
 void SoundManager::MuteMusic(bool mute) {
-  if (AudioSource* s = Child(0)) s->mute = mute;
+  if (AudioSource* s = musicOutput.get()) s->mute = mute;
 }
 
 void SoundManager::SoundOff(bool val) {

@@ -50,7 +50,7 @@ void BackItemNudge::Nudge(GameObject* item) {
   ++nudges;
   tween::KillTweensOf(item, true);
   tween::ShakePosition(item, 0.3f, {7, 0, 0}, 24, 10);
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(10);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::Tick);
 }
 
 }  // namespace game

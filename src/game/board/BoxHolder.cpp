@@ -11,12 +11,12 @@
 #include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
 #include "game/gameplay/Collectables.h"
 #include "game/gameplay/ComboController.h"
-#include "game/gameplay/NewGameManager.h"
 #include "game/progress/GlobalValues.h"
 
 namespace game {
@@ -72,8 +72,8 @@ int BoxHolder::LayerIndexOf(const GameObject* layerObject) const {
 
 namespace {
 Image* ItemImage(GameObject* item) {
-  GameObject* img = item ? item->GetChild(1) : nullptr;
-  return img ? img->GetComponent<Image>() : nullptr;
+  Drag* d = item ? item->GetComponent<Drag>() : nullptr;
+  return d ? d->icon.get() : nullptr;
 }
 }  // namespace
 
@@ -153,15 +153,7 @@ void BoxHolder::CheckItemsMatched() {
       if (auto* c = pile->GetComponent<Collectables>()) c->coinsAmount = GlobalValues::ComboCount;
       pile->SetActive(true);
     }
-    NewGameManager* gm = NewGameManager::Instance.get();
-    if (gm && gm->remarksImage && gm->uiCanvas) {
-      GameObject* remark = Instantiate(gm->remarksImage.get(), gm->uiCanvas->gameObject(), false);
-      if (!gm->remarkSprites.empty())
-        if (auto* img = remark->GetComponent<Image>())
-          img->sprite = gm->remarkSprites[size_t(Random::Range(0, int(gm->remarkSprites.size())))];
-      remark->transform().SetPosition(at + Vec3{0, 0.5f, 0});
-      remark->SetActive(true);
-    }
+    if (BoardListener* l = BoardEventsListener()) l->OnTripleCleared(at);
     for (int i = 0; i < 3; ++i) DeactivateItemImage(slots[size_t(i)]);
   }
 }
@@ -187,7 +179,7 @@ void BoxHolder::DeactivateItemImage(ItemSlot* itemSlot) {
     BoxHolder* box = self.get();
     if (!it || !box) return;
     if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
-    if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(5);
+    if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::TripleClear);
     if (GameObject* fx = Resources::Load("ParticlesItems")) {
       GameObject* p = Instantiate(fx, box->gameObject()->parent(), false);
       p->transform().SetPosition(it->transform().position());

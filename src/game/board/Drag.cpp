@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/LevelHolder.h"
-#include "game/gameplay/NewGameManager.h"
 #include "game/progress/GlobalValues.h"
 
 namespace game {
@@ -22,6 +22,7 @@ void Drag::Reflect(TypeBuilder<Drag>& t) {
       .Field("_canvasGroup", &Drag::_canvasGroup)
       .Field("_levelHolder", &Drag::_levelHolder)
       .Field("_anchoredPos", &Drag::_anchoredPos)
+      .Field("icon", &Drag::icon)
       .Computed("itemName", [](const Drag& d) { return Json(d.ItemName()); });
 }
 
@@ -33,9 +34,7 @@ void Drag::Awake() {
 }
 
 std::string Drag::ItemName() const {
-  GameObject* img = gameObject()->GetChild(1);
-  auto* i = img ? img->GetComponent<Image>() : nullptr;
-  return (i && i->sprite) ? i->sprite->name : std::string();
+  return (icon && icon->sprite) ? icon->sprite->name : std::string();
 }
 
 void Drag::SetSortingOrder(int order) {
@@ -49,11 +48,11 @@ void Drag::OnPointerDown(PointerEventData& eventData) {
   GameObject* hit = eventData.rawPointerPress ? eventData.rawPointerPress.get() : gameObject();
   Drag* item = hit ? hit->GetComponentInParent<Drag>() : this;
   if (!item) item = this;
-  if (NewGameManager::Instance) NewGameManager::Instance->DestroySpecificItem(item->ItemName());
+  if (BoardListener* l = BoardEventsListener()) l->OnSmashRequested(item->ItemName());
 }
 
 void Drag::OnPointerUp(PointerEventData&) {
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::Drop);
 }
 
 void Drag::OnBeginDrag(PointerEventData& eventData) {

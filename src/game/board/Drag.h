@@ -6,6 +6,7 @@
 namespace engine {
 class Canvas;
 class CanvasGroup;
+class Image;
 }  // namespace engine
 
 namespace game {
@@ -29,6 +30,8 @@ class Drag : public engine::Component,
   engine::Ref<engine::CanvasGroup> _canvasGroup;
   engine::Ref<LevelHolder> _levelHolder;
   engine::Vec3 _anchoredPos{0, 0, 0};
+  // The item image whose picture gives the item its identity (template data).
+  engine::Ref<engine::Image> icon;
   // Set once the item's clear has begun: it takes part in no further checks.
   bool _clearing = false;
 
@@ -39,7 +42,7 @@ class Drag : public engine::Component,
   void OnDrag(engine::PointerEventData& eventData) override;
   void OnEndDrag(engine::PointerEventData& eventData) override;
 
-  // The picture name that gives the item its identity (child 1's image).
+  // The picture name that gives the item its identity (the icon's picture).
   std::string ItemName() const;
   void SetSortingOrder(int order);
 };

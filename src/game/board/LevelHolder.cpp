@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/BoxHolder.h"
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
@@ -110,11 +111,13 @@ void LevelHolder::MappingValuesToSlots(const LevelData& grid, const std::vector<
       slot->isAvailable = false;
       std::shared_ptr<Sprite> pic;
       if (gm && v < int(gm->itemsIcons.size())) pic = gm->itemsIcons[size_t(v)];
-      for (int c = 0; c < 2; ++c)
-        if (GameObject* child = item->GetChild(c))
-          if (auto* img = child->GetComponent<Image>()) img->sprite = pic;
       item->transform().SetLocalPosition({0, 0, 0});
-      if (auto* d = item->GetComponent<Drag>()) d->SetSortingOrder(mapOtherLayer ? 10 : 5);
+      if (auto* d = item->GetComponent<Drag>()) {
+        // The shadow is the same picture, darkened by its own colour.
+        if (Image* shade = d->shadow ? d->shadow->GetComponent<Image>() : nullptr) shade->sprite = pic;
+        if (d->icon) d->icon->sprite = pic;
+        d->SetSortingOrder(mapOtherLayer ? 10 : 5);
+      }
     }
 }
 
@@ -165,7 +168,7 @@ void LevelHolder::CheckLevelComplete() {
   if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
   onetime = false;
   if (_levelComplete) _levelComplete->SetEnabled(true);
-  if (NewGameManager::Instance) NewGameManager::Instance->timeStop();
+  if (BoardListener* l = BoardEventsListener()) l->OnBoardEmptied();
   StartCoroutine(WinAfterPause());
 }
 
@@ -181,7 +184,7 @@ void LevelHolder::GameWins() {
   NewGameManager* gm = NewGameManager::Instance.get();
   if (!gm) return;
   if (gm->WinningImage) gm->WinningImage->SetActive(true);
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(2);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::LevelComplete);
   if (!gm->flag || !gm->Title || gm->boxes.size() < 4) return;
   Ref<LevelHolder> self = this;
   Ref<NewGameManager> mgr = gm;
@@ -196,7 +199,7 @@ void LevelHolder::GameWins() {
       tween::AnchorPosTo(b[3].get(), {-166, -61.00002f}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f);
       tween::AnchorPosTo(b[1].get(), {0, -131}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f).OnComplete([self, mgr] {
         if (!mgr || !self) return;
-        if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(12);
+        if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::WinStep);
         for (auto& box : mgr->boxes)
           if (box && box->GetChild(0))
             if (auto* ps = box->GetChild(0)->GetComponent<ParticleSystem>()) ps->Play();
@@ -246,7 +249,7 @@ void FlyAway(GameObject* box, float spinZ, Vec3 first, Vec3 second) {
 
 Routine LevelHolder::LeftAnimateBoxes() {
   co_await Wait(0.4);
-  AudioSource* loop = SoundManager::Instance ? SoundManager::Instance->Child(3) : nullptr;
+  AudioSource* loop = SoundManager::Instance ? SoundManager::Instance->winLoop.get() : nullptr;
   Ref<AudioSource> loopRef = loop;
   if (loop) {
     loop->loop = true;

@@ -13,7 +13,9 @@ using namespace engine;
 
 SP_DEFINE_COMPONENT(LoadCp, Component)
 void LoadCp::Reflect(TypeBuilder<LoadCp>& t) {
-  t.Field("CpID", &LoadCp::CpID).Field("YourRawImage", &LoadCp::YourRawImage).Field("link", &LoadCp::link);
+  t.Field("CpID", &LoadCp::CpID).Field("YourRawImage", &LoadCp::YourRawImage)
+      .Field("caption", &LoadCp::caption)
+      .Field("link", &LoadCp::link);
   t.Op("OpenLink", &LoadCp::OpenLink);
 }
 
@@ -50,8 +52,7 @@ void LoadCp::ShowTile() {
   YourRawImage->texture = e->CpTexture;
   YourRawImage->SetEnabled(true);
   if (auto* b = YourRawImage->GetComponent<Button>()) b->interactable = true;
-  GameObject* go = YourRawImage->gameObject();
-  if (go->childCount() > 0) go->GetChild(0)->SetActive(true);
+  if (caption) caption->SetActive(true);
 }
 
 Routine LoadCp::GetTextureOnline() {

@@ -17,7 +17,8 @@ class LoadCp : public engine::Component {
   SP_COMPONENT(LoadCp)
  public:
   int CpID = 0;
-  engine::Ref<engine::RawImage> YourRawImage;  // carries the button; its first child shows with it
+  engine::Ref<engine::RawImage> YourRawImage;  // carries the button
+  engine::Ref<engine::GameObject> caption;      // the tile's name, shown with the picture
 
   void Start() override;
   void OpenLink();

@@ -103,6 +103,7 @@ void NewGameManager::Reflect(TypeBuilder<NewGameManager>& t) {
       .Field("BottomBar", &M::BottomBar)
       .Field("BottomBarBanner", &M::BottomBarBanner)
       .Field("TimerObject", &M::TimerObject)
+      .Field("notEnoughStars", &M::notEnoughStars)
       .Static("HammerSelected", &GlobalValues::HammerSelected);
   t.Op("ActivateLevelOfType", &M::ActivateLevelOfType)
       .Op("timeStop", &M::timeStop)
@@ -135,7 +136,24 @@ void NewGameManager::Reflect(TypeBuilder<NewGameManager>& t) {
 
 std::string NewGameManager::StockLabel(int stock) { return stock <= 0 ? "Ad" : std::to_string(stock); }
 
-void NewGameManager::Awake() { Instance = this; }
+void NewGameManager::Awake() {
+  Instance = this;
+  ListenToBoard(this);
+}
+
+void NewGameManager::OnSmashRequested(const std::string& kind) { DestroySpecificItem(kind); }
+
+void NewGameManager::OnBoardEmptied() { timeStop(); }
+
+void NewGameManager::OnTripleCleared(Vec3 at) {
+  if (!remarksImage || !uiCanvas) return;
+  GameObject* remark = Instantiate(remarksImage.get(), uiCanvas->gameObject(), false);
+  if (!remarkSprites.empty())
+    if (auto* img = remark->GetComponent<Image>())
+      img->sprite = remarkSprites[size_t(Random::Range(0, int(remarkSprites.size())))];
+  remark->transform().SetPosition(at + Vec3{0, 0.5f, 0});
+  remark->SetActive(true);
+}
 
 void NewGameManager::Start() {
   // "Level" is the highest level the level buttons unlock; playing a level reaches it.
@@ -300,7 +318,7 @@ void NewGameManager::GetTime() {
     if (timeUpPop2) tween::RestartById(timeUpPop2.get(), "Out");
     return;
   }
-  GameObject* notice = timeUpPop2 ? timeUpPop2->GetChild(5) : nullptr;
+  GameObject* notice = notEnoughStars.get();
   if (!notice) return;
   notice->transform().SetLocalScale({0, 0, 0});
   notice->SetActive(true);

@@ -6,6 +6,7 @@
 #include "engine/Assets.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "game/board/BoardEvents.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelType.h"
 
@@ -25,8 +26,8 @@ class Timer;
 class ItemSlot;
 
 // The manager of the gameplay scene: HUD, board choice, countdown operations, boosters,
-// level end and the ways out.
-class NewGameManager : public engine::Component {
+// level end and the ways out. It hears the board's news as its BoardListener.
+class NewGameManager : public engine::Component, public BoardListener {
   SP_COMPONENT(NewGameManager)
  public:
   struct CurrentLevelState {
@@ -73,6 +74,7 @@ class NewGameManager : public engine::Component {
   engine::Ref<engine::GameObject> Parent;
   engine::Ref<engine::GameObject> timeUpPop2;
   engine::Ref<engine::Text> starstext;
+  engine::Ref<engine::GameObject> notEnoughStars;  // the time-up offer's note when 800 stars fall short
   std::vector<engine::Ref<engine::GameObject>> AllText;
   engine::Ref<engine::GameObject> WinningImage;
   engine::Ref<engine::GameObject> flag;
@@ -85,6 +87,10 @@ class NewGameManager : public engine::Component {
   engine::Ref<engine::GameObject> TimerObject;
 
   void Awake() override;
+
+  void OnSmashRequested(const std::string& kind) override;
+  void OnTripleCleared(engine::Vec3 at) override;  // a remark pops up there
+  void OnBoardEmptied() override;
   void Start() override;
 
   // start-up and board choice

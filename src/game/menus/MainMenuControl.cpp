@@ -40,6 +40,8 @@ void SelectItem(Ref<GameObject>& prevItem, Ref<GameObject>& selectedItem, GameOb
   selectedItem = item;
 }
 
+GameObject* TabIcon(GameObject* tab) { return tab ? tab->Find("Icon") : nullptr; }
+
 void ShowSprite(GameObject* go, const std::shared_ptr<Sprite>& sprite) {
   if (!go) return;
   if (auto* img = go->GetComponent<Image>()) img->sprite = sprite;
@@ -95,7 +97,7 @@ void MainMenuControl::Item_ButtonClicked(Ref<GameObject> item) {
 
 void MainMenuControl::HomeTabOff() {
   if (!HomeBT) return;
-  if (GameObject* icon = HomeBT->GetChild(0)) tween::ScaleTo(icon, 1.f, 0.3f).SetEase(Ease::Linear);
+  if (GameObject* icon = TabIcon(HomeBT.get())) tween::ScaleTo(icon, 1.f, 0.3f).SetEase(Ease::Linear);
   ShowSprite(HomeBT.get(), UnSeletedPanel_Sprite1);
 }
 

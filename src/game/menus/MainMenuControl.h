@@ -23,7 +23,7 @@ class MainMenuControl : public engine::Component {
   std::shared_ptr<engine::Sprite> UnSeletedPanel_Sprite;
   engine::Ref<engine::GameObject> prevItem;
   engine::Ref<engine::GameObject> selectedItem;
-  engine::Ref<engine::GameObject> HomeBT;  // first child: its icon
+  engine::Ref<engine::GameObject> HomeBT;
   engine::Ref<engine::GameObject> title;
   std::vector<engine::Ref<engine::GameObject>> homeitem;
   std::vector<engine::Ref<engine::GameObject>> EnableItems;  // pages 0..3
@@ -49,6 +49,8 @@ class MainMenuControl : public engine::Component {
 // one, the one before it (when different) the previous one.
 void SelectItem(engine::Ref<engine::GameObject>& prevItem, engine::Ref<engine::GameObject>& selectedItem,
                 engine::GameObject* item);
+// A tab button's picture, which grows while its tab is chosen: the child named "Icon".
+engine::GameObject* TabIcon(engine::GameObject* tab);
 // Shows a picture on an object's image, when it has one.
 void ShowSprite(engine::GameObject* go, const std::shared_ptr<engine::Sprite>& sprite);
 

@@ -27,7 +27,7 @@ std::string PurchaseToast::Describe(int stars, int each) {
 void PurchaseToast::Show(int stars, int each) {
   ++shown;
   if (text) text->text = Describe(stars, each);
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(9);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::Coin);
   if (toast) {
     GameObject* g = toast.get();
     tween::KillTweensOf(g, false);

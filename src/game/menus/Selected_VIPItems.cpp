@@ -21,8 +21,7 @@ void Selected_VIPItems::Reflect(TypeBuilder<Selected_VIPItems>& t) {
 
 namespace {
 void ScaleIcon(GameObject* tab, float to) {
-  if (tab)
-    if (GameObject* icon = tab->GetChild(0)) tween::ScaleTo(icon, to, 0.3f).SetEase(Ease::Linear);
+  if (GameObject* icon = TabIcon(tab)) tween::ScaleTo(icon, to, 0.3f).SetEase(Ease::Linear);
 }
 }  // namespace
 

@@ -15,7 +15,7 @@ class Selected_VIPItems : public engine::Component {
   std::shared_ptr<engine::Sprite> UnSeletedPanel_Sprite;
   engine::Ref<engine::GameObject> prevItem;
   engine::Ref<engine::GameObject> selectedItem;
-  engine::Ref<engine::GameObject> HomeBT;  // first child: its icon
+  engine::Ref<engine::GameObject> HomeBT;
   engine::Ref<engine::GameObject> SkinBT;
 
   void Start() override;

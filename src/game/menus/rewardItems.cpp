@@ -32,15 +32,12 @@ std::string rewardItems::Key() const { return keys::RewardItem(rewardName, ID); 
 void rewardItems::OnEnable() {
   price = Random::Range(250, 400);
   GameObject* go = gameObject();
-  locked = go->GetChild(1);
   if (Prefs::GetInt(Key(), 0) == kUnlocked) {
     if (locked) locked->SetActive(false);
     if (coins && coinPrice) coinPrice->gameObject()->SetActive(false);
   } else {
     if (locked) locked->SetActive(true);
     if (coins) {
-      GameObject* c2 = go->GetChild(2);
-      coinPrice = c2 ? c2->GetComponent<Text>() : nullptr;
       if (coinPrice) {
         coinPrice->gameObject()->SetActive(true);
         coinPrice->text = std::to_string(price);
@@ -71,7 +68,7 @@ void rewardItems::watchVideo() {
 
 void rewardItems::Refuse() {
   ++refusals;
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(10);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::Tick);
   tween::KillTweensOf(gameObject(), true);
   tween::ShakePosition(gameObject(), 0.35f, {12, 0, 0}, 24, 10);
   if (notEnough) {

@@ -24,8 +24,8 @@ class rewardItems : public engine::Component {
   int ID = 0;
   bool coins = false;
   int price = 0;
-  engine::Ref<engine::Text> coinPrice;
-  engine::Ref<engine::GameObject> locked;
+  engine::Ref<engine::Text> coinPrice;       // the price label (scene data)
+  engine::Ref<engine::GameObject> locked;    // the padlock (scene data)
   std::vector<engine::OpCall> rewardFunctoion;
   engine::Ref<engine::GameObject> notEnough;  // shown a moment when the stars fall short
   int refusals = 0;

@@ -33,11 +33,11 @@ void AnimController::winningBox() { StartCoroutine(ShowStars()); }
 Routine AnimController::ShowStars() {
   co_await Wait(0.2);
   if (SoundManager::Instance) {
-    if (AudioSource* loop = SoundManager::Instance->Child(3)) {
+    if (AudioSource* loop = SoundManager::Instance->winLoop.get()) {
       loop->Stop();
       loop->loop = false;
     }
-    SoundManager::Instance->PlayToolSounds(12);
+    SoundManager::Instance->PlayToolSounds(ToolSound::WinStep);
   }
   if (starprefabs) starprefabs->SetActive(true);
 }

@@ -103,7 +103,7 @@ Routine BottleDragging::ReturnUnlessLanded(Ref<GameObject> bottleRef, Ref<GameOb
   } else if (bottle->parent() != from.get()) {
     co_return;  // another bottle was picked up since, so the flags are its: this one landed
   }
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::Drop);
   SetRowTriggers(false);
   Ref<BottleDragging> self(this);
   bool triggersOn = TriggersOnAfterReturn();

@@ -26,9 +26,9 @@ using namespace engine;
 
 namespace {
 // The effects sound manager's looping outputs: the win loop and the star loop.
-AudioSource* WinLoop() { return SoundManager::Instance ? SoundManager::Instance->Child(3) : nullptr; }
-AudioSource* StarLoop() { return SoundManager::Instance ? SoundManager::Instance->Child(4) : nullptr; }
-void Tool(int i) {
+AudioSource* WinLoop() { return SoundManager::Instance ? SoundManager::Instance->winLoop.get() : nullptr; }
+AudioSource* StarLoop() { return SoundManager::Instance ? SoundManager::Instance->starLoop.get() : nullptr; }
+void Tool(ToolSound i) {
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(i);
 }
 Animator* AnimatorOf(GameObject* go) { return go ? go->GetComponent<Animator>() : nullptr; }
@@ -113,7 +113,7 @@ void GamePlayHandler::prefabInstantiate() {
 }
 
 Routine GamePlayHandler::delay() {
-  Tool(5);
+  Tool(ToolSound::TripleClear);
   InnerFillAmount();
   // The rack being rewarded may be reported again before this burst ends; keep this one's.
   Ref<GameObject> rack = parent;
@@ -122,7 +122,10 @@ Routine GamePlayHandler::delay() {
       // Made under the rack straight away: a copy at the root would lay its own canvas out as
       // a full-screen one.
       GameObject* star = Instantiate(prefab.get(), rack->transform().position(), rack.get());
-      if (auto* ps = star->GetComponent<PrefabStars>()) ps->target = Target;
+      if (auto* ps = star->GetComponent<PrefabStars>()) {
+        ps->target = Target;
+        ps->label = BarStarsText;
+      }
       star->SetParent(rack.get(), true);
       star->transform().SetLocalScale({1, 1, 1});
       star->SetActive(true);
@@ -189,7 +192,7 @@ void GamePlayHandler::InnerFillAmount() {
 
 void GamePlayHandler::GameWins() {
   if (WinningImage) WinningImage->SetActive(true);
-  Tool(2);
+  Tool(ToolSound::LevelComplete);
   Ref<GamePlayHandler> self(this);
   auto titleIn = [self] {
     if (!self) return;
@@ -211,10 +214,10 @@ void GamePlayHandler::SlideBoxesIn() {
   Ref<GamePlayHandler> self(this);
   auto arrived = [self] {
     if (!self) return;
-    Tool(12);
+    Tool(ToolSound::WinStep);
     for (auto& b : self->boxes)
-      if (b && b->childCount() > 0)
-        if (auto* p = b->GetChild(0)->GetComponent<ParticleSystem>()) p->Play();
+      if (GameObject* burst = b ? b->Find("Burst") : nullptr)
+        if (auto* p = burst->GetComponent<ParticleSystem>()) p->Play();
     if (self->TimeText) self->TimeText->TimeUp = false;
     if (Animator* a = AnimatorOf(self->RackParent.get())) a->SetEnabled(true);
     self->StartCoroutine(self->delaytime());

@@ -13,16 +13,17 @@ namespace game {
 using namespace engine;
 
 SP_DEFINE_COMPONENT(PrefabStars, Component)
-void PrefabStars::Reflect(TypeBuilder<PrefabStars>& t) { t.Field("target", &PrefabStars::target); }
+void PrefabStars::Reflect(TypeBuilder<PrefabStars>& t) {
+  t.Field("target", &PrefabStars::target).Field("label", &PrefabStars::label);
+}
 
 void PrefabStars::Start() {
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(11);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::RewardStar);
   GameObject* tgt = target.get();
   if (!tgt) return;
   // Where the target is now: a target that moves later does not steer the star.
   Vec3 dest = tgt->transform().position();
-  GameObject* counterParent = tgt->parent();
-  Ref<GameObject> label = counterParent ? counterParent->GetChild(1) : nullptr;
+  Ref<Text> label = this->label;
   Ref<GameObject> self = gameObject();
   Ref<GameObject> tref = tgt;
   std::shared_ptr<int> due = owed;
@@ -31,7 +32,7 @@ void PrefabStars::Start() {
   // The star stays (unseen) until the counter has taken it, so that whenever it goes before
   // that, its OnDestroy still pays.
   auto land = [self, label, due, unpaid] {
-    auto* text = label ? label->GetComponent<Text>() : nullptr;
+    Text* text = label.get();
     int n = 0;
     if (text && ParseDecimal(text->text, n) && (!due || *due > 0)) {
       if (due) --*due;
@@ -51,7 +52,7 @@ void PrefabStars::Start() {
     if (!tref) return;
     tween::ScaleTo(tref.get(), {1.1f, 1.1f, 1.1f}, 0.05f).SetEase(Ease::OutBounce).OnComplete([tref, label, land] {
       if (label)
-        tween::ScaleTo(label.get(), {1.1f, 1.1f, 1.1f}, 0.1f).OnComplete(land);
+        tween::ScaleTo(label->gameObject(), {1.1f, 1.1f, 1.1f}, 0.1f).OnComplete(land);
       else
         land();
       if (tref) tween::ScaleTo(tref.get(), {1, 1, 1}, 0.05f).SetEase(Ease::Linear);

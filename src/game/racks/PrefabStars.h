@@ -3,14 +3,19 @@
 
 #include "engine/Component.h"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
-// A star that flies to a counter's icon and adds exactly one to the counter's label (the
-// second child of the icon's parent), storing the new number as the star total.
+// A star that flies to a counter's icon and adds exactly one to the counter's label (set by
+// the spawner with the target), storing the new number as the star total.
 class PrefabStars : public engine::Component {
   SP_COMPONENT(PrefabStars)
  public:
   engine::Ref<engine::GameObject> target;
+  engine::Ref<engine::Text> label;
   // Stars still owed by whoever spawned this one: when set, the star counts only while some
   // are owed and takes one off. The spawner pays what is left if it goes before they land.
   std::shared_ptr<int> owed;

@@ -105,9 +105,15 @@ bool InHand(const GameObject* bottle) {
 }
 }  // namespace
 
+GameObject* BottleIn(const GameObject* slot) {
+  return slot && !slot->children().empty() ? slot->children().front().get() : nullptr;
+}
+
 bool RackCore::CheckSlotsFilled() {
-  for (auto& s : emptySlots)
-    if (!s || s->childCount() == 0 || InHand(s->GetChild(0))) return false;
+  for (auto& s : emptySlots) {
+    GameObject* bottle = BottleIn(s.get());
+    if (!bottle || InHand(bottle)) return false;
+  }
   if (DraggedBottles::instance) DraggedBottles::instance->empty_Slot_Found = false;
   return true;
 }
@@ -126,7 +132,7 @@ void RackCore::Land(GameObject* bottle, GameObject* slot) {
     d->objectToDrag = nullptr;
     d->collided = true;
   }
-  if (soundFirst && SoundManager::Instance) SoundManager::Instance->PlayToolSounds(0);
+  if (soundFirst && SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::Drop);
   bottle->transform().SetPosition(slot->transform().position());
   bottle->SetParent(slot, true);
   if (NewerLanding()) SetDrawOrder(bottle, DrawOrderOf(bottle) + 10);
@@ -154,7 +160,7 @@ void RackCore::DestroyMatchingObjects() {
   bool haveName = SpecificNameToMatch;
   std::string name = SpecificNameToMatch ? NameToMatch : std::string();
   for (auto& s : emptySlots) {
-    GameObject* child = s ? s->GetChild(0) : nullptr;
+    GameObject* child = BottleIn(s.get());
     std::string n = child ? child->name : std::string();
     if (!haveName) {
       haveName = true;
@@ -169,7 +175,7 @@ void RackCore::DestroyMatchingObjects() {
   _clearing = true;
   Ref<RackCore> self(this);
   for (auto& s : emptySlots) {
-    GameObject* bottle = s ? s->GetChild(0) : nullptr;
+    GameObject* bottle = BottleIn(s.get());
     if (!bottle) continue;
     Ref<GameObject> slot = s;
     tween::ScaleTo(bottle, {1, 0.6f, 1}, 0.2f)
@@ -194,8 +200,8 @@ void RackCore::PlaySlotParticles(GameObject* slot) {
 Routine RackCore::delaytime(Ref<GameObject> slot) {
   // The older rack's removal: sooner, no unlock, and it stays open for bottles afterwards.
   co_await Wait(0.1);
-  if (slot && slot->childCount() > 0) Destroy(slot->GetChild(0));
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(14);
+  if (GameObject* bottle = BottleIn(slot.get())) Destroy(bottle);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::RackStep);
   PlaySlotParticles(slot.get());
   stop_Dragging = true;
   co_await Wait(0.3);

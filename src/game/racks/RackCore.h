@@ -61,4 +61,7 @@ class RackCore : public engine::Component {
   bool _clearing = false;
 };
 
+// The bottle resting in a rack slot, or null: a slot holds nothing but its bottle.
+engine::GameObject* BottleIn(const engine::GameObject* slot);
+
 }  // namespace game

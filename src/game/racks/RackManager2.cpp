@@ -33,7 +33,7 @@ void RackManager2::Unlock(bool sizeDecorations) {
     if (!EmptSlots[i] || !b) continue;
     SetTriggerOn(b, true);
     if (auto* img = b->GetComponent<Image>()) img->color = Color::white();
-    if (GameObject* deco = b->GetChild(0)) {
+    if (GameObject* deco = b->Find("Shine")) {  // the glint a locked bottle keeps hidden
       deco->SetActive(true);
       if (sizeDecorations)
         if (auto* di = deco->GetComponent<Image>()) di->SetNativeSize();
@@ -61,8 +61,8 @@ void RackManager2::Update() {
 
 Routine RackManager2::delaytime(Ref<GameObject> slot) {
   co_await Wait(0.3);
-  if (slot && slot->childCount() > 0) Destroy(slot->GetChild(0));
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(14);
+  if (GameObject* bottle = BottleIn(slot.get())) Destroy(bottle);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::RackStep);
   PlaySlotParticles(slot.get());
   stop_Dragging = true;
   co_await Wait(0.3);
@@ -85,7 +85,7 @@ void RackManager2::ShuffleItemsInRacks() {
     for (int k = 0; k < 3; ++k) {
       GameObject* from = EmptSlots[size_t(k)].get();
       GameObject* to = EmptSlots[size_t((k + 1) % 3)].get();
-      if (from && to && from->childCount() > 0) from->GetChild(0)->SetParent(to, true);
+      if (GameObject* bottle = to ? BottleIn(from) : nullptr) bottle->SetParent(to, true);
     }
   }
   for (auto& s : emptySlots) {

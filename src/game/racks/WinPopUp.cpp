@@ -19,6 +19,7 @@ SP_DEFINE_COMPONENT(WinPopUp, Component)
 void WinPopUp::Reflect(TypeBuilder<WinPopUp>& t) {
   t.Field("prefab", &WinPopUp::prefab)
       .Field("Target", &WinPopUp::Target)
+      .Field("TargetLabel", &WinPopUp::TargetLabel)
       .Field("parent", &WinPopUp::parent)
       .Field("innerbar", &WinPopUp::innerbar)
       .Field("Popup", &WinPopUp::Popup)
@@ -41,9 +42,7 @@ void WinPopUp::OnDestroy() {
   Prefs::Save();
   *_owed = 0;
   // The counter the stars were flying to shows the total, should it outlast the popup.
-  GameObject* counter = Target ? Target->parent() : nullptr;
-  GameObject* label = counter ? counter->GetChild(1) : nullptr;
-  if (auto* text = label ? label->GetComponent<Text>() : nullptr) text->text = std::to_string(total);
+  if (TargetLabel) TargetLabel->text = std::to_string(total);
 }
 
 Routine WinPopUp::delaytime() {
@@ -55,6 +54,7 @@ Routine WinPopUp::delaytime() {
       GameObject* star = Instantiate(prefab.get(), parent->transform().position(), parent.get());
       if (auto* ps = star->GetComponent<PrefabStars>()) {
         ps->target = Target;
+        ps->label = TargetLabel;
         ps->owed = _owed;
       }
       star->SetParent(parent.get(), true);
@@ -66,7 +66,7 @@ Routine WinPopUp::delaytime() {
     co_await Wait(0.2);
   }
   if (SoundManager::Instance)
-    if (AudioSource* loop = SoundManager::Instance->Child(4)) loop->loop = false;
+    if (AudioSource* loop = SoundManager::Instance->starLoop.get()) loop->loop = false;
   co_await Wait(0.5);
   if (Popup) tween::RestartById(Popup.get(), "MoveUpper");
   if (shinepic) shinepic->SetActive(false);

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Image;
+class Text;
 }
 
 namespace game {
@@ -19,6 +20,7 @@ class WinPopUp : public engine::Component {
  public:
   engine::Ref<engine::GameObject> prefab;
   engine::Ref<engine::GameObject> Target;
+  engine::Ref<engine::Text> TargetLabel;  // the counter the stars raise
   engine::Ref<engine::GameObject> parent;
   engine::Ref<engine::Image> innerbar;
   engine::Ref<engine::GameObject> Popup;

@@ -11,8 +11,6 @@ SP_DEFINE_COMPONENT(WinningPanle, Component)
 void WinningPanle::Reflect(TypeBuilder<WinningPanle>& t) { t.Field("_text", &WinningPanle::_text); }
 
 void WinningPanle::Start() {
-  GameObject* first = gameObject()->GetChild(0);
-  _text = first ? first->GetComponent<Text>() : nullptr;
   if (_text) _text->text = std::to_string(GlobalValues::TotalStars());
 }
 

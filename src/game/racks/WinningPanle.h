@@ -7,14 +7,12 @@ class Text;
 
 namespace game {
 
-// The win panel's star total: the label of its first child shows the stored total.
+// The win panel's star total: its label (set by the builder) shows the stored total.
 class WinningPanle : public engine::Component {
   SP_COMPONENT(WinningPanle)
  public:
-  void Start() override;
-
- private:
   engine::Ref<engine::Text> _text;
+  void Start() override;
 };
 
 }  // namespace game

@@ -1,14 +1,11 @@
 #include "scenes/art/ArtCanvas.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/Fonts.h"
+#include "engine/Glyphs.h"
 
 namespace scenes::art {
 
@@ -200,32 +197,17 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 
 namespace {
 
-platform::FontRegistry& Fonts() {
-  static platform::FontRegistry fonts;
-  return fonts;
-}
-
 // The letters' coverage as an A8 surface (caller destroys); null when nothing renders.
 cairo_surface_t* TextCoverage(const std::string& text, const std::string& family, int px, int outline) {
-  TTF_Font* font = Fonts().Get(family, px, 0, outline);
-  if (!font || text.empty()) return nullptr;
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!rendered) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(rendered);
-  if (!argb) return nullptr;
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, argb->w, argb->h);
+  engine::GlyphSource* glyphs = engine::Glyphs();
+  std::vector<uint8_t> alpha;
+  int w = 0, h = 0;
+  if (!glyphs || !glyphs->TextCoverage(text, family, px, outline, alpha, w, h) || w <= 0 || h <= 0) return nullptr;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
   cairo_surface_flush(mask);
   uint8_t* m = cairo_image_surface_get_data(mask);
   const int mstride = cairo_image_surface_get_stride(mask);
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
-    const uint32_t* row =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < argb->w; ++x) m[y * mstride + x] = uint8_t(row[x] >> 24);
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  for (int y = 0; y < h; ++y) std::memcpy(m + y * mstride, alpha.data() + size_t(y) * size_t(w), size_t(w));
   cairo_surface_mark_dirty(mask);
   return mask;
 }
@@ -243,10 +225,8 @@ void MaskText(cairo_t* cr, const std::string& text, const std::string& family, i
 }
 
 double TextWidth(const std::string& text, const std::string& family, int px) {
-  TTF_Font* font = Fonts().Get(family, px);
-  int w = 0, h = 0;
-  if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-  return w;
+  engine::GlyphSource* glyphs = engine::Glyphs();
+  return glyphs ? glyphs->TextWidth(text, family, px) : 0;
 }
 
 void BlurA8(uint8_t* data, int w, int h, int stride, int radius) {

@@ -83,7 +83,7 @@ void Circle(cairo_t* cr, double cx, double cy, double r);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 // A star of `points` tips; rotation 0 puts a tip straight up.
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotationDeg = 0);
-// Text from the game's font files (through SDL_ttf, as the platform draws its labels), as
+// Text from the game's font files (through engine::Glyphs, which the platform provides), as
 // coverage masks: set a source, then MaskText paints it through the letters centred on
 // (cx, cy). `outline` thickens the letters by that many pixels all round, for rims.
 // Family names are font file names ("Comfortaa-Bold", "DejaVuSans").

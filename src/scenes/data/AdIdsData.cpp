@@ -9,67 +9,68 @@ namespace scenes {
 using nlohmann::json;
 
 namespace {
-bool Fail(std::string& error, const std::string& file, const std::string& field, const std::string& what) {
-  error = file + ": " + field + ": " + what;
-  return false;
-}
-bool Record(const json& j, const char* key, const std::string& file, game::ZephADMobID& out, std::string& error) {
-  if (!j.contains(key) || !j[key].is_object()) return Fail(error, file, key, "expected an object of ad ids");
+using engine::DataFieldError;
+
+void Record(const json& j, const char* key, game::ZephADMobID& out) {
+  if (!j.contains(key) || !j[key].is_object()) throw DataFieldError{std::string(key) + ": expected an object of ad ids"};
   const json& o = j[key];
-  bool ok = true;
+  size_t known = 0;
   game::ZephADMobID::ForEachField([&](const char* name, std::string game::ZephADMobID::*m) {
-    if (!ok) return;
-    if (!o.contains(name) || !o[name].is_string()) {
-      ok = Fail(error, file, std::string(key) + "." + name, "expected a text");
-      return;
-    }
+    if (!o.contains(name) || !o[name].is_string())
+      throw DataFieldError{std::string(key) + "." + name + ": expected a text"};
     out.*m = o[name].get<std::string>();
+    ++known;
   });
-  return ok;
+  if (o.size() > known)  // every known id was there, so the rest are unknown
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      bool found = false;
+      game::ZephADMobID::ForEachField([&](const char* name, std::string game::ZephADMobID::*) { found |= it.key() == name; });
+      if (!found) throw DataFieldError{std::string(key) + "." + it.key() + ": unknown field"};
+    }
 }
-bool Position(const json& j, const char* key, const std::string& file, game::AdsHandler::AdPosition& out,
-              std::string& error) {
-  if (!j.contains(key)) return true;
+void Position(const json& j, const char* key, game::AdsHandler::AdPosition& out) {
+  if (!j.contains(key)) return;
   long long v = 0;
-  if (!fields::WholeIn(j[key], 0, 6, v)) return Fail(error, file, key, "expected a screen position from 0 to 6");
+  if (!fields::WholeIn(j[key], 0, 6, v)) throw DataFieldError{std::string(key) + ": expected a screen position from 0 to 6"};
   out = game::AdsHandler::AdPosition(int(v));
-  return true;
 }
-bool Flag(const json& j, const char* key, const std::string& file, bool& out, std::string& error) {
-  if (!j.contains(key)) return true;
-  if (!j[key].is_boolean()) return Fail(error, file, key, "expected true or false");
+void Flag(const json& j, const char* key, bool& out) {
+  if (!j.contains(key)) return;
+  if (!j[key].is_boolean()) throw DataFieldError{std::string(key) + ": expected true or false"};
   out = j[key].get<bool>();
-  return true;
+}
+
+AdIdsData ReadAdIds(const json& j) {
+  if (!j.is_object()) throw DataFieldError{"(top): expected an object"};
+  engine::OnlyKnownKeys(j, {"DisableDebugLogs", "EnableTestModeAds", "banner1", "banner2", "AndroidAdmob_Ads_ID",
+                           "IosAndroid_Ads_ID", "TestAdmob_Ads_ID", "appOpen"},
+                        "");
+  AdIdsData d;
+  Flag(j, "DisableDebugLogs", d.DisableDebugLogs);
+  Flag(j, "EnableTestModeAds", d.EnableTestModeAds);
+  Position(j, "banner1", d.banner1);
+  Position(j, "banner2", d.banner2);
+  Record(j, "AndroidAdmob_Ads_ID", d.AndroidAdmob_Ads_ID);
+  Record(j, "IosAndroid_Ads_ID", d.IosAndroid_Ads_ID);
+  Record(j, "TestAdmob_Ads_ID", d.TestAdmob_Ads_ID);
+  if (!j.contains("appOpen") || !j["appOpen"].is_object()) throw DataFieldError{"appOpen: expected an object"};
+  const json& a = j["appOpen"];
+  engine::OnlyKnownKeys(a, {"TestAds", "Admob_App_Open", "TestUnitId"}, "appOpen.");
+  Flag(a, "TestAds", d.appOpenTestAds);
+  for (auto [key, dst] : {std::pair{"Admob_App_Open", &d.Admob_App_Open}, std::pair{"TestUnitId", &d.appOpenTestUnitId}}) {
+    if (!a.contains(key) || !a[key].is_string()) throw DataFieldError{std::string("appOpen.") + key + ": expected a text"};
+    *dst = a[key].get<std::string>();
+  }
+  return d;
 }
 }  // namespace
 
 bool ParseAdIds(const std::string& text, const std::string& file, AdIdsData& out, std::string& error) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) return Fail(error, file, "(file)", "not valid JSON");
-  if (!j.is_object()) return Fail(error, file, "(top)", "expected an object");
-  AdIdsData d;
-  if (!Flag(j, "DisableDebugLogs", file, d.DisableDebugLogs, error) ||
-      !Flag(j, "EnableTestModeAds", file, d.EnableTestModeAds, error) ||
-      !Position(j, "banner1", file, d.banner1, error) || !Position(j, "banner2", file, d.banner2, error) ||
-      !Record(j, "AndroidAdmob_Ads_ID", file, d.AndroidAdmob_Ads_ID, error) ||
-      !Record(j, "IosAndroid_Ads_ID", file, d.IosAndroid_Ads_ID, error) ||
-      !Record(j, "TestAdmob_Ads_ID", file, d.TestAdmob_Ads_ID, error))
-    return false;
-  if (!j.contains("appOpen") || !j["appOpen"].is_object()) return Fail(error, file, "appOpen", "expected an object");
-  const json& a = j["appOpen"];
-  if (!Flag(a, "TestAds", file, d.appOpenTestAds, error)) return false;
-  for (auto [key, dst] : {std::pair{"Admob_App_Open", &d.Admob_App_Open}, std::pair{"TestUnitId", &d.appOpenTestUnitId}}) {
-    if (!a.contains(key) || !a[key].is_string()) return Fail(error, file, std::string("appOpen.") + key, "expected a text");
-    *dst = a[key].get<std::string>();
-  }
-  out = std::move(d);
-  return true;
+  return engine::ParseJsonData(text, file, [&](const json& j) { out = ReadAdIds(j); }, error);
 }
 
 bool LoadAdIds(const std::string& path, AdIdsData& out, std::string& error) {
-  std::string text;
-  if (!engine::ReadDataFile(path, text, error)) return false;
-  return ParseAdIds(text, path, out, error);
+  return engine::ReadJsonDataFile(path, [&](const json& j) { out = ReadAdIds(j); }, error);
 }
 
 std::string AdIdsPath() { return engine::DataFile("ad-ids.json"); }

@@ -3,15 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/DataFiles.h"
-#include <set>
 
 namespace scenes {
 using Json = nlohmann::json;
 
 namespace {
-struct Bad {
-  std::string what;
-};
+using Bad = engine::DataFieldError;
 
 bool HasPrefix(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
@@ -30,62 +27,53 @@ std::string Address(const Json& o, const char* key, const std::string& at, bool 
   return s;
 }
 
-void OnlyKeys(const Json& o, std::initializer_list<const char*> keys, const std::string& at) {
-  std::set<std::string> known(keys.begin(), keys.end());
-  for (auto& [k, v] : o.items())
-    if (!known.count(k)) throw Bad{at + k + ": unknown field"};
+
+CrossPromoData ReadCrossPromo(const Json& root) {
+  if (!root.is_object()) throw Bad{"the top level must be an object"};
+  engine::OnlyKnownKeys(root, {"entries", "isAdBackendCall", "AdsStatusLink", "bannerAdLink"}, "");
+  CrossPromoData d;
+  if (root.contains("isAdBackendCall")) {
+    if (!root["isAdBackendCall"].is_boolean()) throw Bad{"isAdBackendCall: must be true or false"};
+    d.isAdBackendCall = root["isAdBackendCall"].get<bool>();
+  }
+  d.AdsStatusLink = Address(root, "AdsStatusLink", "", d.isAdBackendCall);
+  d.bannerAdLink = Address(root, "bannerAdLink", "", d.isAdBackendCall);
+  if (!root.contains("entries")) throw Bad{"entries: missing"};
+  const Json& list = root["entries"];
+  if (!list.is_array()) throw Bad{"entries: must be a list"};
+  if (list.size() > kMaxCrossPromoEntries)
+    throw Bad{"entries: " + std::to_string(list.size()) + " entries, at most " + std::to_string(kMaxCrossPromoEntries) +
+              " (one tile each on the menu)"};
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string at = "entries[" + std::to_string(i) + "].";
+    const Json& e = list[i];
+    if (!e.is_object()) throw Bad{at.substr(0, at.size() - 1) + ": must be an object"};
+    engine::OnlyKnownKeys(e, {"name", "ImageUrl", "TextUrl"}, at);
+    CrossPromoEntry c;
+    if (e.contains("name")) {
+      if (!e["name"].is_string()) throw Bad{at + "name: must be a text"};
+      c.name = e["name"].get<std::string>();
+    }
+    c.ImageUrl = Address(e, "ImageUrl", at, true);
+    c.TextUrl = Address(e, "TextUrl", at, true);
+    d.entries.push_back(std::move(c));
+  }
+  return d;
 }
 }  // namespace
 
 std::optional<CrossPromoData> ParseCrossPromoData(const std::string& text, const std::string& name,
                                                   std::string& error) {
-  try {
-    Json root;
-    try {
-      root = Json::parse(text);
-    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
-      throw Bad{std::string("not valid JSON (") + e.what() + ")"};
-    }
-    if (!root.is_object()) throw Bad{"the top level must be an object"};
-    OnlyKeys(root, {"entries", "isAdBackendCall", "AdsStatusLink", "bannerAdLink"}, "");
-    CrossPromoData d;
-    if (root.contains("isAdBackendCall")) {
-      if (!root["isAdBackendCall"].is_boolean()) throw Bad{"isAdBackendCall: must be true or false"};
-      d.isAdBackendCall = root["isAdBackendCall"].get<bool>();
-    }
-    d.AdsStatusLink = Address(root, "AdsStatusLink", "", d.isAdBackendCall);
-    d.bannerAdLink = Address(root, "bannerAdLink", "", d.isAdBackendCall);
-    if (!root.contains("entries")) throw Bad{"entries: missing"};
-    const Json& list = root["entries"];
-    if (!list.is_array()) throw Bad{"entries: must be a list"};
-    if (list.size() > kMaxCrossPromoEntries)
-      throw Bad{"entries: " + std::to_string(list.size()) + " entries, at most " + std::to_string(kMaxCrossPromoEntries) +
-                " (one tile each on the menu)"};
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string at = "entries[" + std::to_string(i) + "].";
-      const Json& e = list[i];
-      if (!e.is_object()) throw Bad{at.substr(0, at.size() - 1) + ": must be an object"};
-      OnlyKeys(e, {"name", "ImageUrl", "TextUrl"}, at);
-      CrossPromoEntry c;
-      if (e.contains("name")) {
-        if (!e["name"].is_string()) throw Bad{at + "name: must be a text"};
-        c.name = e["name"].get<std::string>();
-      }
-      c.ImageUrl = Address(e, "ImageUrl", at, true);
-      c.TextUrl = Address(e, "TextUrl", at, true);
-      d.entries.push_back(std::move(c));
-    }
-    return d;
-  } catch (const Bad& b) {
-    error = name + ": " + b.what;
+  std::optional<CrossPromoData> d;
+  if (!engine::ParseJsonData(text, name, [&](const Json& root) { d = ReadCrossPromo(root); }, error))
     return std::nullopt;
-  }
+  return d;
 }
 
 std::optional<CrossPromoData> LoadCrossPromoData(const std::string& path, std::string& error) {
-  std::string text;
-  if (!engine::ReadDataFile(path, text, error)) return std::nullopt;
-  return ParseCrossPromoData(text, path, error);
+  std::optional<CrossPromoData> d;
+  if (!engine::ReadJsonDataFile(path, [&](const Json& root) { d = ReadCrossPromo(root); }, error)) return std::nullopt;
+  return d;
 }
 
 }  // namespace scenes

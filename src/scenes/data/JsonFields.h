@@ -1,16 +1,18 @@
 #pragma once
 // Readers for the fields of the game's data files. Each throws BadField with "field: what
-// is wrong"; the loader adds the file name in front and turns it into its one-line error.
+// is wrong"; engine::ReadJsonDataFile adds the file name in front and turns it into its
+// one-line error.
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "engine/DataFiles.h"
 
 namespace scenes::fields {
 
 using Json = nlohmann::json;
 
-struct BadField {
-  std::string what;
-};
+using BadField = engine::DataFieldError;
+using engine::OnlyKnownKeys;
 
 inline const Json& Need(const Json& o, const char* key, const std::string& at) {
   if (!o.is_object() || !o.contains(key)) throw BadField{at + key + ": missing"};

@@ -27,6 +27,7 @@ using fields::Need;
 using fields::Int;
 using fields::Bool;
 using fields::Text;
+using fields::OnlyKnownKeys;
 // Kinds are written without the "bottle_" of their picture names.
 std::string Kind(const Json& v, const std::string& field, bool allowEmpty) {
   std::string k = Text(v, field);
@@ -60,6 +61,9 @@ void CheckLevelCount(const Json& levels) {
 }
 
 RackLevel ParseLevel(const Json& l, const std::string& at) {
+  OnlyKnownKeys(l, {"name", "time", "dragging", "rackVersion", "emptySlotFound", "toy", "background", "racks", "shuffle",
+                    "wincount"},
+                at);
   RackLevel lv;
   lv.number = LevelNumber(l, at, lv.name);
   const Json& t = Need(l, "time", at);
@@ -90,6 +94,7 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
   for (size_t i = 0; i < racks.size(); ++i) {
     std::string ra = at + "racks[" + std::to_string(i) + "].";
     const Json& r = racks[i];
+    OnlyKnownKeys(r, {"slots", "spare", "match", "locked", "unlockBy"}, ra);
     RackSetup setup;
     const Json& slots = Need(r, "slots", ra);
     if (!slots.is_array() || slots.size() != kSlotsPerRack)
@@ -127,6 +132,7 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
 
   if (l.contains("shuffle")) {
     const Json& sh = l["shuffle"];
+    OnlyKnownKeys(sh, {"rack", "with"}, at + "shuffle.");
     lv.shuffleRack = Int(Need(sh, "rack", at + "shuffle."), at + "shuffle.rack", 0, int(racks.size()) - 1);
     const Json& w = Need(sh, "with", at + "shuffle.");
     if (!w.is_array() || w.size() != 2) throw BadField{at + "shuffle.with: must list the two other racks of the rotation"};
@@ -156,64 +162,53 @@ RackLevel ParseLevel(const Json& l, const std::string& at) {
               " racks can clear"};
   return lv;
 }
+
+std::vector<RackLevel> ReadRackLevels(const Json& root) {
+  OnlyKnownKeys(root, {"levels"}, "");
+  const Json& levels = Need(root, "levels", "");
+  CheckLevelCount(levels);
+  std::vector<RackLevel> out;
+  std::set<std::string> names;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    std::string at = "levels[" + std::to_string(i) + "].";
+    RackLevel lv = ParseLevel(levels[i], at);
+    if (!names.insert(lv.name).second) throw BadField{at + "name: \"" + lv.name + "\" is used twice"};
+    out.push_back(std::move(lv));
+  }
+  return out;
+}
 }  // namespace
 
 std::optional<std::vector<RackLevel>> ParseRackLevels(const std::string& text, const std::string& name,
                                                       std::string& error) {
-  try {
-    Json root;
-    try {
-      root = Json::parse(text);
-    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
-      throw BadField{std::string("not valid JSON (") + e.what() + ")"};
-    }
-    const Json& levels = Need(root, "levels", "");
-    CheckLevelCount(levels);
-    std::vector<RackLevel> out;
-    std::set<std::string> names;
-    for (size_t i = 0; i < levels.size(); ++i) {
-      std::string at = "levels[" + std::to_string(i) + "].";
-      RackLevel lv = ParseLevel(levels[i], at);
-      if (!names.insert(lv.name).second) throw BadField{at + "name: \"" + lv.name + "\" is used twice"};
-      out.push_back(std::move(lv));
-    }
-    return out;
-  } catch (const BadField& b) {
-    error = name + ": " + b.what;
+  std::optional<std::vector<RackLevel>> out;
+  if (!engine::ParseJsonData(text, name, [&](const Json& root) { out = ReadRackLevels(root); }, error))
     return std::nullopt;
-  } catch (const Json::exception& e) {
-    error = name + ": " + e.what();
-    return std::nullopt;
-  }
+  return out;
 }
 
 std::optional<std::vector<RackLevel>> LoadRackLevels(const std::string& path, std::string& error) {
-  std::string text;
-  if (!engine::ReadDataFile(path, text, error)) return std::nullopt;
-  return ParseRackLevels(text, path, error);
+  std::optional<std::vector<RackLevel>> out;
+  if (!engine::ReadJsonDataFile(path, [&](const Json& root) { out = ReadRackLevels(root); }, error))
+    return std::nullopt;
+  return out;
 }
 
 std::vector<std::string> RackLevelNames(const std::string& path, std::string& error) {
-  std::string text;
-  if (!engine::ReadDataFile(path, text, error)) return {};
   std::vector<std::string> names;
-  try {
-    Json root = Json::parse(text);
-    const Json& levels = Need(root, "levels", "");
-    CheckLevelCount(levels);
-    for (size_t i = 0; i < levels.size(); ++i) {
-      std::string name;
-      LevelNumber(levels[i], "levels[" + std::to_string(i) + "].", name);
-      names.push_back(name);
-    }
-  } catch (const BadField& b) {
-    error = path + ": " + b.what;
-    return {};
-  } catch (const Json::exception& e) {
-    error = path + ": " + e.what();
-    return {};
-  }
-  return names;
+  bool ok = engine::ReadJsonDataFile(
+      path,
+      [&](const Json& root) {
+        const Json& levels = Need(root, "levels", "");
+        CheckLevelCount(levels);
+        for (size_t i = 0; i < levels.size(); ++i) {
+          std::string name;
+          LevelNumber(levels[i], "levels[" + std::to_string(i) + "].", name);
+          names.push_back(name);
+        }
+      },
+      error);
+  return ok ? names : std::vector<std::string>{};
 }
 
 const std::vector<RackLevel>* GetRackLevels(std::string& error) {

@@ -171,19 +171,13 @@ bool AdsSimConfig::Parse(const json& j, AdsSimConfig& c, std::string& err) {
 }
 
 bool AdsSimConfig::Load(const std::string& path, AdsSimConfig& out, std::string& err) {
-  std::string text;
-  if (!engine::ReadDataFile(path, text, err)) return false;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    err = path + ": not valid JSON";
-    return false;
-  }
-  std::string why;
-  if (!Parse(j, out, why)) {
-    err = path + ": " + why;
-    return false;
-  }
-  return true;
+  return engine::ReadJsonDataFile(
+      path,
+      [&out](const json& j) {
+        std::string why;
+        if (!Parse(j, out, why)) throw engine::DataFieldError{why};
+      },
+      err);
 }
 
 std::string AdsSimConfig::DefaultPath() {

@@ -829,12 +829,4 @@ void SimAdNetworks::Install() {
   game::adnet::SetAdNetworkProvider([](engine::World& w) { return w.Get<SimAdNetworks>().networks(); });
 }
 
-namespace {
-// The game finds these networks from its first frame on.
-const bool kInstalled = [] {
-  SimAdNetworks::Install();
-  return true;
-}();
-}  // namespace
-
 }  // namespace services

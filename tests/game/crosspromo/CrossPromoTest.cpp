@@ -55,7 +55,7 @@ struct PromoWorld {
     });
     return m;
   }
-  // A tile as the scenes lay it out: raw image with a button, a first child shown with it.
+  // A tile as the scenes lay it out: raw image with a button, a caption shown with it.
   LoadCp* Tile(int id) {
     LoadCp* cp = nullptr;
     world.Build([&] {
@@ -63,8 +63,10 @@ struct PromoWorld {
       auto* raw = go->AddComponent<RawImage>();
       auto* b = go->AddComponent<Button>();
       b->interactable = false;
-      GameObject::CreateUI("Name", go)->SetActive(false);
+      GameObject* name = GameObject::CreateUI("Name", go);
+      name->SetActive(false);
       cp = go->AddComponent<LoadCp>();
+      cp->caption = name;
       cp->CpID = id;
       cp->YourRawImage = raw;
       b->onClick.AddBinding(cp, "OpenLink");

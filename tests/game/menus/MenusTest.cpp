@@ -379,16 +379,18 @@ TEST_F(Menus, BundlesAddTheirTableAndOnlyTheGameplayStoreRefreshesItsLabels) {
 }
 
 namespace {
-// A reward item laid out as the scenes do: child 0 picture, child 1 lock, child 2 price.
+// A reward item laid out as the scenes do: a picture, its lock and its price label.
 rewardItems* MakeRewardItem(const std::string& name, int id, bool coins, int* unlocks) {
   GameObject* go = GameObject::CreateUI("Item");
   go->SetActive(false);
   go->AddComponent<Image>();
   go->AddComponent<Button>();
   GameObject::CreateUI("Picture", go);
-  GameObject::CreateUI("Lock", go);
-  GameObject::CreateUI("Price", go)->AddComponent<Text>();
+  GameObject* lock = GameObject::CreateUI("Lock", go);
+  Text* price = GameObject::CreateUI("Price", go)->AddComponent<Text>();
   auto* r = go->AddComponent<rewardItems>();
+  r->locked = lock;
+  r->coinPrice = price;
   r->rewardName = name;
   r->ID = id;
   r->coins = coins;

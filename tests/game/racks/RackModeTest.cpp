@@ -80,12 +80,17 @@ struct RackScene {
   void Wait(float s) { Step(int(s / kDt + 0.5f)); }
 
   // A sound manager whose only tool sound is `tool`, so the mixer's voices count its plays.
-  void Sounds(int tool) {
+  void Sounds(ToolSound tool) {
     GameObject* g = GameObject::Create("SoundManager");
     g->AddComponent<AudioSource>();
     auto* sm = g->AddComponent<SoundManager>();
-    for (int i = 0; i < 5; ++i) GameObject::Create("Out" + std::to_string(i), g)->AddComponent<AudioSource>();
-    sm->ToolSoundClips.resize(15);
+    auto out = [&](const char* name) { return GameObject::Create(name, g)->AddComponent<AudioSource>(); };
+    sm->musicOutput = out("Music");
+    sm->toolOutput = out("Tools");
+    sm->clickOutput = out("Clicks");
+    sm->winLoop = out("Loop1");
+    sm->starLoop = out("Loop2");
+    sm->ToolSoundClips.resize(size_t(ToolSound::Count));
     auto clip = std::make_shared<AudioClip>();
     clip->name = "long";
     clip->samples.assign(44100 * 20, 0.f);
@@ -109,7 +114,7 @@ struct RackScene {
 
   // Racks stacked from the top, three slots each; "" leaves a slot empty.
   void Build(const std::vector<std::vector<std::string>>& content, bool newerRacks = true, int dragVersion = 1,
-             int tool = 0) {
+             ToolSound tool = ToolSound::Drop) {
     world.Build([&] {
       GameObject* cam = GameObject::Create("Main Camera");
       cam->transform().SetLocalPosition({0, 0, -10});
@@ -352,7 +357,7 @@ TEST_F(Racks, FullRacksClearOnlyWhenTheirBottlesMatch) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     RackScene t;
-    t.Build({{c.first, R, ""}}, c.newer, 1, 14);
+    t.Build({{c.first, R, ""}}, c.newer, 1, ToolSound::RackStep);
     RackCore* rack = t.Core(0);
     rack->isSpareRow = c.spare;
     rack->SpecificNameToMatch = c.specific;
@@ -460,7 +465,7 @@ struct LevelScene : RackScene {
   GameObject* target = nullptr;
   Text* counter = nullptr;
 
-  void BuildLevel(int tool = 0) {
+  void BuildLevel(ToolSound tool = ToolSound::Drop) {
     Build({{R, R, ""}}, true, 1, tool);
     world.Build([&] {
       win = GameObject::CreateUI("Win", canvas);
@@ -672,6 +677,7 @@ TEST_F(Level, StarsArrivingTogetherEachAddOneAndFlyToWhereTheTargetWas) {
     for (int i = 0; i < 2; ++i) {
       GameObject* s = Instantiate(handler->prefab.get(), canvas);
       s->GetComponent<PrefabStars>()->target = target;
+      s->GetComponent<PrefabStars>()->label = counter;
       s->transform().anchoredPosition = {-300, -400};
       s->SetActive(true);
       if (!a) a = s;
@@ -704,6 +710,7 @@ WinPopUp* BuildPopup(LevelScene& sc, TweenAnimation** moveUpper = nullptr, GameO
     popup = p->AddComponent<WinPopUp>();
     popup->prefab = sc.handler->prefab;
     popup->Target = sc.target;
+    popup->TargetLabel = sc.counter;
     popup->parent = starParent ? starParent : p;
     popup->innerbar = sc.bar;
     popup->Popup = p;

@@ -63,7 +63,7 @@ TEST(AdsSimConfig, EachFaultGetsOneLineNamingTheField) {
   std::string path = ::testing::TempDir() + "/ads-sim-bad.json";
   std::ofstream(path) << "{ nope";
   EXPECT_FALSE(AdsSimConfig::Load(path, cfg, err));
-  EXPECT_EQ(err, path + ": not valid JSON");
+  EXPECT_EQ(err.rfind(path + ": not valid JSON (", 0), 0u) << err;
   EXPECT_FALSE(AdsSimConfig::Load(path + ".missing", cfg, err));
   EXPECT_EQ(err, path + ".missing: cannot be read (No such file or directory)");
 }

@@ -1,0 +1,26 @@
+#include "scenes/Scenes.h"
+
+#include "platform/sdl/SdlGlyphs.h"
+#include "services/ads/SimAdNetworks.h"
+
+namespace scenes {
+
+void RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  platform::UseSdlGlyphs();  // letters and emoji for the art
+  AddGameDataCheck();
+  AddSoundArrival();
+  services::SimAdNetworks::Install();  // the game finds these networks from its first frame on
+  RegisterSplashScene();
+  RegisterLoadingScene();
+  RegisterMainMenuScene();
+  RegisterLevelSelectionScene();
+  RegisterLevelsScene();
+  RegisterGameplayScene();
+  RegisterRackLevelScenes();
+  RegisterFixtureScene();
+}
+
+}  // namespace scenes
