@@ -317,22 +317,22 @@ void MakeWinBanner(GameObject* canvas, NewGameManager* gm) {
   GameObject* group = Rect(win, "Banner", {900, 600}, {83, 120});
   Image* flag = Img(group, "Flag", ArtKit::Get("banner_ribbon"), {760, 200}, {-83, 230});
   flag->gameObject()->transform().SetLocalScale({0, 0, 0});
-  Image* title = Img(group, "Title", ArtKit::Get("title_plate"), {600, 150}, {-83, 110});
-  Text* titleText = Label(title->gameObject(), "Text", "Level Complete!", 62, kWhite, {540, 100});
-  titleText->outlineColor = kCoral;
-  titleText->outlineWidth = 6;
-  title->gameObject()->transform().SetLocalScale({0, 0, 0});
+  // The title is written on the ribbon; the reward tiles line up below it.
+  GameObject* title = Rect(group, "Title", {600, 120}, {-83, 240});
+  Text* titleText = Label(title, "Text", "Level Complete!", 64, kWhite, {600, 100});
+  titleText->outlineColor = Color::RGB8(140, 30, 50);
+  titleText->outlineWidth = 7;
+  title->transform().SetLocalScale({0, 0, 0});
   gm->flag = flag->gameObject();
-  gm->Title = title->gameObject();
-  struct Tile {
-    const char* art;
-    Vec2 out;
-  };
-  // The tiles wait outside the screen where they slide back to at the end.
-  const Tile tiles[] = {{"tile", {-940, 0}}, {"tile", {-940, -131}}, {"tile", {828, 70}}, {"tile", {828, -61}}};
+  gm->Title = title;
+  // Tiles 0 and 1 come in from the left, 2 and 3 from the right, and leave the same way.
   const char* icons[] = {"star", "coin", "star", "star"};
+  constexpr float kRowY = 40, kStep = 170, kMid = -83;
+  gm->boxesIn = {{kMid - 1.5f * kStep, kRowY}, {kMid - 0.5f * kStep, kRowY}, {kMid + 0.5f * kStep, kRowY},
+                 {kMid + 1.5f * kStep, kRowY}};
+  gm->boxesOut = {{-940, kRowY}, {-940, kRowY}, {828, kRowY}, {828, kRowY}};
   for (int i = 0; i < 4; ++i) {
-    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get(tiles[i].art), {150, 120}, tiles[i].out);
+    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, gm->boxesOut[size_t(i)]);
     t->raycastTarget = false;
     GameObject* tg = t->gameObject();
     // Child 0 carries the tile's burst.

@@ -257,10 +257,11 @@ void MakeWinOverlay(GameObject* canvas, GamePlayHandler* gph) {
   gph->flag = flag->gameObject();
   gph->Title = title->gameObject();
   // The tiles wait outside the screen where they slide back to at the end.
-  const Vec2 out[] = {{-940, 0}, {-940, -131}, {828, 70}, {828, -61}};
+  gph->boxesIn = {{0, 0}, {0, -131}, {-166, 70}, {-166, -61.00002f}};
+  gph->boxesOut = {{-940.0001f, 0}, {-940, -131}, {828, 70}, {828.0001f, -61}};
   const char* icons[] = {"star", "coin", "gift", "star"};
   for (int i = 0; i < 4; ++i) {
-    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, out[i]);
+    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, gph->boxesOut[size_t(i)]);
     t->raycastTarget = false;
     GameObject* tg = t->gameObject();
     MakeBurst(tg, "Burst", 60, 24, {1, 0.9f, 0.4f, 1});  // child 0
@@ -282,7 +283,8 @@ Button* TextButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
 }
 
 // The win panel: star total, the popup of ten stars, the multiplier arrow and the exits.
-GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* starTemplate, GameObject* topStarIcon) {
+GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandler* gph, GameObject* starTemplate,
+                         GameObject* topStarIcon) {
   GameObject* root = Stretched(canvas, "WinGame");
   Layer(root, kWinPanelOrder);
   Image* dim = Img(root, "Dim", nullptr, {1080, 1920});
@@ -335,9 +337,8 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
     Image* seg = Img(meter, names[i], ArtKit::Get("pill", 222, 90), {222, 90}, {(i - 1.5f) * 234.5f, -130});
     seg->color = colors[i];
     seg->raycastTarget = false;
-    Text* t = Label(seg->gameObject(), "Text", names[i], 44, kWhite, {180, 70});
-    t->outlineColor = Color(0, 0, 0, 0.25f);
-    t->outlineWidth = 4;
+    // Dark on the light segment colours: white on them was too faint to read.
+    Label(seg->gameObject(), "Text", names[i], 46, kInk, {180, 70});
     auto* c = seg->gameObject()->AddComponent<BoxCollider2D>();
     c->isTrigger = true;
     c->size = {230, 80};
@@ -347,9 +348,15 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
   auto* ac = arrow->gameObject()->AddComponent<BoxCollider2D>();
   ac->size = {6, 200};
   ac->offset = {0, -60};
-  GameObject* reward = Rect(meter, "Reward", {300, 80}, {0, 30});
-  Img(reward, "StarIcon", ArtKit::Get("star"), {64, 64}, {-50, 0})->raycastTarget = false;
-  Text* rewardText = Label(reward, "RewardText", "20", 52, kInk, {140, 70}, {40, 0});
+  // The base reward, then what the segment under the arrow makes of it: "20  x2 = 40".
+  GameObject* reward = Rect(meter, "Reward", {600, 80}, {0, 30});
+  Img(reward, "StarIcon", ArtKit::Get("star"), {64, 64}, {-200, 0})->raycastTarget = false;
+  Text* rewardText = Label(reward, "RewardText", "20", 52, kInk, {120, 70}, {-110, 0});
+  Text* sumText = Label(reward, "SumText", "", 52, kInk, {300, 70}, {110, 0});
+  sumText->alignH = TextAlignH::Left;
+  auto* preview = reward->AddComponent<RewardPreview>();
+  preview->baseText = rewardText;
+  preview->sumText = sumText;
   auto* coins = arrow->gameObject()->AddComponent<CoinsRewarded>();
   coins->rewardedText = rewardText;
   coins->gamOBj = arrow->gameObject();
@@ -367,6 +374,15 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
        true);
   notice->gameObject()->SetActive(false);
   menu->noAdNotice = notice->gameObject();
+  // Where the notice would be: the reward, once paid.
+  Image* paid = Img(panel, "PaidNotice", ArtKit::Get("pill_purple", 760, 76), {760, 76}, {0, -10});
+  paid->raycastTarget = false;
+  Img(paid->gameObject(), "StarIcon", ArtKit::Get("star"), {56, 56}, {-90, 0})->raycastTarget = false;
+  Text* paidText = Label(paid->gameObject(), "Text", "+0", 44, kWhite, {200, 60}, {30, 0});
+  Anim(paid->gameObject(), "In", int(TweenAnimationType::Scale), {0.7f, 0.7f, 1}, 0.2f, int(Ease::OutBack), false, true);
+  paid->gameObject()->SetActive(false);
+  gph->paidNotice = paid->gameObject();
+  gph->paidText = paidText;
 
   Btn(panel, "MenuButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-360, -548}, menu,
       "MainMenu");
@@ -378,11 +394,12 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
 }
 
 GameObject* MakeStarPrefabs(GameObject* canvas) {
-  GameObject* g = Rect(canvas, "WinStars", {600, 200}, {0, 655});
+  // Between the top bar and the panel's title, clear of the star counter the stars fly to.
+  GameObject* g = Rect(canvas, "WinStars", {600, 140}, {0, 605});
   Layer(g, kWinPanelOrder + 500);
   for (int i = 0; i < 3; ++i) {
-    float s = i == 1 ? 190.f : 150.f;
-    Image* st = Img(g, "Star" + std::to_string(i), ArtKit::Get("star"), {s, s}, {(i - 1) * 175.f, i == 1 ? 30.f : 0.f});
+    float s = i == 1 ? 120.f : 96.f;
+    Image* st = Img(g, "Star" + std::to_string(i), ArtKit::Get("star"), {s, s}, {(i - 1) * 120.f, i == 1 ? 12.f : 0.f});
     st->raycastTarget = false;
     Anim(st->gameObject(), "In", int(TweenAnimationType::Scale), {0, 0, 1}, 0.35f, int(Ease::OutBack), true, true,
          0.12f * float(i));
@@ -574,7 +591,7 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   MakeBottomBar(canvas, lv, gph, menu, racks);
   MakeWinOverlay(canvas, gph);
   ac->starprefabs = MakeStarPrefabs(canvas);
-  ac->WinGame = MakeWinPanel(canvas, menu, star->gameObject(), hud.starIcon);
+  ac->WinGame = MakeWinPanel(canvas, menu, gph, star->gameObject(), hud.starIcon);
   ac->particles.push_back(MakeBurst(Rect(canvas, "LeftBurst", {10, 10}, {-380, 0}), "Burst", 90, 40, {1, 0.8f, 0.3f, 1}));
   ac->particles.push_back(MakeBurst(Rect(canvas, "RightBurst", {10, 10}, {380, 0}), "Burst", 90, 40, {0.5f, 0.8f, 1, 1}));
   MakeTimeUp(canvas, gph, timer, menu);

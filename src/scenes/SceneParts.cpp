@@ -259,7 +259,13 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   for (int i = 0; i < 3; ++i)
     Img(p, "Star" + std::to_string(i), ArtKit::Get("star"), {150, 150}, {(i - 1) * 170.f, i == 1 ? 130.f : 90.f})
         ->raycastTarget = false;
-  Label(p, "Well", "Shelves sorted!", 46, kInk, {700, 70}, {0, -60});
+  Label(p, "Well", "Shelves sorted!", 46, kInk, {700, 70}, {0, -20});
+  // What this level paid, under the stars.
+  GameObject* earned = Rect(p, "Earned", {400, 70}, {0, -95});
+  Img(earned, "StarIcon", ArtKit::Get("star"), {64, 64}, {-60, 0})->raycastTarget = false;
+  Text* earnedText = Label(earned, "EarnedText", "+0", 50, kInk, {200, 70}, {70, 0});
+  earnedText->alignH = TextAlignH::Left;
+  gm->earnedText = earnedText;
   WideButton(p, "NextButton", ArtKit::ButtonColor::Green, "Next level", {0, -200}, gm, "CollectLevelCompleteReward");
   WideButton(p, "RetryButton", ArtKit::ButtonColor::Orange, "Replay", {-190, -340}, gm, "Retry", {340, 110});
   WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Menu", {190, -340}, gm, "MainMenu", {340, 110});

@@ -98,6 +98,10 @@ void NewGameManager::Reflect(TypeBuilder<NewGameManager>& t) {
       .Field("flag", &M::flag)
       .Field("Title", &M::Title)
       .Field("boxes", &M::boxes)
+      .Field("boxesIn", &M::boxesIn)
+      .Field("boxesOut", &M::boxesOut)
+      .Field("earnedText", &M::earnedText)
+      .Field("starsEarned", &M::starsEarned)
       .Field("finalparticles", &M::finalparticles)
       .Field("LockParticles", &M::LockParticles)
       .Field("BottomBar", &M::BottomBar)
@@ -259,18 +263,17 @@ void NewGameManager::timeIncreaseByBar() {
   fly->SetActive(true);
   fly->transform().SetLocalPosition({0, 0, 0});
   fly->transform().SetLocalScale({0, 0, 0});
-  Ref<NewGameManager> self = this;
-  Ref<GameObject> flyRef = fly;
-  tween::ScaleTo(fly, {1, 1, 1}, 0.4f).SetEase(Ease::Linear).OnComplete([self, flyRef] {
-    if (!self || !flyRef) return;
-    Vec3 to = self->timerBG ? self->timerBG->transform().position() : flyRef->transform().position();
-    tween::MoveTo(flyRef.get(), to, 0.5f).SetEase(Ease::InBack).SetDelay(0.3f).OnComplete([self, flyRef] {
-      if (flyRef) Destroy(flyRef.get());
-      if (!self) return;
-      if (Timer* t = self->CurrentTimer()) t->totalTime += 60;
-      SetTouchable(self->timerBtn.get(), true);
-    });
-  });
+  StartCoroutine(FlyTimeIn(fly));
+}
+
+// The "+60" grows, flies to the countdown and lands there as a minute more.
+Routine NewGameManager::FlyTimeIn(GameObject* fly) {
+  co_await tween::ScaleTo(fly, {1, 1, 1}, 0.4f).SetEase(Ease::Linear);
+  Vec3 to = timerBG ? timerBG->transform().position() : fly->transform().position();
+  co_await tween::MoveTo(fly, to, 0.5f).SetEase(Ease::InBack).SetDelay(0.3f);
+  Destroy(fly);
+  if (Timer* t = CurrentTimer()) t->totalTime += 60;
+  SetTouchable(timerBtn.get(), true);
 }
 
 void NewGameManager::TotaltimeAdd() {
@@ -549,10 +552,16 @@ void NewGameManager::MainMenu() {
 
 void NewGameManager::CollectLevelCompleteReward() { Invoke("NextLevel", 0.5f); }
 
+void NewGameManager::AddEarnedStars(int n) {
+  starsEarned = AddSaturated(starsEarned, n);
+  if (earnedText) earnedText->text = "+" + std::to_string(starsEarned);
+}
+
 void NewGameManager::LevelComplete() {
   levelCompleted = true;
   GlobalValues::ComboCount = 0;
   if (levelBar) levelBar->SetActive(false);
+  if (earnedText) earnedText->text = "+" + std::to_string(starsEarned);
   ShowPanel(levelComplete.get());
 }
 

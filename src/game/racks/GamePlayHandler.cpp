@@ -50,6 +50,8 @@ void GamePlayHandler::Reflect(TypeBuilder<GamePlayHandler>& t) {
       .Field("flag", &G::flag)
       .Field("Title", &G::Title)
       .Field("boxes", &G::boxes)
+      .Field("boxesIn", &G::boxesIn)
+      .Field("boxesOut", &G::boxesOut)
       .Field("prefab", &G::prefab)
       .Field("TextPrefabs", &G::TextPrefabs)
       .Field("RackParent", &G::RackParent)
@@ -68,7 +70,9 @@ void GamePlayHandler::Reflect(TypeBuilder<GamePlayHandler>& t) {
       .Field("BarStarsText", &G::BarStarsText)
       .Field("timecounterText", &G::timecounterText)
       .Field("PlusBT", &G::PlusBT)
-      .Field("StarsReward", &G::StarsReward);
+      .Field("StarsReward", &G::StarsReward)
+      .Field("paidNotice", &G::paidNotice)
+      .Field("paidText", &G::paidText);
   t.Op("prefabInstantiate", &G::prefabInstantiate)
       .Op("GameWins", &G::GameWins)
       .Op("RackMoves", &G::RackMoves)
@@ -190,79 +194,51 @@ void GamePlayHandler::InnerFillAmount() {
 void GamePlayHandler::GameWins() {
   if (WinningImage) WinningImage->SetActive(true);
   Tool(2);
-  Ref<GamePlayHandler> self(this);
-  auto titleIn = [self] {
-    if (!self) return;
-    if (!self->Title) {
-      self->SlideBoxesIn();
-      return;
-    }
-    tween::ScaleTo(self->Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete([self] {
-      if (self) self->SlideBoxesIn();
-    });
-  };
-  if (flag)
-    tween::ScaleTo(flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete(titleIn);
-  else
-    titleIn();
+  StartCoroutine(BannerIn());
 }
 
-void GamePlayHandler::SlideBoxesIn() {
-  Ref<GamePlayHandler> self(this);
-  auto arrived = [self] {
-    if (!self) return;
-    Tool(12);
-    for (auto& b : self->boxes)
-      if (b && b->childCount() > 0)
-        if (auto* p = b->GetChild(0)->GetComponent<ParticleSystem>()) p->Play();
-    if (self->TimeText) self->TimeText->TimeUp = false;
-    if (Animator* a = AnimatorOf(self->RackParent.get())) a->SetEnabled(true);
-    self->StartCoroutine(self->delaytime());
-  };
-  if (boxes.size() < 4) {
-    arrived();
-    return;
-  }
-  tween::AnchorPosTo(boxes[0].get(), {0, 0}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[2].get(), {-166, 70}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[3].get(), {-166, -61.00002f}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f);
-  tween::AnchorPosTo(boxes[1].get(), {0, -131}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f).OnComplete(arrived);
+namespace {
+bool TilesReady(const GamePlayHandler& h) {
+  return h.boxes.size() >= 4 && h.boxesIn.size() >= 4 && h.boxesOut.size() >= 4;
+}
+// Slides the four banner tiles to their places, 0.2 s each; the last two start `lag` later.
+// Returns the slide of tile 1, the one that ends last.
+TweenHandle SlideTiles(const GamePlayHandler& h, const std::vector<Vec2>& to, float lag) {
+  auto& b = h.boxes;
+  tween::AnchorPosTo(b[0].get(), to[0], 0.2f).SetEase(Ease::Linear);
+  tween::AnchorPosTo(b[2].get(), to[2], 0.2f).SetEase(Ease::Linear);
+  tween::AnchorPosTo(b[3].get(), to[3], 0.2f).SetEase(Ease::Linear).SetDelay(lag);
+  return tween::AnchorPosTo(b[1].get(), to[1], 0.2f).SetEase(Ease::Linear).SetDelay(lag);
+}
+}  // namespace
+
+Routine GamePlayHandler::BannerIn() {
+  if (flag) co_await tween::ScaleTo(flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+  if (Title) co_await tween::ScaleTo(Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+  if (TilesReady(*this)) co_await SlideTiles(*this, boxesIn, 0.05f);
+  TilesArrived();
+}
+
+void GamePlayHandler::TilesArrived() {
+  Tool(12);
+  for (auto& b : boxes)
+    if (b && b->childCount() > 0)
+      if (auto* p = b->GetChild(0)->GetComponent<ParticleSystem>()) p->Play();
+  if (TimeText) TimeText->TimeUp = false;
+  if (Animator* a = AnimatorOf(RackParent.get())) a->SetEnabled(true);
+  StartCoroutine(delaytime());
 }
 
 Routine GamePlayHandler::delaytime() {
   co_await Wait(0.5);
   if (Animator* a = AnimatorOf(RackParent.get())) a->SetEnabled(false);
   co_await Wait(2);
-  Ref<GamePlayHandler> self(this);
-  auto ending = [self] {
-    if (!self) return;
-    if (self->WinningImage) self->WinningImage->SetActive(false);
-    if (self->finalparticles) self->finalparticles->Play();
-    self->StartCoroutine(self->delay2());
-  };
-  auto scaleOut = [self, ending] {
-    if (!self) return;
-    GameObject* title = self->Title.get();
-    GameObject* fl = self->flag.get();
-    auto flagOut = [fl = Ref<GameObject>(fl), ending] {
-      if (fl)
-        tween::ScaleTo(fl.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack).OnComplete(ending);
-      else
-        ending();
-    };
-    if (title)
-      tween::ScaleTo(title, {0, 0, 0}, 0.1f).SetEase(Ease::OutBack).OnComplete(flagOut);
-    else
-      flagOut();
-  };
-  if (boxes.size() < 4) {
-    scaleOut();
-    co_return;
-  }
-  tween::AnchorPosTo(boxes[0].get(), {-940.0001f, 0}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[2].get(), {828, 70}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[3].get(), {828.0001f, -61}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[1].get(), {-940, -131}, 0.2f).SetEase(Ease::Linear).OnComplete(scaleOut);
+  if (TilesReady(*this)) co_await SlideTiles(*this, boxesOut, 0);
+  if (Title) co_await tween::ScaleTo(Title.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
+  if (flag) co_await tween::ScaleTo(flag.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
+  if (WinningImage) WinningImage->SetActive(false);
+  if (finalparticles) finalparticles->Play();
+  StartCoroutine(delay2());
 }
 
 void GamePlayHandler::RackMoves() { StartCoroutine(delay2()); }
@@ -342,10 +318,7 @@ void GamePlayHandler::StopArrow() {
   int base = 0;
   if (!arrow || !arrow->rewardedText || !ParseDecimal(arrow->rewardedText->text, base)) return;
   const std::string name = WinPanel::instance ? WinPanel::instance->Name : std::string();
-  if (name == "2X") StarsReward = MulSaturated(base, 2);
-  else if (name == "3X") StarsReward = MulSaturated(base, 3);
-  else if (name == "4X") StarsReward = MulSaturated(base, 4);
-  else if (name == "5X") StarsReward = MulSaturated(base, 5);
+  if (int m = Multiplier(name)) StarsReward = MulSaturated(base, m);
   if (AdsHandler* ads = AdsHandler::Find()) {
     Ref<GamePlayHandler> self(this);
     ads->ShowRewardedAdsBoth([self] {
@@ -354,9 +327,23 @@ void GamePlayHandler::StopArrow() {
   }
 }
 
+int GamePlayHandler::Multiplier(const std::string& segment) {
+  if (segment == "2X") return 2;
+  if (segment == "3X") return 3;
+  if (segment == "4X") return 4;
+  if (segment == "5X") return 5;
+  return 0;
+}
+
 void GamePlayHandler::GiveStars() {
   GlobalValues::SetTotalStars(AddSaturated(GlobalValues::TotalStars(), StarsReward));
   if (BarStarsText) BarStarsText->text = std::to_string(GlobalValues::TotalStars());
+  // Says what was just paid, so the jump of the counters reads as this reward.
+  if (paidText) paidText->text = "+" + std::to_string(StarsReward);
+  if (paidNotice) {
+    paidNotice->SetActive(true);
+    tween::RestartById(paidNotice.get(), "In");
+  }
 }
 
 }  // namespace game

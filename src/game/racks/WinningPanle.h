@@ -12,6 +12,8 @@ class WinningPanle : public engine::Component {
   SP_COMPONENT(WinningPanle)
  public:
   void Start() override;
+  // Follows the total as the popup's stars land and the reward is paid.
+  void Update() override;
 
  private:
   engine::Ref<engine::Text> _text;
