@@ -264,7 +264,7 @@ void MakeWinOverlay(GameObject* canvas, GamePlayHandler* gph) {
     Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, gph->boxesOut[size_t(i)]);
     t->raycastTarget = false;
     GameObject* tg = t->gameObject();
-    MakeBurst(tg, "Burst", 60, 24, {1, 0.9f, 0.4f, 1});  // child 0
+    MakeBurst(tg, "Burst", kTileBurst);  // child 0
     Img(tg, "Icon", ArtKit::Get(icons[i]), {86, 86})->raycastTarget = false;
     gph->boxes.push_back(tg);
   }
@@ -291,7 +291,13 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandle
   dim->gameObject()->transform().Stretch();
   dim->color = Color(0.16f, 0.12f, 0.3f, 0.55f);
   GameObject* panel = Img(root, "Panel", ArtKit::Panel(1010, 1260), {1010, 1260}, {0, -60})->gameObject();
-  Anim(panel, "In", int(TweenAnimationType::Scale), {0.6f, 0.6f, 1}, 0.35f, int(Ease::OutBack), true, true);
+  Anim(panel, {.id = "In",
+               .type = TweenAnimationType::Scale,
+               .end = {0.6f, 0.6f, 1},
+               .duration = 0.35f,
+               .ease = Ease::OutBack,
+               .autoPlay = true,
+               .isFrom = true});
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {640, 150}, {0, 560});
   Text* heading = Label(plate->gameObject(), "Text", "Level Complete!", 56, kCoral, {580, 90}, {0, 6});
   heading->outlineColor = kWhite;
@@ -308,7 +314,12 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandle
   GameObject* popup = Rect(panel, "Popup", {800, 330}, {0, 190});
   Image* shine = Img(popup, "Shine", ArtKit::Get("sunburst", 420, 420), {420, 420}, {0, 30});
   shine->raycastTarget = false;
-  Anim(shine->gameObject(), "Spin", int(TweenAnimationType::LocalRotate), {0, 0, 360}, 6, int(Ease::Linear), true)
+  Anim(shine->gameObject(), {.id = "Spin",
+                             .type = TweenAnimationType::LocalRotate,
+                             .end = {0, 0, 360},
+                             .duration = 6,
+                             .ease = Ease::Linear,
+                             .autoPlay = true})
       ->loops = -1;
   shine->gameObject()->GetComponent<TweenAnimation>()->rotateMode = RotateMode::FullTurn;
   Img(popup, "Gift", ArtKit::Get("gift", 180, 180), {180, 180}, {0, 40})->raycastTarget = false;
@@ -318,7 +329,11 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandle
   bar->type = Image::Type::Filled;
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->fillAmount = 0;
-  Anim(popup, "MoveUpper", int(TweenAnimationType::AnchorPos), {0, 240, 0}, 0.4f, int(Ease::OutBack));
+  Anim(popup, {.id = "MoveUpper",
+               .type = TweenAnimationType::AnchorPos,
+               .end = {0, 240, 0},
+               .duration = 0.4f,
+               .ease = Ease::OutBack});
   auto* wp = popup->AddComponent<WinPopUp>();
   wp->prefab = starTemplate;
   wp->Target = topStarIcon;
@@ -370,8 +385,12 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandle
   Image* notice = Img(panel, "NoAdNotice", ArtKit::Get("pill_purple", 760, 76), {760, 76}, {0, -10});
   notice->raycastTarget = false;
   Label(notice->gameObject(), "Text", "No ad is ready yet. Try again soon.", 36, kWhite, {700, 60});
-  Anim(notice->gameObject(), "In", int(TweenAnimationType::Scale), {0.7f, 0.7f, 1}, 0.2f, int(Ease::OutBack), false,
-       true);
+  Anim(notice->gameObject(), {.id = "In",
+                              .type = TweenAnimationType::Scale,
+                              .end = {0.7f, 0.7f, 1},
+                              .duration = 0.2f,
+                              .ease = Ease::OutBack,
+                              .isFrom = true});
   notice->gameObject()->SetActive(false);
   menu->noAdNotice = notice->gameObject();
   // Where the notice would be: the reward, once paid.
@@ -379,7 +398,12 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandle
   paid->raycastTarget = false;
   Img(paid->gameObject(), "StarIcon", ArtKit::Get("star"), {56, 56}, {-90, 0})->raycastTarget = false;
   Text* paidText = Label(paid->gameObject(), "Text", "+0", 44, kWhite, {200, 60}, {30, 0});
-  Anim(paid->gameObject(), "In", int(TweenAnimationType::Scale), {0.7f, 0.7f, 1}, 0.2f, int(Ease::OutBack), false, true);
+  Anim(paid->gameObject(), {.id = "In",
+                            .type = TweenAnimationType::Scale,
+                            .end = {0.7f, 0.7f, 1},
+                            .duration = 0.2f,
+                            .ease = Ease::OutBack,
+                            .isFrom = true});
   paid->gameObject()->SetActive(false);
   gph->paidNotice = paid->gameObject();
   gph->paidText = paidText;
@@ -401,8 +425,14 @@ GameObject* MakeStarPrefabs(GameObject* canvas) {
     float s = i == 1 ? 120.f : 96.f;
     Image* st = Img(g, "Star" + std::to_string(i), ArtKit::Get("star"), {s, s}, {(i - 1) * 120.f, i == 1 ? 12.f : 0.f});
     st->raycastTarget = false;
-    Anim(st->gameObject(), "In", int(TweenAnimationType::Scale), {0, 0, 1}, 0.35f, int(Ease::OutBack), true, true,
-         0.12f * float(i));
+    Anim(st->gameObject(), {.id = "In",
+                            .type = TweenAnimationType::Scale,
+                            .end = {0, 0, 1},
+                            .duration = 0.35f,
+                            .ease = Ease::OutBack,
+                            .autoPlay = true,
+                            .isFrom = true,
+                            .delay = 0.12f * float(i)});
   }
   g->SetActive(false);
   return g;
@@ -415,8 +445,15 @@ void MakeTimeUp(GameObject* canvas, GamePlayHandler* gph, TimmerScript* timer, R
   dim->gameObject()->transform().Stretch();
   dim->color = Color(0.16f, 0.12f, 0.3f, 0.6f);
   GameObject* panel = Img(over, "Panel", ArtKit::Panel(860, 980), {860, 980}, {0, 0})->gameObject();
-  Anim(panel, "In", int(TweenAnimationType::Scale), {0, 0, 1}, 0.35f, int(Ease::OutBack), false, true);
-  TweenAnimation* outAnim = Anim(panel, "Out", int(TweenAnimationType::Scale), {0, 0, 1}, 0.25f, int(Ease::InBack));
+  Anim(panel, {.id = "In",
+               .type = TweenAnimationType::Scale,
+               .end = {0, 0, 1},
+               .duration = 0.35f,
+               .ease = Ease::OutBack,
+               .isFrom = true});
+  TweenAnimation* outAnim =
+      Anim(panel,
+           {.id = "Out", .type = TweenAnimationType::Scale, .end = {0, 0, 1}, .duration = 0.25f, .ease = Ease::InBack});
   outAnim->onComplete.push_back(OpCall::Operation(menu, "HideTimeOffer"));
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {600, 140}, {0, 420});
   Text* heading = Label(plate->gameObject(), "Text", "Time's up!", 58, kCoral, {540, 90}, {0, 6});
@@ -453,7 +490,13 @@ void MakeStore(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu) {
   dim->gameObject()->transform().Stretch();
   dim->color = Color(0.16f, 0.12f, 0.3f, 0.5f);
   GameObject* panel = Img(store, "Panel", ArtKit::Get("panel_cream", 760, 560), {760, 560})->gameObject();
-  Anim(panel, "In", int(TweenAnimationType::Scale), {0.5f, 0.5f, 1}, 0.3f, int(Ease::OutBack), true, true);
+  Anim(panel, {.id = "In",
+               .type = TweenAnimationType::Scale,
+               .end = {0.5f, 0.5f, 1},
+               .duration = 0.3f,
+               .ease = Ease::OutBack,
+               .autoPlay = true,
+               .isFrom = true});
   Image* badge = Img(panel, "Badge", ArtKit::RoundButton(ArtKit::ButtonColor::Pink, 150), {150, 150}, {0, 170});
   badge->raycastTarget = false;
   Img(badge->gameObject(), "Icon", ArtKit::Icon("cart", 86), {86, 86})->raycastTarget = false;
@@ -536,7 +579,12 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   Image* praise = Img(templates, "Praise", nullptr, {560, 180});
   praise->raycastTarget = false;
   Layer(praise->gameObject(), kPraiseOrder);
-  Anim(praise->gameObject(), "In", int(TweenAnimationType::Scale), {0.8f, 0.8f, 1}, 0.3f, int(Ease::OutBack), true);
+  Anim(praise->gameObject(), {.id = "In",
+                              .type = TweenAnimationType::Scale,
+                              .end = {0.8f, 0.8f, 1},
+                              .duration = 0.3f,
+                              .ease = Ease::OutBack,
+                              .autoPlay = true});
   gph->TextPrefabs = praise->gameObject();
   templates->SetActive(false);
 
@@ -592,8 +640,8 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   MakeWinOverlay(canvas, gph);
   ac->starprefabs = MakeStarPrefabs(canvas);
   ac->WinGame = MakeWinPanel(canvas, menu, gph, star->gameObject(), hud.starIcon);
-  ac->particles.push_back(MakeBurst(Rect(canvas, "LeftBurst", {10, 10}, {-380, 0}), "Burst", 90, 40, {1, 0.8f, 0.3f, 1}));
-  ac->particles.push_back(MakeBurst(Rect(canvas, "RightBurst", {10, 10}, {380, 0}), "Burst", 90, 40, {0.5f, 0.8f, 1, 1}));
+  ac->particles.push_back(MakeBurst(Rect(canvas, "LeftBurst", {10, 10}, {-380, 0}), "Burst", kRackWinWarm));
+  ac->particles.push_back(MakeBurst(Rect(canvas, "RightBurst", {10, 10}, {380, 0}), "Burst", kRackWinCool));
   MakeTimeUp(canvas, gph, timer, menu);
   MakeStore(canvas, gph, menu);
   if (auto* sm = SoundManager::Instance.get()) sm->PlayBGSounds();
