@@ -307,12 +307,15 @@ void NewGameManager::GetTime() {
   if (!notice) return;
   notice->transform().SetLocalScale({0, 0, 0});
   notice->SetActive(true);
-  Ref<GameObject> n = notice;
-  tween::ScaleTo(notice, {4.4f, 4.4f, 4.4f}, 0.5f).SetEase(Ease::Linear).OnComplete([n] {
-    if (n) tween::FloatTo(n.get(), 0, 1, 1.0f, [](float) {}).OnComplete([n] {
-        if (n) n->SetActive(false);
-      });
-  });
+  StartCoroutine(ShowNoticeAWhile(notice));
+}
+
+Routine NewGameManager::ShowNoticeAWhile(GameObject* notice) {
+  co_await tween::ScaleTo(notice, {4.4f, 4.4f, 4.4f}, 0.5f).SetEase(Ease::Linear);
+  // A second on the notice's own clock, so that it goes with the notice.
+  TweenHandle shown = tween::FloatTo(notice, 0, 1, 1.0f, [](float) {});
+  co_await shown;
+  notice->SetActive(false);
 }
 
 // ------------------------------------------------------------------ boosters
@@ -512,18 +515,19 @@ void NewGameManager::DeactivateItemImage(ItemSlot* slot) {
   if (!item) return;
   slot->isAvailable = true;
   if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;
-  Ref<GameObject> itemRef = item;
-  Ref<NewGameManager> self = this;
-  tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.5f, 2, 1).OnComplete([itemRef, self] {
-    if (!itemRef) return;
-    if (GameObject* fx = Resources::Load("ParticlesItems")) {
-      GameObject* p = Instantiate(fx, itemRef->transform().position(), itemRef->parent());
-      p->SetActive(true);
-      if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
-    }
-    Destroy(itemRef.get());
-    if (self && self->gameObject()->activeInHierarchy()) self->StartCoroutine(self->CheckForLevelComplete());
-  });
+  StartCoroutine(SmashItem(item));
+}
+
+// The item jolts, pops in a burst and goes; then the board may be empty.
+Routine NewGameManager::SmashItem(GameObject* item) {
+  co_await tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.5f, 2, 1);
+  if (GameObject* fx = Resources::Load("ParticlesItems")) {
+    GameObject* p = Instantiate(fx, item->transform().position(), item->parent());
+    p->SetActive(true);
+    if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
+  }
+  Destroy(item);
+  StartCoroutine(CheckForLevelComplete());
 }
 
 Routine NewGameManager::CheckForLevelComplete() {

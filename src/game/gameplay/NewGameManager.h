@@ -124,6 +124,8 @@ class NewGameManager : public engine::Component {
   void DestroySpecificItem(std::string spriteName);
   void DeactivateItemImage(ItemSlot* slot);
   engine::Routine FlyTimeIn(engine::GameObject* fly);
+  engine::Routine ShowNoticeAWhile(engine::GameObject* notice);
+  engine::Routine SmashItem(engine::GameObject* item);
   engine::Routine DisableTimeFreeze(float delay);
   engine::Routine StartShuffling();
   // Moves the items within reach of the player into one another's slots.
