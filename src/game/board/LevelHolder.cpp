@@ -20,6 +20,7 @@
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/gameplay/NewGameManager.h"
+#include "game/gameplay/WinTiles.h"
 #include "game/levels/LevelGenerator.h"
 
 namespace game {
@@ -187,15 +188,6 @@ void LevelHolder::GameWins() {
 }
 
 namespace {
-// Slides the four banner tiles to their places, 0.2 s each; the last two start `lag` later.
-// Returns the slide of tile 1, the one that ends last.
-TweenHandle SlideTiles(const NewGameManager& gm, const std::vector<Vec2>& to, float lag) {
-  auto& b = gm.boxes;
-  tween::AnchorPosTo(b[0].get(), to[0], 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(b[2].get(), to[2], 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(b[3].get(), to[3], 0.2f).SetEase(Ease::Linear).SetDelay(lag);
-  return tween::AnchorPosTo(b[1].get(), to[1], 0.2f).SetEase(Ease::Linear).SetDelay(lag);
-}
 bool TilesReady(const NewGameManager* gm) {
   return gm && gm->boxes.size() >= 4 && gm->boxesIn.size() >= 4 && gm->boxesOut.size() >= 4;
 }
@@ -208,7 +200,7 @@ Routine LevelHolder::BannerIn() {
   co_await tween::ScaleTo(gm->Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
   // The tiles were counted before the flag's tween; the list may have changed since.
   if (!TilesReady(gm.get())) co_return;
-  co_await SlideTiles(*gm, gm->boxesIn, 0.05f);
+  co_await SlideWinTiles(gm->boxes, gm->boxesIn, 0.05f);
   if (!gm) co_return;
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(12);
   for (auto& box : gm->boxes)
@@ -222,7 +214,7 @@ Routine LevelHolder::delaytime() {
   co_await Wait(2.5);
   Ref<NewGameManager> gm = NewGameManager::Instance.get();
   if (!TilesReady(gm.get())) co_return;
-  co_await SlideTiles(*gm, gm->boxesOut, 0);
+  co_await SlideWinTiles(gm->boxes, gm->boxesOut, 0);
   if (!gm) co_return;
   co_await tween::ScaleTo(gm->Title.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
   if (!gm) co_return;

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/audio/SoundManager.h"
+#include "game/gameplay/WinTiles.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/CoinsRewarded.h"
 #include "game/racks/PrefabStars.h"
@@ -201,21 +202,12 @@ namespace {
 bool TilesReady(const GamePlayHandler& h) {
   return h.boxes.size() >= 4 && h.boxesIn.size() >= 4 && h.boxesOut.size() >= 4;
 }
-// Slides the four banner tiles to their places, 0.2 s each; the last two start `lag` later.
-// Returns the slide of tile 1, the one that ends last.
-TweenHandle SlideTiles(const GamePlayHandler& h, const std::vector<Vec2>& to, float lag) {
-  auto& b = h.boxes;
-  tween::AnchorPosTo(b[0].get(), to[0], 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(b[2].get(), to[2], 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(b[3].get(), to[3], 0.2f).SetEase(Ease::Linear).SetDelay(lag);
-  return tween::AnchorPosTo(b[1].get(), to[1], 0.2f).SetEase(Ease::Linear).SetDelay(lag);
-}
 }  // namespace
 
 Routine GamePlayHandler::BannerIn() {
   if (flag) co_await tween::ScaleTo(flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
   if (Title) co_await tween::ScaleTo(Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
-  if (TilesReady(*this)) co_await SlideTiles(*this, boxesIn, 0.05f);
+  if (TilesReady(*this)) co_await SlideWinTiles(boxes, boxesIn, 0.05f);
   TilesArrived();
 }
 
@@ -233,7 +225,7 @@ Routine GamePlayHandler::delaytime() {
   co_await Wait(0.5);
   if (Animator* a = AnimatorOf(RackParent.get())) a->SetEnabled(false);
   co_await Wait(2);
-  if (TilesReady(*this)) co_await SlideTiles(*this, boxesOut, 0);
+  if (TilesReady(*this)) co_await SlideWinTiles(boxes, boxesOut, 0);
   if (Title) co_await tween::ScaleTo(Title.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
   if (flag) co_await tween::ScaleTo(flag.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
   if (WinningImage) WinningImage->SetActive(false);

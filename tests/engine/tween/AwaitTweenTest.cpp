@@ -84,6 +84,16 @@ struct AwaitTweenTest : ::testing::Test {
     s->target = target;
     return s;
   }
+  // In the world made current last: a stager two frames into Steps().
+  Stager* StepsUnderWay() {
+    Time::Reset();
+    log.clear();
+    target = GameObject::Create("Target");
+    Stager* s = MakeStager();
+    s->StartCoroutine(s->Steps());
+    RunFrames(2);
+    return s;
+  }
   World world;
   GameObject* target = GameObject::Create("Target");
   std::vector<std::string> log;
@@ -124,12 +134,7 @@ TEST_F(AwaitTweenTest, ATweenThatEndsWithoutCompletingEndsItsRoutine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     World w;
-    Time::Reset();
-    log.clear();
-    target = GameObject::Create("Target");
-    Stager* s = MakeStager();
-    s->StartCoroutine(s->Steps());
-    RunFrames(2);
+    Stager* s = StepsUnderWay();
     c.end(s, target);
     RunFrames(40);
     if (c.expected.size() == 1) {
@@ -164,12 +169,7 @@ TEST_F(AwaitTweenTest, ComponentGoneOrDeactivatedMidAwaitNeverResumes) {
   for (bool deactivate : {false, true}) {
     SCOPED_TRACE(deactivate ? "deactivated" : "component destroyed");
     World w;
-    Time::Reset();
-    log.clear();
-    target = GameObject::Create("Target");
-    Stager* s = MakeStager();
-    s->StartCoroutine(s->Steps());
-    RunFrames(2);
+    Stager* s = StepsUnderWay();
     if (deactivate)
       s->gameObject()->SetActive(false);
     else
