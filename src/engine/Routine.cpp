@@ -27,6 +27,7 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
   p.kind = kind;
   p.suspendFrame = Time::frameCount;
   p.pred.reset(pred);
+  p.child = 0;
   if (kind == Routine::WaitKind::GameTime) p.until = Time::time + seconds;
   if (kind == Routine::WaitKind::RealTime) p.until = Time::unscaledTime + seconds;
 }
@@ -34,13 +35,14 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   auto& sched = World::Current().Routines();
   Component* owner = sched._current ? sched._current->owner.get() : nullptr;
+  sched._startingParent = sched._current ? sched._current->id : 0;
   RoutineId id = sched.Start(owner, std::move(*r));
   auto& p = parent.promise();
-  p.suspendFrame = Time::frameCount - 1;  // a child that ends at once lets the parent go on this frame
-  if (!sched.IsRunning(id)) return false;  // finished already: carry on without suspending
-  p.kind = WaitKind::Child;
+  p.kind = WaitKind::Woken;  // the child's end wakes it
   p.child = id;
   p.suspendFrame = Time::frameCount;
+  // Ended already: carry on at once, or suspend only to end too if it was stopped.
+  if (!sched.IsRunning(id)) return sched._current && sched._current->stop;
   return true;
 }
 
@@ -68,13 +70,14 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine r) {
   e->h = h;
   e->ownerKey = owner;
   e->owner = owner;
+  e->parent = std::exchange(_startingParent, 0);
   if (owner) ++owner->_routines;
   Entry* raw = e.get();
   _entries.push_back(std::move(e));
   Resume(*raw);  // runs at once up to its first wait
   if (!raw->done) {
     // One started by a routine of this step waits for the next frame, after the older ones.
-    if (_ticking && !OnClock(raw->kind))
+    if (_ticking && !OnClock(raw->kind) && raw->kind != Routine::WaitKind::Woken)
       InsertInStartOrder(_startedInTick, raw);
     else
       File(*raw);
@@ -107,6 +110,7 @@ void RoutineScheduler::Resume(Entry& e) {
 }
 
 void RoutineScheduler::File(Entry& e) {
+  if (e.kind == Routine::WaitKind::Woken) return;  // parked until Wake
   if (OnClock(e.kind)) {
     ++e.places;
     Clock& clock = e.kind == Routine::WaitKind::GameTime ? _gameClock : _realClock;
@@ -136,11 +140,18 @@ void RoutineScheduler::Finish(Entry& e) {
   ++_finished;
   if (e.ownerKey)
     if (Component* o = e.owner.get()) --o->_routines;
+  const bool completed = e.h && e.h.done() && !e.stop;
   if (e.h && !e.running) {
-    RoutineId child = e.h.promise().kind == Routine::WaitKind::Child ? e.h.promise().child : 0;
+    RoutineId child = e.h.promise().kind == Routine::WaitKind::Woken ? e.h.promise().child : 0;
     e.h.destroy();
     e.h = {};
     if (child) Stop(child);
+  }
+  if (RoutineId parent = std::exchange(e.parent, 0)) {
+    if (completed)
+      Wake(parent);
+    else
+      Stop(parent);
   }
 }
 
@@ -157,6 +168,25 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
     if (_entries[i]->ownerKey == owner && !_entries[i]->done) Stop(_entries[i]->id);
 }
 
+RoutineId RoutineScheduler::CurrentId() const { return _current ? _current->id : 0; }
+
+void RoutineScheduler::Wake(RoutineId id) {
+  Entry* e = Find(id);
+  if (!e || e->done || e->running || e->kind != Routine::WaitKind::Woken) return;
+  if (e->ownerKey && !e->owner) {  // its component is gone
+    Finish(*e);
+    return;
+  }
+  Resume(*e);
+  if (e->done) return;
+  // As for a routine started now: a polled wait begun during the routine step joins the
+  // next one, after the routines already listed.
+  if (_ticking && !OnClock(e->kind) && e->kind != Routine::WaitKind::Woken)
+    InsertInStartOrder(_startedInTick, e);
+  else
+    File(*e);
+}
+
 bool RoutineScheduler::IsRunning(RoutineId id) const {
   Entry* e = Find(id);
   return e && !e->done;
@@ -165,7 +195,6 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 size_t RoutineScheduler::Count() const { return _entries.size() - _finished; }
 
 bool RoutineScheduler::Ready(const Entry& e) const {
-  if (e.kind == Routine::WaitKind::Child) return !IsRunning(e.child);
   if (Time::frameCount <= e.suspendFrame) return false;
   switch (e.kind) {
     case Routine::WaitKind::GameTime: return Time::time >= e.until - 1e-7;
@@ -174,6 +203,7 @@ bool RoutineScheduler::Ready(const Entry& e) const {
       auto& p = e.h.promise();
       return !p.pred || (*p.pred)();
     }
+    case Routine::WaitKind::Woken: return false;  // only Wake resumes it
     default: return true;
   }
 }
@@ -221,7 +251,7 @@ void RoutineScheduler::Tick() {
       continue;
     }
     Resume(*e);
-    if (e->done) continue;
+    if (e->done || e->kind == Routine::WaitKind::Woken) continue;
     if (OnClock(e->kind))
       _waitingOnClock.push_back(e);
     else

@@ -17,7 +17,7 @@ class Component;
 // to its first wait, then resumes in the routine step of later frames.
 class Routine {
  public:
-  enum class WaitKind { None, NextFrame, GameTime, RealTime, Until, Child };
+  enum class WaitKind { None, NextFrame, GameTime, RealTime, Until, Woken };
   struct promise_type {
     WaitKind kind = WaitKind::None;
     double until = 0;
@@ -48,7 +48,9 @@ class Routine {
   }
   Handle Release() { return std::exchange(_h, {}); }
 
-  // `co_await SomeRoutine()` inside a routine runs it as a nested routine of the same owner.
+  // `co_await SomeRoutine()` inside a routine runs it as a nested routine of the same owner;
+  // the awaiting one goes on the moment it ends, as if its body were written in place, and
+  // ends with it when it is stopped instead.
   struct ChildAwaiter {
     Routine* r;
     bool await_ready() const noexcept { return false; }
@@ -83,6 +85,9 @@ inline WaitAwaiter NextFrame() { return {Routine::WaitKind::NextFrame, 0, nullpt
 inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
   return {Routine::WaitKind::Until, 0, new std::function<bool()>(std::move(pred))};
 }
+// Parks the routine until something calls RoutineScheduler::Wake with its id (what a tween's
+// awaiter does); it is looked at by no frame meanwhile.
+inline WaitAwaiter WaitForWake() { return {Routine::WaitKind::Woken, 0, nullptr}; }
 
 using RoutineId = uint64_t;
 
@@ -97,6 +102,11 @@ class RoutineScheduler {
   void Stop(RoutineId id);
   void StopAllOf(const Component* owner);
   bool IsRunning(RoutineId id) const;
+  // The running routine's id (0 outside a routine).
+  RoutineId CurrentId() const;
+  // Resumes a routine parked on an outside event (a Woken wait, such as a tween's end) at
+  // once, in the caller's frame phase; one parked on anything else, or ended, is left alone.
+  void Wake(RoutineId id);
   void Tick();  // the routine step of a frame
   size_t Count() const;
   void Clear();
@@ -114,6 +124,7 @@ class RoutineScheduler {
     double until = 0;
     RoutineId child = 0;
     int places = 0;  // on the clocks; kept until they are taken off
+    RoutineId parent = 0;  // the routine awaiting this one's end
   };
   struct Due {
     double until;
@@ -148,6 +159,7 @@ class RoutineScheduler {
   RoutineId _next = 1;
   friend struct Routine::ChildAwaiter;
   Entry* _current = nullptr;
+  RoutineId _startingParent = 0;  // handed to the next Start by ChildAwaiter
 };
 
 }  // namespace engine

@@ -103,8 +103,20 @@ GameObject* MakeRemarkTemplate(GameObject* holder) {
   r->raycastTarget = false;
   r->preserveAspect = true;
   GameObject* g = r->gameObject();
-  Anim(g, "In", int(TweenAnimationType::Scale), {0.2f, 0.2f, 1}, 0.3f, int(Ease::OutBack), true, true);
-  Anim(g, "Rise", int(TweenAnimationType::LocalMove), {0, 90, 0}, 0.9f, int(Ease::OutCubic), true, false, 0.25f)
+  Anim(g, {.id = "In",
+           .type = TweenAnimationType::Scale,
+           .end = {0.2f, 0.2f, 1},
+           .duration = 0.3f,
+           .ease = Ease::OutBack,
+           .autoPlay = true,
+           .isFrom = true});
+  Anim(g, {.id = "Rise",
+           .type = TweenAnimationType::LocalMove,
+           .end = {0, 90, 0},
+           .duration = 0.9f,
+           .ease = Ease::OutCubic,
+           .autoPlay = true,
+           .delay = 0.25f})
       ->isRelative = true;
   g->AddComponent<SelfDestruct>()->lifetime = 1.2f;
   return g;
@@ -187,8 +199,19 @@ GameObject* BoosterButton(GameObject* bar, const std::string& name, ArtKit::Butt
 
 void MakeBottomBar(GameObject* canvas, NewGameManager* gm) {
   GameObject* bar = Img(canvas, "BottomBar", ArtKit::Panel(1020, 200), {1020, 200}, {0, 215}, {0.5f, 0})->gameObject();
-  Anim(bar, "FirstIn", int(TweenAnimationType::AnchorPos), {0, -260, 0}, 0.6f, int(Ease::OutBack), false, true);
-  Anim(bar, "FirstIn2", int(TweenAnimationType::AnchorPos), {0, -260, 0}, 0.6f, int(Ease::OutBack), false, true, 0.3f);
+  Anim(bar, {.id = "FirstIn",
+             .type = TweenAnimationType::AnchorPos,
+             .end = {0, -260, 0},
+             .duration = 0.6f,
+             .ease = Ease::OutBack,
+             .isFrom = true});
+  Anim(bar, {.id = "FirstIn2",
+             .type = TweenAnimationType::AnchorPos,
+             .end = {0, -260, 0},
+             .duration = 0.6f,
+             .ease = Ease::OutBack,
+             .isFrom = true,
+             .delay = 0.3f});
   gm->BottomBar = bar;
   gm->timerBtn = BoosterButton(bar, "TimerButton", ArtKit::ButtonColor::Blue, "clock", -375, gm, "timeIncreaseByBar",
                                gm->totalTimerText);
@@ -200,7 +223,7 @@ void MakeBottomBar(GameObject* canvas, NewGameManager* gm) {
                                 gm->totalHammersText);
   // Unlock bursts in the order extra time, time freeze, hammer, shuffle.
   for (GameObject* b : {gm->timerBtn.get(), gm->timeFreezeBtn.get(), gm->hammerBtn.get(), gm->shuffleButton.get()})
-    gm->LockParticles.push_back(MakeBurst(b, "UnlockBurst", 80, 28, {1, 0.85f, 0.3f, 1}));
+    gm->LockParticles.push_back(MakeBurst(b, "UnlockBurst", kUnlockBurst));
   // The room the second banner shows in: kept clear, with nothing of its own to draw, so the
   // banner is the only strip there (and none shows while no banner has loaded).
   gm->BottomBarBanner = Rect(canvas, "BottomBarBanner", {1080, kBannerStrip}, {0, 0}, {0.5f, 0});
@@ -224,7 +247,13 @@ void MakeHammerAim(GameObject* canvas, GameObject* managers, NewGameManager* gm)
   Button* cancel =
       Btn(hint, "CancelButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 90), {90, 90}, {355, 0}, aim, "Cancel");
   Img(cancel->gameObject(), "Icon", ArtKit::Icon("close", 48), {48, 48})->raycastTarget = false;
-  Anim(hint, "In", int(TweenAnimationType::Scale), {0.6f, 0.6f, 1}, 0.25f, int(Ease::OutBack), true, true);
+  Anim(hint, {.id = "In",
+              .type = TweenAnimationType::Scale,
+              .end = {0.6f, 0.6f, 1},
+              .duration = 0.25f,
+              .ease = Ease::OutBack,
+              .autoPlay = true,
+              .isFrom = true});
   hint->SetActive(false);
   aim->hint = hint;
 
@@ -294,7 +323,11 @@ LevelHolder* MakeBoard(GameObject* parent, const BoardLayout& layout, const Hud&
       Image* art = Img(box, "BoxArt", ArtKit::Get(boxArt[boxIndex % 5], int(kBoxW), int(kBoxH)), {kBoxW, kBoxH});
       (void)art;
       box->AddComponent<EmptyBoxDetection>();
-      Anim(box, "EmptySlotAnimation", int(TweenAnimationType::PunchPosition), {14, 0, 0}, 0.35f, int(Ease::Default))
+      Anim(box, {.id = "EmptySlotAnimation",
+                 .type = TweenAnimationType::PunchPosition,
+                 .end = {14, 0, 0},
+                 .duration = 0.35f,
+                 .ease = Ease::Default})
           ->vibrato = 6;
       box->AddComponent<BoxHolder>();
       MakeLayer(box, "Layer1", 2, false);
@@ -319,26 +352,26 @@ void MakeWinBanner(GameObject* canvas, NewGameManager* gm) {
   GameObject* group = Rect(win, "Banner", {900, 600}, {83, 120});
   Image* flag = Img(group, "Flag", ArtKit::Get("banner_ribbon"), {760, 200}, {-83, 230});
   flag->gameObject()->transform().SetLocalScale({0, 0, 0});
-  Image* title = Img(group, "Title", ArtKit::Get("title_plate"), {600, 150}, {-83, 110});
-  Text* titleText = Label(title->gameObject(), "Text", "Level Complete!", 62, kWhite, {540, 100});
-  titleText->outlineColor = kCoral;
-  titleText->outlineWidth = 6;
-  title->gameObject()->transform().SetLocalScale({0, 0, 0});
+  // The title is written on the ribbon; the reward tiles line up below it.
+  GameObject* title = Rect(group, "Title", {600, 120}, {-83, 240});
+  Text* titleText = Label(title, "Text", "Level Complete!", 64, kWhite, {600, 100});
+  titleText->outlineColor = Color::RGB8(140, 30, 50);
+  titleText->outlineWidth = 7;
+  title->transform().SetLocalScale({0, 0, 0});
   gm->flag = flag->gameObject();
-  gm->Title = title->gameObject();
-  struct Tile {
-    const char* art;
-    Vec2 out;
-  };
-  // The tiles wait outside the screen where they slide back to at the end.
-  const Tile tiles[] = {{"tile", {-940, 0}}, {"tile", {-940, -131}}, {"tile", {828, 70}}, {"tile", {828, -61}}};
+  gm->Title = title;
+  // Tiles 0 and 1 come in from the left, 2 and 3 from the right, and leave the same way.
   const char* icons[] = {"star", "coin", "star", "star"};
+  constexpr float kRowY = 40, kStep = 170, kMid = -83;
+  gm->boxesIn = {{kMid - 1.5f * kStep, kRowY}, {kMid - 0.5f * kStep, kRowY}, {kMid + 0.5f * kStep, kRowY},
+                 {kMid + 1.5f * kStep, kRowY}};
+  gm->boxesOut = {{-940, kRowY}, {-940, kRowY}, {828, kRowY}, {828, kRowY}};
   for (int i = 0; i < 4; ++i) {
-    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get(tiles[i].art), {150, 120}, tiles[i].out);
+    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, gm->boxesOut[size_t(i)]);
     t->raycastTarget = false;
     GameObject* tg = t->gameObject();
     // Child 0 carries the tile's burst.
-    MakeBurst(tg, "Burst", 60, 24, {1, 0.9f, 0.4f, 1});
+    MakeBurst(tg, "Burst", kTileBurst);
     Img(tg, "Icon", ArtKit::Get(icons[i]), {86, 86})->raycastTarget = false;
     gm->boxes.push_back(tg);
   }

@@ -258,13 +258,14 @@ void MakeWinOverlay(GameObject* canvas, GamePlayHandler* gph) {
   gph->flag = flag->gameObject();
   gph->Title = title->gameObject();
   // The tiles wait outside the screen where they slide back to at the end.
-  const Vec2 out[] = {{-940, 0}, {-940, -131}, {828, 70}, {828, -61}};
+  gph->boxesIn = {{0, 0}, {0, -131}, {-166, 70}, {-166, -61.00002f}};
+  gph->boxesOut = {{-940.0001f, 0}, {-940, -131}, {828, 70}, {828.0001f, -61}};
   const char* icons[] = {"star", "coin", "gift", "star"};
   for (int i = 0; i < 4; ++i) {
-    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, out[i]);
+    Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, gph->boxesOut[size_t(i)]);
     t->raycastTarget = false;
     GameObject* tg = t->gameObject();
-    MakeBurst(tg, "Burst", 60, 24, {1, 0.9f, 0.4f, 1});  // played by name when the tile arrives
+    MakeBurst(tg, "Burst", kTileBurst);  // played by name when the tile arrives
     Img(tg, "Icon", ArtKit::Get(icons[i]), {86, 86})->raycastTarget = false;
     gph->boxes.push_back(tg);
   }
@@ -283,14 +284,20 @@ Button* TextButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
 }
 
 // The win panel: star total, the popup of ten stars, the multiplier arrow and the exits.
-GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* starTemplate, const Hud& hud) {
+GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandler* gph, GameObject* starTemplate, const Hud& hud) {
   GameObject* root = Stretched(canvas, "WinGame");
   Layer(root, kWinPanelOrder);
   Image* dim = Img(root, "Dim", nullptr, {1080, 1920});
   dim->gameObject()->transform().Stretch();
   dim->color = Color(0.16f, 0.12f, 0.3f, 0.55f);
   GameObject* panel = Img(root, "Panel", ArtKit::Panel(1010, 1260), {1010, 1260}, {0, -60})->gameObject();
-  Anim(panel, "In", int(TweenAnimationType::Scale), {0.6f, 0.6f, 1}, 0.35f, int(Ease::OutBack), true, true);
+  Anim(panel, {.id = "In",
+               .type = TweenAnimationType::Scale,
+               .end = {0.6f, 0.6f, 1},
+               .duration = 0.35f,
+               .ease = Ease::OutBack,
+               .autoPlay = true,
+               .isFrom = true});
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {640, 150}, {0, 560});
   Text* heading = Label(plate->gameObject(), "Text", "Level Complete!", 56, kCoral, {580, 90}, {0, 6});
   heading->outlineColor = kWhite;
@@ -308,7 +315,12 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
   GameObject* popup = Rect(panel, "Popup", {800, 330}, {0, 190});
   Image* shine = Img(popup, "Shine", ArtKit::Get("sunburst", 420, 420), {420, 420}, {0, 30});
   shine->raycastTarget = false;
-  Anim(shine->gameObject(), "Spin", int(TweenAnimationType::LocalRotate), {0, 0, 360}, 6, int(Ease::Linear), true)
+  Anim(shine->gameObject(), {.id = "Spin",
+                             .type = TweenAnimationType::LocalRotate,
+                             .end = {0, 0, 360},
+                             .duration = 6,
+                             .ease = Ease::Linear,
+                             .autoPlay = true})
       ->loops = -1;
   shine->gameObject()->GetComponent<TweenAnimation>()->rotateMode = RotateMode::FullTurn;
   Img(popup, "Gift", ArtKit::Get("gift", 180, 180), {180, 180}, {0, 40})->raycastTarget = false;
@@ -318,7 +330,11 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
   bar->type = Image::Type::Filled;
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->fillAmount = 0;
-  Anim(popup, "MoveUpper", int(TweenAnimationType::AnchorPos), {0, 240, 0}, 0.4f, int(Ease::OutBack));
+  Anim(popup, {.id = "MoveUpper",
+               .type = TweenAnimationType::AnchorPos,
+               .end = {0, 240, 0},
+               .duration = 0.4f,
+               .ease = Ease::OutBack});
   auto* wp = popup->AddComponent<WinPopUp>();
   wp->prefab = starTemplate;
   wp->Target = hud.starIcon;
@@ -338,9 +354,8 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
     Image* seg = Img(meter, names[i], ArtKit::Get("pill", 222, 90), {222, 90}, {(i - 1.5f) * 234.5f, -130});
     seg->color = colors[i];
     seg->raycastTarget = false;
-    Text* t = Label(seg->gameObject(), "Text", names[i], 44, kWhite, {180, 70});
-    t->outlineColor = Color(0, 0, 0, 0.25f);
-    t->outlineWidth = 4;
+    // Dark on the light segment colours: white on them was too faint to read.
+    Label(seg->gameObject(), "Text", names[i], 46, kInk, {180, 70});
     auto* c = seg->gameObject()->AddComponent<BoxCollider2D>();
     c->isTrigger = true;
     c->size = {230, 80};
@@ -350,9 +365,15 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
   auto* ac = arrow->gameObject()->AddComponent<BoxCollider2D>();
   ac->size = {6, 200};
   ac->offset = {0, -60};
-  GameObject* reward = Rect(meter, "Reward", {300, 80}, {0, 30});
-  Img(reward, "StarIcon", ArtKit::Get("star"), {64, 64}, {-50, 0})->raycastTarget = false;
-  Text* rewardText = Label(reward, "RewardText", "20", 52, kInk, {140, 70}, {40, 0});
+  // The base reward, then what the segment under the arrow makes of it: "20  x2 = 40".
+  GameObject* reward = Rect(meter, "Reward", {600, 80}, {0, 30});
+  Img(reward, "StarIcon", ArtKit::Get("star"), {64, 64}, {-200, 0})->raycastTarget = false;
+  Text* rewardText = Label(reward, "RewardText", "20", 52, kInk, {120, 70}, {-110, 0});
+  Text* sumText = Label(reward, "SumText", "", 52, kInk, {300, 70}, {110, 0});
+  sumText->alignH = TextAlignH::Left;
+  auto* preview = reward->AddComponent<RewardPreview>();
+  preview->baseText = rewardText;
+  preview->sumText = sumText;
   auto* coins = arrow->gameObject()->AddComponent<CoinsRewarded>();
   coins->rewardedText = rewardText;
   coins->gamOBj = arrow->gameObject();
@@ -366,10 +387,28 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
   Image* notice = Img(panel, "NoAdNotice", ArtKit::Get("pill_purple", 760, 76), {760, 76}, {0, -10});
   notice->raycastTarget = false;
   Label(notice->gameObject(), "Text", "No ad is ready yet. Try again soon.", 36, kWhite, {700, 60});
-  Anim(notice->gameObject(), "In", int(TweenAnimationType::Scale), {0.7f, 0.7f, 1}, 0.2f, int(Ease::OutBack), false,
-       true);
+  Anim(notice->gameObject(), {.id = "In",
+                              .type = TweenAnimationType::Scale,
+                              .end = {0.7f, 0.7f, 1},
+                              .duration = 0.2f,
+                              .ease = Ease::OutBack,
+                              .isFrom = true});
   notice->gameObject()->SetActive(false);
   menu->noAdNotice = notice->gameObject();
+  // Where the notice would be: the reward, once paid.
+  Image* paid = Img(panel, "PaidNotice", ArtKit::Get("pill_purple", 760, 76), {760, 76}, {0, -10});
+  paid->raycastTarget = false;
+  Img(paid->gameObject(), "StarIcon", ArtKit::Get("star"), {56, 56}, {-90, 0})->raycastTarget = false;
+  Text* paidText = Label(paid->gameObject(), "Text", "+0", 44, kWhite, {200, 60}, {30, 0});
+  Anim(paid->gameObject(), {.id = "In",
+                            .type = TweenAnimationType::Scale,
+                            .end = {0.7f, 0.7f, 1},
+                            .duration = 0.2f,
+                            .ease = Ease::OutBack,
+                            .isFrom = true});
+  paid->gameObject()->SetActive(false);
+  gph->paidNotice = paid->gameObject();
+  gph->paidText = paidText;
 
   Btn(panel, "MenuButton", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 130), {130, 130}, {-360, -548}, menu,
       "MainMenu");
@@ -381,14 +420,21 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
 }
 
 GameObject* MakeStarPrefabs(GameObject* canvas) {
-  GameObject* g = Rect(canvas, "WinStars", {600, 200}, {0, 655});
+  // Between the top bar and the panel's title, clear of the star counter the stars fly to.
+  GameObject* g = Rect(canvas, "WinStars", {600, 140}, {0, 605});
   Layer(g, kWinPanelOrder + 500);
   for (int i = 0; i < 3; ++i) {
-    float s = i == 1 ? 190.f : 150.f;
-    Image* st = Img(g, "Star" + std::to_string(i), ArtKit::Get("star"), {s, s}, {(i - 1) * 175.f, i == 1 ? 30.f : 0.f});
+    float s = i == 1 ? 120.f : 96.f;
+    Image* st = Img(g, "Star" + std::to_string(i), ArtKit::Get("star"), {s, s}, {(i - 1) * 120.f, i == 1 ? 12.f : 0.f});
     st->raycastTarget = false;
-    Anim(st->gameObject(), "In", int(TweenAnimationType::Scale), {0, 0, 1}, 0.35f, int(Ease::OutBack), true, true,
-         0.12f * float(i));
+    Anim(st->gameObject(), {.id = "In",
+                            .type = TweenAnimationType::Scale,
+                            .end = {0, 0, 1},
+                            .duration = 0.35f,
+                            .ease = Ease::OutBack,
+                            .autoPlay = true,
+                            .isFrom = true,
+                            .delay = 0.12f * float(i)});
   }
   g->SetActive(false);
   return g;
@@ -401,8 +447,15 @@ void MakeTimeUp(GameObject* canvas, GamePlayHandler* gph, TimmerScript* timer, R
   dim->gameObject()->transform().Stretch();
   dim->color = Color(0.16f, 0.12f, 0.3f, 0.6f);
   GameObject* panel = Img(over, "Panel", ArtKit::Panel(860, 980), {860, 980}, {0, 0})->gameObject();
-  Anim(panel, "In", int(TweenAnimationType::Scale), {0, 0, 1}, 0.35f, int(Ease::OutBack), false, true);
-  TweenAnimation* outAnim = Anim(panel, "Out", int(TweenAnimationType::Scale), {0, 0, 1}, 0.25f, int(Ease::InBack));
+  Anim(panel, {.id = "In",
+               .type = TweenAnimationType::Scale,
+               .end = {0, 0, 1},
+               .duration = 0.35f,
+               .ease = Ease::OutBack,
+               .isFrom = true});
+  TweenAnimation* outAnim =
+      Anim(panel,
+           {.id = "Out", .type = TweenAnimationType::Scale, .end = {0, 0, 1}, .duration = 0.25f, .ease = Ease::InBack});
   outAnim->onComplete.push_back(OpCall::Operation(menu, "HideTimeOffer"));
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {600, 140}, {0, 420});
   Text* heading = Label(plate->gameObject(), "Text", "Time's up!", 58, kCoral, {540, 90}, {0, 6});
@@ -439,7 +492,13 @@ void MakeStore(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu) {
   dim->gameObject()->transform().Stretch();
   dim->color = Color(0.16f, 0.12f, 0.3f, 0.5f);
   GameObject* panel = Img(store, "Panel", ArtKit::Get("panel_cream", 760, 560), {760, 560})->gameObject();
-  Anim(panel, "In", int(TweenAnimationType::Scale), {0.5f, 0.5f, 1}, 0.3f, int(Ease::OutBack), true, true);
+  Anim(panel, {.id = "In",
+               .type = TweenAnimationType::Scale,
+               .end = {0.5f, 0.5f, 1},
+               .duration = 0.3f,
+               .ease = Ease::OutBack,
+               .autoPlay = true,
+               .isFrom = true});
   Image* badge = Img(panel, "Badge", ArtKit::RoundButton(ArtKit::ButtonColor::Pink, 150), {150, 150}, {0, 170});
   badge->raycastTarget = false;
   Img(badge->gameObject(), "Icon", ArtKit::Icon("cart", 86), {86, 86})->raycastTarget = false;
@@ -523,7 +582,12 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   Image* praise = Img(templates, "Praise", nullptr, {560, 180});
   praise->raycastTarget = false;
   Layer(praise->gameObject(), kPraiseOrder);
-  Anim(praise->gameObject(), "In", int(TweenAnimationType::Scale), {0.8f, 0.8f, 1}, 0.3f, int(Ease::OutBack), true);
+  Anim(praise->gameObject(), {.id = "In",
+                              .type = TweenAnimationType::Scale,
+                              .end = {0.8f, 0.8f, 1},
+                              .duration = 0.3f,
+                              .ease = Ease::OutBack,
+                              .autoPlay = true});
   gph->TextPrefabs = praise->gameObject();
   templates->SetActive(false);
 
@@ -578,9 +642,9 @@ void BuildRackLevel(const RackLevel& lv, const std::string& nextScene) {
   MakeBottomBar(canvas, lv, gph, menu, racks);
   MakeWinOverlay(canvas, gph);
   ac->starprefabs = MakeStarPrefabs(canvas);
-  ac->WinGame = MakeWinPanel(canvas, menu, star->gameObject(), hud);
-  ac->particles.push_back(MakeBurst(Rect(canvas, "LeftBurst", {10, 10}, {-380, 0}), "Burst", 90, 40, {1, 0.8f, 0.3f, 1}));
-  ac->particles.push_back(MakeBurst(Rect(canvas, "RightBurst", {10, 10}, {380, 0}), "Burst", 90, 40, {0.5f, 0.8f, 1, 1}));
+  ac->WinGame = MakeWinPanel(canvas, menu, gph, star->gameObject(), hud);
+  ac->particles.push_back(MakeBurst(Rect(canvas, "LeftBurst", {10, 10}, {-380, 0}), "Burst", kRackWinWarm));
+  ac->particles.push_back(MakeBurst(Rect(canvas, "RightBurst", {10, 10}, {380, 0}), "Burst", kRackWinCool));
   MakeTimeUp(canvas, gph, timer, menu);
   MakeStore(canvas, gph, menu);
   if (auto* sm = SoundManager::Instance.get()) sm->PlayBGSounds();

@@ -11,6 +11,8 @@
 #include "game/progress/GlobalValues.h"
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/TimmerScript.h"
+#include "game/racks/RackLayers.h"
+#include "game/racks/WinPanel.h"
 
 namespace scenes {
 using namespace engine;
@@ -19,6 +21,21 @@ SP_DEFINE_COMPONENT(ShowStoredStars, Component)
 void ShowStoredStars::Reflect(TypeBuilder<ShowStoredStars>&) {}
 void ShowStoredStars::OnEnable() {
   if (auto* t = GetComponent<Text>()) t->text = std::to_string(game::GlobalValues::TotalStars());
+}
+
+SP_DEFINE_COMPONENT(RewardPreview, Component)
+void RewardPreview::Reflect(TypeBuilder<RewardPreview>& t) {
+  t.Field("baseText", &RewardPreview::baseText).Field("sumText", &RewardPreview::sumText);
+}
+void RewardPreview::LateUpdate() {
+  if (!sumText) return;
+  const game::WinPanel* segment = game::WinPanel::instance.get();
+  const int m = game::GamePlayHandler::Multiplier(segment ? segment->Name : std::string());
+  int base = 0;
+  std::string shown;
+  if (m && baseText && game::ParseDecimal(baseText->text, base))
+    shown = "x" + std::to_string(m) + " = " + std::to_string(MulSaturated(base, m));
+  if (sumText->text != shown) sumText->text = std::move(shown);
 }
 
 SP_DEFINE_COMPONENT(LockBadge, Component)

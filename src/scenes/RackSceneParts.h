@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class Text;
 }
 
 // Small scene components of the rack levels: the buttons to go on or leave, the labels
@@ -25,6 +26,16 @@ class LockBadge : public engine::Component {
   SP_COMPONENT(LockBadge)
  public:
   void Update() override;
+};
+
+// The arrow's figures read as one sum: beside the base reward of the segment under the arrow
+// it shows the multiplier and what that pays ("x3 = 90").
+class RewardPreview : public engine::Component {
+  SP_COMPONENT(RewardPreview)
+ public:
+  engine::Ref<engine::Text> baseText;  // the arrow's base reward label
+  engine::Ref<engine::Text> sumText;
+  void LateUpdate() override;
 };
 
 // The buttons of a rack level's panels.

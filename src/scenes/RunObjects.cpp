@@ -192,12 +192,25 @@ GameObject* CreateLoadingOverlay() {
   img->raycastTarget = false;
   bg->transform().anchoredPosition = {0, -2100};
   // Moves up over the screen, and on up and away.
-  Anim(bg, "MoveIn", int(TweenAnimationType::AnchorPos), {0, 0, 0}, 0.35f, int(Ease::OutCubic));
-  Anim(bg, "MoveOut", int(TweenAnimationType::AnchorPos), {0, 2100, 0}, 0.45f, int(Ease::InBack));
+  Anim(bg, {.id = "MoveIn",
+            .type = TweenAnimationType::AnchorPos,
+            .end = {0, 0, 0},
+            .duration = 0.35f,
+            .ease = Ease::OutCubic});
+  Anim(bg, {.id = "MoveOut",
+            .type = TweenAnimationType::AnchorPos,
+            .end = {0, 2100, 0},
+            .duration = 0.45f,
+            .ease = Ease::InBack});
   Image* mascot = Img(bg, "Character", ArtKit::Get("mascot"), {380, 380}, {0, 300});
   mascot->raycastTarget = false;
-  Anim(mascot->gameObject(), "Enabless", int(TweenAnimationType::Scale), {0.2f, 0.2f, 1}, 0.5f, int(Ease::OutBack),
-       false, true, 0.1f);
+  Anim(mascot->gameObject(), {.id = "Enabless",
+                              .type = TweenAnimationType::Scale,
+                              .end = {0.2f, 0.2f, 1},
+                              .duration = 0.5f,
+                              .ease = Ease::OutBack,
+                              .isFrom = true,
+                              .delay = 0.1f});
   overlay->BgMoveImage = bg;
   overlay->character = mascot->gameObject();
   bg->SetActive(false);

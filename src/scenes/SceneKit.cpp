@@ -72,17 +72,16 @@ Canvas* Layer(GameObject* go, int sortingOrder) {
   return c;
 }
 
-TweenAnimation* Anim(GameObject* go, const std::string& id, int type, Vec3 endValue, float duration, int ease,
-                     bool autoPlay, bool isFrom, float delay) {
+TweenAnimation* Anim(GameObject* go, const AnimDef& def) {
   auto* a = go->AddComponent<TweenAnimation>();
-  a->id = id;
-  a->animationType = TweenAnimationType(type);
-  a->endValue = endValue;
-  a->duration = duration;
-  a->ease = Ease(ease);
-  a->autoPlay = autoPlay;
-  a->isFrom = isFrom;
-  a->delay = delay;
+  a->id = def.id;
+  a->animationType = def.type;
+  a->endValue = def.end;
+  a->duration = def.duration;
+  a->ease = def.ease;
+  a->autoPlay = def.autoPlay;
+  a->isFrom = def.isFrom;
+  a->delay = def.delay;
   return a;
 }
 

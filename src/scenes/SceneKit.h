@@ -6,6 +6,7 @@
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/tween/TweenAnimation.h"
 
 namespace engine {
 class Image;
@@ -52,8 +53,20 @@ engine::Button* Btn(GameObject* parent, const std::string& name, std::shared_ptr
 GameObject* RootCanvas(const std::string& name, float match, int sortingOrder = 0);
 // A nested canvas drawn at its own order.
 engine::Canvas* Layer(GameObject* go, int sortingOrder);
-engine::TweenAnimation* Anim(GameObject* go, const std::string& id, int type, engine::Vec3 endValue, float duration,
-                             int ease, bool autoPlay = false, bool isFrom = false, float delay = 0);
+// A prepared animation, written with the fields it sets:
+//   Anim(panel, {.id = "In", .type = TweenAnimationType::Scale, .end = {0.6f, 0.6f, 1}, .duration = 0.35f,
+//                .ease = Ease::OutBack, .autoPlay = true, .isFrom = true});
+struct AnimDef {
+  std::string id;
+  engine::TweenAnimationType type = engine::TweenAnimationType::Scale;
+  engine::Vec3 end;
+  float duration = 0.3f;  // seconds
+  engine::Ease ease = engine::Ease::Linear;
+  bool autoPlay = false;  // plays when its object first starts
+  bool isFrom = false;    // runs from `end` to where the object stands
+  float delay = 0;        // seconds
+};
+engine::TweenAnimation* Anim(GameObject* go, const AnimDef& def);
 GameObject* Camera();
 
 }  // namespace scenes::kit

@@ -77,7 +77,10 @@ std::vector<std::shared_ptr<Sprite>> RemarkPictures() {
   return pics;
 }
 
-ParticleSystem* MakeBurst(GameObject* parent, const std::string& name, float size, int count, Color color) {
+ParticleSystem* MakeBurst(GameObject* parent, const std::string& name, const BurstPreset& preset) {
+  const float size = preset.size;
+  const int count = preset.count;
+  const Color color = preset.color;
   GameObject* g = Rect(parent, name, {10, 10});
   if (parent->childCount() > 1) g->SetSiblingIndex(0);
   auto* ps = g->AddComponent<ParticleSystem>();
@@ -198,7 +201,13 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
   auto* store = popup->AddComponent<game::StorePurchasing>();
   Image* panel = Img(popup, "Panel", ArtKit::Panel(900, 1240), {900, 1240}, {0, 20});
   GameObject* p = panel->gameObject();
-  Anim(p, "In", int(TweenAnimationType::Scale), {0.4f, 0.4f, 1}, 0.3f, int(Ease::OutBack), true, true);
+  Anim(p, {.id = "In",
+           .type = TweenAnimationType::Scale,
+           .end = {0.4f, 0.4f, 1},
+           .duration = 0.3f,
+           .ease = Ease::OutBack,
+           .autoPlay = true,
+           .isFrom = true});
   Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {800, 190}, {0, 560});
   Label(p, "Title", "Shop", 66, kWhite, {500, 90}, {0, 572});
   const ArtKit::ButtonColor colors[] = {ArtKit::ButtonColor::Blue, ArtKit::ButtonColor::Green,
@@ -252,15 +261,30 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   Dim(won);
   Image* panel = Img(won, "Panel", ArtKit::Panel(860, 860), {860, 860}, {0, 40});
   GameObject* p = panel->gameObject();
-  Anim(p, "In", int(TweenAnimationType::Scale), {0.4f, 0.4f, 1}, 0.35f, int(Ease::OutBack), true, true);
+  Anim(p, {.id = "In",
+           .type = TweenAnimationType::Scale,
+           .end = {0.4f, 0.4f, 1},
+           .duration = 0.35f,
+           .ease = Ease::OutBack,
+           .autoPlay = true,
+           .isFrom = true});
   Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {800, 190}, {0, 400});
   Label(p, "Title", "Level Complete!", 60, kWhite, {620, 90}, {0, 412});
   Img(p, "Sunburst", ArtKit::Get("sunburst"), {520, 520}, {0, 90})->raycastTarget = false;
   for (int i = 0; i < 3; ++i)
     Img(p, "Star" + std::to_string(i), ArtKit::Get("star"), {150, 150}, {(i - 1) * 170.f, i == 1 ? 130.f : 90.f})
         ->raycastTarget = false;
-  Label(p, "Well", "Shelves sorted!", 46, kInk, {700, 70}, {0, -60});
-  WideButton(p, "NextButton", ArtKit::ButtonColor::Green, "Next level", {0, -200}, gm, "CollectLevelCompleteReward");
+  Label(p, "Well", "Shelves sorted!", 46, kInk, {700, 70}, {0, -20});
+  // What this level paid, under the stars.
+  GameObject* earned = Rect(p, "Earned", {400, 70}, {0, -95});
+  Img(earned, "StarIcon", ArtKit::Get("star"), {64, 64}, {-60, 0})->raycastTarget = false;
+  Text* earnedText = Label(earned, "EarnedText", "+0", 50, kInk, {200, 70}, {70, 0});
+  earnedText->alignH = TextAlignH::Left;
+  gm->earnedText = earnedText;
+  Button* next =
+      WideButton(p, "NextButton", ArtKit::ButtonColor::Green, "Next level", {0, -200}, gm, "CollectLevelCompleteReward");
+  // Dark on the light green: white on it did not read.
+  next->gameObject()->Find("Label")->GetComponent<Text>()->color = kInk;
   WideButton(p, "RetryButton", ArtKit::ButtonColor::Orange, "Replay", {-190, -340}, gm, "Retry", {340, 110});
   WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Menu", {190, -340}, gm, "MainMenu", {340, 110});
   won->SetActive(false);
@@ -288,8 +312,14 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   gm->notEnoughStars = notice->gameObject();
   Text* stars = Label(q, "StarsText", "0", 40, kInk, {300, 60}, {0, -430});
   gm->starstext = stars;
-  Anim(q, "In", int(TweenAnimationType::Scale), {0.3f, 0.3f, 1}, 0.35f, int(Ease::OutBack), false, true);
-  auto* out = Anim(q, "Out", int(TweenAnimationType::Scale), {0, 0, 1}, 0.3f, int(Ease::InBack), false, false);
+  Anim(q, {.id = "In",
+           .type = TweenAnimationType::Scale,
+           .end = {0.3f, 0.3f, 1},
+           .duration = 0.35f,
+           .ease = Ease::OutBack,
+           .isFrom = true});
+  auto* out = Anim(
+      q, {.id = "Out", .type = TweenAnimationType::Scale, .end = {0, 0, 1}, .duration = 0.3f, .ease = Ease::InBack});
   out->onComplete.push_back(OpCall::Operation(glue, "AfterOut"));
   lost->SetActive(false);
   gm->levelFail = lost;
@@ -307,7 +337,12 @@ void MakePausePanel(GameObject* canvas, GameObject* managers, GameObject* topBar
   Dim(over);
   Image* card = Img(over, "Panel", ArtKit::Panel(800, 1000), {800, 1000}, {0, 40});
   GameObject* p = card->gameObject();
-  Anim(p, "In", int(TweenAnimationType::Scale), {0.5f, 0.5f, 1}, 0.25f, int(Ease::OutBack), false, true);
+  Anim(p, {.id = "In",
+           .type = TweenAnimationType::Scale,
+           .end = {0.5f, 0.5f, 1},
+           .duration = 0.25f,
+           .ease = Ease::OutBack,
+           .isFrom = true});
   Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {720, 180}, {0, 440});
   Label(p, "Title", "Paused", 66, kWhite, {480, 90}, {0, 452});
   WideButton(p, "ResumeButton", ArtKit::ButtonColor::Green, "Resume", {0, 230}, pause, "Resume");

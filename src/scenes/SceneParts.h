@@ -35,9 +35,18 @@ class FollowActive : public engine::Component {
   void OnDisable() override;
 };
 
-// A burst of soft sparks on a new child object (child 0 when the parent has none yet).
-engine::ParticleSystem* MakeBurst(engine::GameObject* parent, const std::string& name, float size, int count,
-                                  engine::Color color);
+// The bursts of soft sparks the scenes use, each named once.
+struct BurstPreset {
+  float size;  // the burst's scale, reference pixels (a spark starts at 0.45 of it)
+  int count;   // sparks per burst
+  engine::Color color;
+};
+inline constexpr BurstPreset kTileBurst{60, 24, {1, 0.9f, 0.4f, 1}};      // a win banner's reward tile
+inline constexpr BurstPreset kUnlockBurst{80, 28, {1, 0.85f, 0.3f, 1}};   // a booster that opens
+inline constexpr BurstPreset kRackWinWarm{90, 40, {1, 0.8f, 0.3f, 1}};    // a rack win, left side
+inline constexpr BurstPreset kRackWinCool{90, 40, {0.5f, 0.8f, 1, 1}};    // a rack win, right side
+// A burst on a new child object (child 0 when the parent has none yet).
+engine::ParticleSystem* MakeBurst(engine::GameObject* parent, const std::string& name, const BurstPreset& preset);
 // Confetti over the whole screen for the end of a win.
 engine::ParticleSystem* MakeConfetti(engine::GameObject* parent);
 // Registers the "ParticlesItems" resource: the pop of a cleared item.

@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectUtility.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/progress/GlobalValues.h"
@@ -26,6 +27,7 @@
 #include "game/racks/RackCore.h"
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
+#include "game/racks/WinPanel.h"
 #include "scenes/RackAutoPlayer.h"
 
 using namespace engine;
@@ -414,5 +416,69 @@ TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
     if (!anyShown) continue;
     ads->rewards[0]();
     EXPECT_EQ(GlobalValues::TotalStars(), 16 + owed);
+  }
+}
+
+namespace {
+bool Overlaps(const Rect& a, const Rect& b) {
+  float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 1 && h > 1;
+}
+}  // namespace
+
+// The win panel tells one story: the base under the arrow, what its multiplier makes of it,
+// a "+N" of exactly what was paid, and a total that agrees with the top bar and the store;
+// the big stars stay clear of the counter the popup's stars fly to.
+TEST(RackLevelScenario, TheWinPanelsFiguresAreTheFiguresPaid) {
+  for (float stopAfter : {0.f, 0.6f, 1.3f}) {  // wherever the arrow happens to be
+    SCOPED_TRACE(stopAfter);
+    testsupport::FakeAds* ads = nullptr;
+    RackScene sc("RackLevel1", [&] {
+      GameObject* g = GameObject::Create("TestAds");
+      ads = g->AddComponent<testsupport::FakeAds>();
+      ads->showUsesAdUp = true;
+      DontDestroyOnLoad(g);
+    });
+    ads->videoReady = true;
+    sc.Autoplay();
+    ASSERT_TRUE(sc.WinPanelWithin(40));
+    sc.StepUntil([] { return false; }, 4 + stopAfter);  // the popup's stars land; the arrow swings
+    const std::string panel = "RackCanvas/WinGame/Panel/";
+    Text* total = sc.Find(panel + "Total/Stars")->GetComponent<Text>();
+    Text* base = sc.Find(panel + "Meter/Reward/RewardText")->GetComponent<Text>();
+    Text* sum = sc.Find(panel + "Meter/Reward/SumText")->GetComponent<Text>();
+    GameObject* paid = sc.Find(panel + "PaidNotice");
+    GamePlayHandler* h = sc.Handler();
+    const int before = GlobalValues::TotalStars();
+    EXPECT_EQ(total->text, std::to_string(before)) << "the panel's total counts the popup's stars too";
+    EXPECT_EQ(h->BarStarsText->text, std::to_string(before));
+
+    sc.Find(panel + "StopButton")->GetComponent<Button>()->Click();
+    sc.Step(1);
+    ASSERT_EQ(ads->rewards.size(), 1u);
+    const int m = GamePlayHandler::Multiplier(WinPanel::instance->Name);
+    ASSERT_GT(m, 0);
+    const int shownBase = std::stoi(base->text);
+    EXPECT_EQ(sum->text, "x" + std::to_string(m) + " = " + std::to_string(shownBase * m));
+    EXPECT_EQ(h->StarsReward, shownBase * m) << "the sum shown is the reward owed";
+    EXPECT_FALSE(paid->activeSelf()) << "nothing is confirmed before the ad pays";
+
+    ads->rewards[0]();
+    sc.Step(30);
+    const int paidNow = GlobalValues::TotalStars() - before;
+    EXPECT_EQ(paidNow, shownBase * m);
+    EXPECT_TRUE(paid->activeInHierarchy());
+    ASSERT_TRUE(h->paidText);
+    EXPECT_EQ(h->paidText->text, "+" + std::to_string(paidNow));
+    EXPECT_EQ(total->text, std::to_string(GlobalValues::TotalStars()));
+    EXPECT_EQ(h->BarStarsText->text, std::to_string(GlobalValues::TotalStars()));
+    EXPECT_EQ(sum->text, "x" + std::to_string(m) + " = " + std::to_string(paidNow)) << "the arrow stays where it paid";
+
+    Rect counter = ScreenRectOf(h->BarStarsText->gameObject()->parent()->transform());
+    for (const char* star : {"Star0", "Star1", "Star2"}) {
+      Rect r = ScreenRectOf(sc.Find(std::string("RackCanvas/WinStars/") + star)->transform());
+      EXPECT_FALSE(Overlaps(r, counter)) << star << " covers the star counter";
+    }
   }
 }

@@ -382,9 +382,28 @@ void TweenSystem::Advance(uint32_t slot, float dt) {
   Write(t, ValueAt(t, t.loop, t.elapsed / t.duration));
 }
 
+bool TweenSystem::WakeOnEnd(const TweenHandle& h, RoutineScheduler& routines, RoutineId id) {
+  Tween* t = Lookup(h._slot, h._serial);
+  if (!t) return false;
+  if (t->complete) return true;
+  t->waiterRoutines = &routines;
+  t->waiters.push_back(id);
+  return true;
+}
+
+void TweenSystem::WakeWaiter(Tween& t) {
+  for (RoutineId id : std::exchange(t.waiters, {})) t.waiterRoutines->Wake(id);
+}
+
+void TweenSystem::DropWaiter(Tween& t) {
+  for (RoutineId id : std::exchange(t.waiters, {})) t.waiterRoutines->Stop(id);
+}
+
 void TweenSystem::Finish(uint32_t slot) {
   Tween& t = _slots[slot];
   t.complete = true;
+  RoutineScheduler* routines = t.waiterRoutines;
+  std::vector<RoutineId> waiters = std::exchange(t.waiters, {});
   if (t.autoKill) {
     t.dead = true;
     auto cb = std::move(t.onComplete);
@@ -395,17 +414,23 @@ void TweenSystem::Finish(uint32_t slot) {
     auto cb = t.onComplete;  // a copy: the callback may replace it
     if (cb) cb();
   }
+  // After the on-complete, as a chained one would run.
+  for (RoutineId id : waiters) routines->Wake(id);
 }
 
 void TweenSystem::Kill(Tween& t, bool complete) {
   if (t.dead) return;
   bool alive = TargetAlive(t);
   t.dead = true;
-  if (!complete || !alive || t.complete) return;
+  if (!complete || !alive || t.complete) {
+    DropWaiter(t);
+    return;
+  }
   if (!t.resolved) Resolve(t);
   Write(t, ValueAt(t, FinalLoop(t), 1));
   auto cb = std::move(t.onComplete);
   if (cb) cb();
+  WakeWaiter(t);
 }
 
 void TweenSystem::Release(uint32_t slot) {
@@ -418,6 +443,7 @@ void TweenSystem::Release(uint32_t slot) {
   t.get = nullptr;
   t.set = nullptr;
   t.onComplete = nullptr;
+  DropWaiter(t);
   t.target.reset();
   t.guard.reset();
   _free.push_back(slot);
@@ -460,6 +486,20 @@ void TweenSystem::TweenPhase() {
     Advance(i, dt);
     if (t.inUse && t.dead) Release(i);
   }
+}
+
+// ---------------------------------------------------------------- routines
+
+bool TweenHandle::Awaiter::await_ready() const noexcept {
+  return TweenHandle(slot, serial).IsComplete();  // completed and kept
+}
+
+void TweenHandle::Awaiter::await_suspend(Routine::Handle h) {
+  WaitForWake().await_suspend(h);
+  auto& routines = World::Current().Routines();
+  TweenSystem* s = CurrentSystem();
+  if (!s || !s->WakeOnEnd(TweenHandle(slot, serial), routines, routines.CurrentId()))
+    routines.Stop(routines.CurrentId());  // ended already: its on-complete would never run
 }
 
 // ---------------------------------------------------------------- convenience
@@ -566,6 +606,30 @@ TweenHandle ShakeRotation(GameObject* go, float d, Vec3 strength, int vibrato, f
 int KillTweensOf(GameObject* go, bool complete) {
   if (!go) return 0;
   return go->world().Get<TweenSystem>().KillTweensOf(go, complete);
+}
+
+Routine All(std::vector<TweenHandle> tweens) {
+  auto& routines = World::Current().Routines();
+  const RoutineId self = routines.CurrentId();
+  TweenSystem* s = CurrentSystem();
+  size_t pending = 0;
+  for (const TweenHandle& h : tweens) {
+    if (!s || !s->WakeOnEnd(h, routines, self)) {
+      routines.Stop(self);
+      co_await NextFrame();  // ends here, stopped
+    }
+    if (!h.IsComplete()) ++pending;
+  }
+  // Each completion wakes it once; any other end stops it.
+  for (; pending > 0; --pending) co_await WaitForWake();
+}
+
+Routine Sequence(std::vector<std::function<TweenHandle()>> steps) {
+  for (auto& step : steps) co_await step();
+}
+
+Routine Repeat(int times, std::function<TweenHandle(int)> make) {
+  for (int i = 0; i < times; ++i) co_await make(i);
 }
 
 }  // namespace tween

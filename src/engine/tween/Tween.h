@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/World.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/EnumText.h"
@@ -96,6 +97,19 @@ class TweenHandle {
   // The tween also dies with this component (for tweens a component keeps for itself).
   TweenHandle& LinkTo(Component* c);
 
+  // `co_await handle` in a routine: goes on in the frame phase the tween completes in, right
+  // after its on-complete (at once if it already completed and was kept). A tween killed
+  // without completing, or dying with its target, ends the routine there, as an on-complete
+  // would simply never run.
+  struct Awaiter {
+    uint32_t slot;
+    uint64_t serial;
+    bool await_ready() const noexcept;
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() const noexcept { return {_slot, _serial}; }
+
   // Back to the start value (taking it now if it was never taken) and play again, delay included.
   void Restart();
   void PlayForward();
@@ -155,6 +169,10 @@ class TweenSystem : public WorldSystem {
   };
 
   TweenHandle Add(Setup s);
+  // Has the routine `id` woken (RoutineScheduler::Wake) when the tween completes, and stopped
+  // when it ends any other way. False, and nothing kept, for a tween
+  // that has ended; true, and nothing kept, for one that completed and is kept.
+  bool WakeOnEnd(const TweenHandle& h, RoutineScheduler& routines, RoutineId id);
   int KillTweensOf(const GameObject* go, bool complete);
   size_t ActiveCount() const;  // tweens not yet killed or dropped
 
@@ -185,7 +203,12 @@ class TweenSystem : public WorldSystem {
     std::function<TweenValue()> get;
     std::function<void(const TweenValue&)> set;
     std::function<void()> onComplete;
+    RoutineScheduler* waiterRoutines = nullptr;  // routines awaiting this tween's end
+    std::vector<RoutineId> waiters;
   };
+  // Resumes (on completion) or stops (on any other end) the routines awaiting t.
+  void WakeWaiter(Tween& t);
+  void DropWaiter(Tween& t);
 
   Tween* Lookup(uint32_t slot, uint64_t serial);
   bool TargetAlive(Tween& t) const;
@@ -264,6 +287,18 @@ TweenHandle ShakeRotation(GameObject* go, float duration, Vec3 strength, int vib
 
 // Kills every tween whose target is go; returns how many.
 int KillTweensOf(GameObject* go, bool complete = false);
+
+// Sequences for routines, each awaited as a nested routine (`co_await tween::All({a, b})`):
+// the awaiting routine goes on the moment the last tween completes and ends with it if one
+// of them is killed or dies with its target instead. Hand them named lists and lambdas: g++ 12
+// cannot build a braced list or a capturing lambda inside a co_await expression.
+// All: the tweens run side by side; done when every one has completed.
+Routine All(std::vector<TweenHandle> tweens);
+// Sequence: each step starts its tween once the one before completed.
+Routine Sequence(std::vector<std::function<TweenHandle()>> steps);
+// Repeat: make() starts a tween `times` times, each once the last completed (the index of the
+// pass is given).
+Routine Repeat(int times, std::function<TweenHandle(int)> make);
 
 }  // namespace tween
 }  // namespace engine

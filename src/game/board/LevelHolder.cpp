@@ -21,6 +21,7 @@
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/gameplay/NewGameManager.h"
+#include "game/gameplay/WinTiles.h"
 #include "game/levels/LevelGenerator.h"
 
 namespace game {
@@ -186,64 +187,53 @@ void LevelHolder::GameWins() {
   if (gm->WinningImage) gm->WinningImage->SetActive(true);
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::LevelComplete);
   if (!gm->flag || !gm->Title || gm->boxes.size() < 4) return;
-  Ref<LevelHolder> self = this;
-  Ref<NewGameManager> mgr = gm;
-  tween::ScaleTo(gm->flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete([self, mgr] {
-    if (!mgr) return;
-    tween::ScaleTo(mgr->Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete([self, mgr] {
-      // The boxes were counted before the flag's tween; the list may have changed since.
-      if (!mgr || mgr->boxes.size() < 4) return;
-      auto& b = mgr->boxes;
-      tween::AnchorPosTo(b[0].get(), {0, 0}, 0.2f).SetEase(Ease::Linear);
-      tween::AnchorPosTo(b[2].get(), {-166, 70}, 0.2f).SetEase(Ease::Linear);
-      tween::AnchorPosTo(b[3].get(), {-166, -61.00002f}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f);
-      tween::AnchorPosTo(b[1].get(), {0, -131}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f).OnComplete([self, mgr] {
-        if (!mgr || !self) return;
-        if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::WinStep);
-        for (auto& box : mgr->boxes)
-          if (box && box->GetChild(0))
-            if (auto* ps = box->GetChild(0)->GetComponent<ParticleSystem>()) ps->Play();
-        if (self->gameObject()->activeInHierarchy()) self->StartCoroutine(self->delaytime());
-      });
-    });
-  });
+  StartCoroutine(BannerIn());
+}
+
+namespace {
+bool TilesReady(const NewGameManager* gm) {
+  return gm && gm->boxes.size() >= 4 && gm->boxesIn.size() >= 4 && gm->boxesOut.size() >= 4;
+}
+}  // namespace
+
+Routine LevelHolder::BannerIn() {
+  Ref<NewGameManager> gm = NewGameManager::Instance.get();
+  co_await tween::ScaleTo(gm->flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+  if (!gm) co_return;
+  co_await tween::ScaleTo(gm->Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+  // The tiles were counted before the flag's tween; the list may have changed since.
+  if (!TilesReady(gm.get())) co_return;
+  co_await SlideWinTiles(gm->boxes, gm->boxesIn, 0.05f);
+  if (!gm) co_return;
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::WinStep);
+  for (auto& box : gm->boxes)
+    if (box && box->GetChild(0))
+      if (auto* ps = box->GetChild(0)->GetComponent<ParticleSystem>()) ps->Play();
+  StartCoroutine(delaytime());
 }
 
 Routine LevelHolder::delaytime() {
   if (!NewGameManager::Instance) co_return;
   co_await Wait(2.5);
-  NewGameManager* gm = NewGameManager::Instance.get();
-  if (!gm || gm->boxes.size() < 4) co_return;
-  Ref<LevelHolder> self = this;
-  Ref<NewGameManager> mgr = gm;
-  auto& b = gm->boxes;
-  tween::AnchorPosTo(b[0].get(), {-940.0001f, 0}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(b[2].get(), {828, 70}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(b[3].get(), {828.0001f, -61}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(b[1].get(), {-940, -131}, 0.2f).SetEase(Ease::Linear).OnComplete([self, mgr] {
-    if (!mgr) return;
-    tween::ScaleTo(mgr->Title.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack).OnComplete([self, mgr] {
-      if (!mgr) return;
-      tween::ScaleTo(mgr->flag.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack).OnComplete([self, mgr] {
-        if (!mgr || !self) return;
-        if (mgr->WinningImage) mgr->WinningImage->SetActive(false);
-        if (mgr->finalparticles) mgr->finalparticles->Play();
-        if (self->gameObject()->activeInHierarchy()) {
-          self->StartCoroutine(self->LeftAnimateBoxes());
-          self->StartCoroutine(self->AnimateBoxes());
-        }
-      });
-    });
-  });
+  Ref<NewGameManager> gm = NewGameManager::Instance.get();
+  if (!TilesReady(gm.get())) co_return;
+  co_await SlideWinTiles(gm->boxes, gm->boxesOut, 0);
+  if (!gm) co_return;
+  co_await tween::ScaleTo(gm->Title.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
+  if (!gm) co_return;
+  co_await tween::ScaleTo(gm->flag.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
+  if (!gm) co_return;
+  if (gm->WinningImage) gm->WinningImage->SetActive(false);
+  if (gm->finalparticles) gm->finalparticles->Play();
+  StartCoroutine(LeftAnimateBoxes());
+  StartCoroutine(AnimateBoxes());
 }
 
 namespace {
-void FlyAway(GameObject* box, float spinZ, Vec3 first, Vec3 second) {
+Routine FlyAway(GameObject* box, float spinZ, Vec3 first, Vec3 second) {
   tween::RotateTo(box, {0, 0, spinZ}, 0.2f, RotateMode::Shortest).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
-  Ref<GameObject> ref = box;
-  tween::MoveTo(box, first, 0.2f).SetEase(Ease::Linear).OnComplete([ref, second] {
-    if (ref) tween::MoveTo(ref.get(), second, 0.5f).SetEase(Ease::Linear);
-  });
+  co_await tween::MoveTo(box, first, 0.2f).SetEase(Ease::Linear);
+  tween::MoveTo(box, second, 0.5f).SetEase(Ease::Linear);  // the first move ending means the box lives
 }
 }  // namespace
 
@@ -257,7 +247,7 @@ Routine LevelHolder::LeftAnimateBoxes() {
   }
   for (size_t i = 0; i < left.size(); ++i) {
     if (left[i] && Targets.size() >= 3 && Targets[0] && Targets[1])
-      FlyAway(left[i].get(), -180, Targets[0]->transform().position(), Targets[1]->transform().position());
+      StartCoroutine(FlyAway(left[i].get(), -180, Targets[0]->transform().position(), Targets[1]->transform().position()));
     co_await Wait(0.2);
   }
   if (loopRef) {
@@ -273,7 +263,7 @@ Routine LevelHolder::AnimateBoxes() {
   co_await Wait(0.5);
   for (size_t i = 0; i < Right.size(); ++i) {
     if (Right[i] && Targets.size() >= 3 && Targets[0] && Targets[2])
-      FlyAway(Right[i].get(), 180, Targets[0]->transform().position(), Targets[2]->transform().position());
+      StartCoroutine(FlyAway(Right[i].get(), 180, Targets[0]->transform().position(), Targets[2]->transform().position()));
     co_await Wait(0.2);
   }
 }

@@ -59,6 +59,7 @@ class LevelHolder : public engine::Component {
   void CheckLevelComplete();
   engine::Routine WinAfterPause();
   void GameWins();
+  engine::Routine BannerIn();  // the banner part of the win, started by GameWins
   engine::Routine delaytime();
   engine::Routine LeftAnimateBoxes();
   engine::Routine AnimateBoxes();

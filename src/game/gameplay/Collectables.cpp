@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/NewGameManager.h"
 #include "game/progress/GlobalValues.h"
 
 namespace game {
@@ -58,6 +59,7 @@ Routine Collectables::Count() {
   } else {
     total = AddSaturated(GlobalValues::TotalStars(), coinsAmount);
     GlobalValues::SetTotalStars(total);
+    if (NewGameManager::Instance) NewGameManager::Instance->AddEarnedStars(coinsAmount);
   }
   if (counter) counter->text = std::to_string(total);
 }

@@ -98,6 +98,10 @@ void NewGameManager::Reflect(TypeBuilder<NewGameManager>& t) {
       .Field("flag", &M::flag)
       .Field("Title", &M::Title)
       .Field("boxes", &M::boxes)
+      .Field("boxesIn", &M::boxesIn)
+      .Field("boxesOut", &M::boxesOut)
+      .Field("earnedText", &M::earnedText)
+      .Field("starsEarned", &M::starsEarned)
       .Field("finalparticles", &M::finalparticles)
       .Field("LockParticles", &M::LockParticles)
       .Field("BottomBar", &M::BottomBar)
@@ -277,18 +281,17 @@ void NewGameManager::timeIncreaseByBar() {
   fly->SetActive(true);
   fly->transform().SetLocalPosition({0, 0, 0});
   fly->transform().SetLocalScale({0, 0, 0});
-  Ref<NewGameManager> self = this;
-  Ref<GameObject> flyRef = fly;
-  tween::ScaleTo(fly, {1, 1, 1}, 0.4f).SetEase(Ease::Linear).OnComplete([self, flyRef] {
-    if (!self || !flyRef) return;
-    Vec3 to = self->timerBG ? self->timerBG->transform().position() : flyRef->transform().position();
-    tween::MoveTo(flyRef.get(), to, 0.5f).SetEase(Ease::InBack).SetDelay(0.3f).OnComplete([self, flyRef] {
-      if (flyRef) Destroy(flyRef.get());
-      if (!self) return;
-      if (Timer* t = self->CurrentTimer()) t->totalTime += 60;
-      SetTouchable(self->timerBtn.get(), true);
-    });
-  });
+  StartCoroutine(FlyTimeIn(fly));
+}
+
+// The "+60" grows, flies to the countdown and lands there as a minute more.
+Routine NewGameManager::FlyTimeIn(GameObject* fly) {
+  co_await tween::ScaleTo(fly, {1, 1, 1}, 0.4f).SetEase(Ease::Linear);
+  Vec3 to = timerBG ? timerBG->transform().position() : fly->transform().position();
+  co_await tween::MoveTo(fly, to, 0.5f).SetEase(Ease::InBack).SetDelay(0.3f);
+  Destroy(fly);
+  if (Timer* t = CurrentTimer()) t->totalTime += 60;
+  SetTouchable(timerBtn.get(), true);
 }
 
 void NewGameManager::TotaltimeAdd() {
@@ -322,12 +325,15 @@ void NewGameManager::GetTime() {
   if (!notice) return;
   notice->transform().SetLocalScale({0, 0, 0});
   notice->SetActive(true);
-  Ref<GameObject> n = notice;
-  tween::ScaleTo(notice, {4.4f, 4.4f, 4.4f}, 0.5f).SetEase(Ease::Linear).OnComplete([n] {
-    if (n) tween::FloatTo(n.get(), 0, 1, 1.0f, [](float) {}).OnComplete([n] {
-        if (n) n->SetActive(false);
-      });
-  });
+  StartCoroutine(ShowNoticeAWhile(notice));
+}
+
+Routine NewGameManager::ShowNoticeAWhile(GameObject* notice) {
+  co_await tween::ScaleTo(notice, {4.4f, 4.4f, 4.4f}, 0.5f).SetEase(Ease::Linear);
+  // A second on the notice's own clock, so that it goes with the notice.
+  TweenHandle shown = tween::FloatTo(notice, 0, 1, 1.0f, [](float) {});
+  co_await shown;
+  notice->SetActive(false);
 }
 
 // ------------------------------------------------------------------ boosters
@@ -535,18 +541,19 @@ void NewGameManager::DeactivateItemImage(ItemSlot* slot) {
   if (!item) return;
   slot->isAvailable = true;
   if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;
-  Ref<GameObject> itemRef = item;
-  Ref<NewGameManager> self = this;
-  tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.5f, 2, 1).OnComplete([itemRef, self] {
-    if (!itemRef) return;
-    if (GameObject* fx = Resources::Load("ParticlesItems")) {
-      GameObject* p = Instantiate(fx, itemRef->transform().position(), itemRef->parent());
-      p->SetActive(true);
-      if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
-    }
-    Destroy(itemRef.get());
-    if (self && self->gameObject()->activeInHierarchy()) self->StartCoroutine(self->CheckForLevelComplete());
-  });
+  StartCoroutine(SmashItem(item));
+}
+
+// The item jolts, pops in a burst and goes; then the board may be empty.
+Routine NewGameManager::SmashItem(GameObject* item) {
+  co_await tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.5f, 2, 1);
+  if (GameObject* fx = Resources::Load("ParticlesItems")) {
+    GameObject* p = Instantiate(fx, item->transform().position(), item->parent());
+    p->SetActive(true);
+    if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
+  }
+  Destroy(item);
+  StartCoroutine(CheckForLevelComplete());
 }
 
 Routine NewGameManager::CheckForLevelComplete() {
@@ -575,10 +582,16 @@ void NewGameManager::MainMenu() {
 
 void NewGameManager::CollectLevelCompleteReward() { Invoke("NextLevel", 0.5f); }
 
+void NewGameManager::AddEarnedStars(int n) {
+  starsEarned = AddSaturated(starsEarned, n);
+  if (earnedText) earnedText->text = "+" + std::to_string(starsEarned);
+}
+
 void NewGameManager::LevelComplete() {
   levelCompleted = true;
   GlobalValues::ComboCount = 0;
   if (levelBar) levelBar->SetActive(false);
+  if (earnedText) earnedText->text = "+" + std::to_string(starsEarned);
   ShowPanel(levelComplete.get());
 }
 

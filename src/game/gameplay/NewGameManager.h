@@ -80,6 +80,12 @@ class NewGameManager : public engine::Component, public BoardListener {
   engine::Ref<engine::GameObject> flag;
   engine::Ref<engine::GameObject> Title;
   std::vector<engine::Ref<engine::GameObject>> boxes;
+  // Where each banner tile rests while the banner shows, and where it waits off screen
+  // (anchored positions, index for index with boxes; scene data).
+  std::vector<engine::Vec2> boxesIn, boxesOut;
+  // The won panel's "+N": the stars the star piles paid during this level.
+  engine::Ref<engine::Text> earnedText;
+  int starsEarned = 0;
   engine::Ref<engine::ParticleSystem> finalparticles;
   std::vector<engine::Ref<engine::ParticleSystem>> LockParticles;
   engine::Ref<engine::GameObject> BottomBar;
@@ -92,6 +98,8 @@ class NewGameManager : public engine::Component, public BoardListener {
   void OnTripleCleared(engine::Vec3 at) override;  // a remark pops up there
   void OnBoardEmptied() override;
   void Start() override;
+  // A star pile paid n stars.
+  void AddEarnedStars(int n);
 
   // start-up and board choice
   void SettingUI();
@@ -121,6 +129,9 @@ class NewGameManager : public engine::Component, public BoardListener {
   void TotalHammerAdd();
   void DestroySpecificItem(std::string spriteName);
   void DeactivateItemImage(ItemSlot* slot);
+  engine::Routine FlyTimeIn(engine::GameObject* fly);
+  engine::Routine ShowNoticeAWhile(engine::GameObject* notice);
+  engine::Routine SmashItem(engine::GameObject* item);
   engine::Routine DisableTimeFreeze(float delay);
   engine::Routine StartShuffling();
   // Moves the items within reach of the player into one another's slots.

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/audio/SoundManager.h"
+#include "game/gameplay/WinTiles.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/CoinsRewarded.h"
 #include "game/racks/PrefabStars.h"
@@ -50,6 +51,8 @@ void GamePlayHandler::Reflect(TypeBuilder<GamePlayHandler>& t) {
       .Field("flag", &G::flag)
       .Field("Title", &G::Title)
       .Field("boxes", &G::boxes)
+      .Field("boxesIn", &G::boxesIn)
+      .Field("boxesOut", &G::boxesOut)
       .Field("prefab", &G::prefab)
       .Field("TextPrefabs", &G::TextPrefabs)
       .Field("RackParent", &G::RackParent)
@@ -68,7 +71,9 @@ void GamePlayHandler::Reflect(TypeBuilder<GamePlayHandler>& t) {
       .Field("BarStarsText", &G::BarStarsText)
       .Field("timecounterText", &G::timecounterText)
       .Field("PlusBT", &G::PlusBT)
-      .Field("StarsReward", &G::StarsReward);
+      .Field("StarsReward", &G::StarsReward)
+      .Field("paidNotice", &G::paidNotice)
+      .Field("paidText", &G::paidText);
   t.Op("prefabInstantiate", &G::prefabInstantiate)
       .Op("GameWins", &G::GameWins)
       .Op("RackMoves", &G::RackMoves)
@@ -193,79 +198,42 @@ void GamePlayHandler::InnerFillAmount() {
 void GamePlayHandler::GameWins() {
   if (WinningImage) WinningImage->SetActive(true);
   Tool(ToolSound::LevelComplete);
-  Ref<GamePlayHandler> self(this);
-  auto titleIn = [self] {
-    if (!self) return;
-    if (!self->Title) {
-      self->SlideBoxesIn();
-      return;
-    }
-    tween::ScaleTo(self->Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete([self] {
-      if (self) self->SlideBoxesIn();
-    });
-  };
-  if (flag)
-    tween::ScaleTo(flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack).OnComplete(titleIn);
-  else
-    titleIn();
+  StartCoroutine(BannerIn());
 }
 
-void GamePlayHandler::SlideBoxesIn() {
-  Ref<GamePlayHandler> self(this);
-  auto arrived = [self] {
-    if (!self) return;
-    Tool(ToolSound::WinStep);
-    for (auto& b : self->boxes)
-      if (GameObject* burst = b ? b->Find("Burst") : nullptr)
-        if (auto* p = burst->GetComponent<ParticleSystem>()) p->Play();
-    if (self->TimeText) self->TimeText->TimeUp = false;
-    if (Animator* a = AnimatorOf(self->RackParent.get())) a->SetEnabled(true);
-    self->StartCoroutine(self->delaytime());
-  };
-  if (boxes.size() < 4) {
-    arrived();
-    return;
-  }
-  tween::AnchorPosTo(boxes[0].get(), {0, 0}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[2].get(), {-166, 70}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[3].get(), {-166, -61.00002f}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f);
-  tween::AnchorPosTo(boxes[1].get(), {0, -131}, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f).OnComplete(arrived);
+namespace {
+bool TilesReady(const GamePlayHandler& h) {
+  return h.boxes.size() >= 4 && h.boxesIn.size() >= 4 && h.boxesOut.size() >= 4;
+}
+}  // namespace
+
+Routine GamePlayHandler::BannerIn() {
+  if (flag) co_await tween::ScaleTo(flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+  if (Title) co_await tween::ScaleTo(Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+  if (TilesReady(*this)) co_await SlideWinTiles(boxes, boxesIn, 0.05f);
+  TilesArrived();
+}
+
+void GamePlayHandler::TilesArrived() {
+  Tool(ToolSound::WinStep);
+  for (auto& b : boxes)
+    if (GameObject* burst = b ? b->Find("Burst") : nullptr)
+      if (auto* p = burst->GetComponent<ParticleSystem>()) p->Play();
+  if (TimeText) TimeText->TimeUp = false;
+  if (Animator* a = AnimatorOf(RackParent.get())) a->SetEnabled(true);
+  StartCoroutine(delaytime());
 }
 
 Routine GamePlayHandler::delaytime() {
   co_await Wait(0.5);
   if (Animator* a = AnimatorOf(RackParent.get())) a->SetEnabled(false);
   co_await Wait(2);
-  Ref<GamePlayHandler> self(this);
-  auto ending = [self] {
-    if (!self) return;
-    if (self->WinningImage) self->WinningImage->SetActive(false);
-    if (self->finalparticles) self->finalparticles->Play();
-    self->StartCoroutine(self->delay2());
-  };
-  auto scaleOut = [self, ending] {
-    if (!self) return;
-    GameObject* title = self->Title.get();
-    GameObject* fl = self->flag.get();
-    auto flagOut = [fl = Ref<GameObject>(fl), ending] {
-      if (fl)
-        tween::ScaleTo(fl.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack).OnComplete(ending);
-      else
-        ending();
-    };
-    if (title)
-      tween::ScaleTo(title, {0, 0, 0}, 0.1f).SetEase(Ease::OutBack).OnComplete(flagOut);
-    else
-      flagOut();
-  };
-  if (boxes.size() < 4) {
-    scaleOut();
-    co_return;
-  }
-  tween::AnchorPosTo(boxes[0].get(), {-940.0001f, 0}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[2].get(), {828, 70}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[3].get(), {828.0001f, -61}, 0.2f).SetEase(Ease::Linear);
-  tween::AnchorPosTo(boxes[1].get(), {-940, -131}, 0.2f).SetEase(Ease::Linear).OnComplete(scaleOut);
+  if (TilesReady(*this)) co_await SlideWinTiles(boxes, boxesOut, 0);
+  if (Title) co_await tween::ScaleTo(Title.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
+  if (flag) co_await tween::ScaleTo(flag.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
+  if (WinningImage) WinningImage->SetActive(false);
+  if (finalparticles) finalparticles->Play();
+  StartCoroutine(delay2());
 }
 
 void GamePlayHandler::RackMoves() { StartCoroutine(delay2()); }
@@ -345,10 +313,7 @@ void GamePlayHandler::StopArrow() {
   int base = 0;
   if (!arrow || !arrow->rewardedText || !ParseDecimal(arrow->rewardedText->text, base)) return;
   const std::string name = WinPanel::instance ? WinPanel::instance->Name : std::string();
-  if (name == "2X") StarsReward = MulSaturated(base, 2);
-  else if (name == "3X") StarsReward = MulSaturated(base, 3);
-  else if (name == "4X") StarsReward = MulSaturated(base, 4);
-  else if (name == "5X") StarsReward = MulSaturated(base, 5);
+  if (int m = Multiplier(name)) StarsReward = MulSaturated(base, m);
   if (AdsHandler* ads = AdsHandler::Find()) {
     Ref<GamePlayHandler> self(this);
     ads->ShowRewardedAdsBoth([self] {
@@ -357,9 +322,23 @@ void GamePlayHandler::StopArrow() {
   }
 }
 
+int GamePlayHandler::Multiplier(const std::string& segment) {
+  if (segment == "2X") return 2;
+  if (segment == "3X") return 3;
+  if (segment == "4X") return 4;
+  if (segment == "5X") return 5;
+  return 0;
+}
+
 void GamePlayHandler::GiveStars() {
   GlobalValues::SetTotalStars(AddSaturated(GlobalValues::TotalStars(), StarsReward));
   if (BarStarsText) BarStarsText->text = std::to_string(GlobalValues::TotalStars());
+  // Says what was just paid, so the jump of the counters reads as this reward.
+  if (paidText) paidText->text = "+" + std::to_string(StarsReward);
+  if (paidNotice) {
+    paidNotice->SetActive(true);
+    tween::RestartById(paidNotice.get(), "In");
+  }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -29,6 +30,9 @@ class GamePlayHandler : public engine::Component {
   engine::Ref<engine::GameObject> flag;
   engine::Ref<engine::GameObject> Title;
   std::vector<engine::Ref<engine::GameObject>> boxes;
+  // Where each banner tile rests while the banner shows, and where it waits off screen
+  // (anchored positions, index for index with boxes; scene data).
+  std::vector<engine::Vec2> boxesIn, boxesOut;
   engine::Ref<engine::GameObject> prefab;
   engine::Ref<engine::GameObject> TextPrefabs;
   engine::Ref<engine::GameObject> RackParent;
@@ -47,6 +51,9 @@ class GamePlayHandler : public engine::Component {
   engine::Ref<engine::Text> timecounterText;
   engine::Ref<engine::GameObject> PlusBT;
   int StarsReward = 0;
+  // The win panel's "+N" once the arrow's reward is paid: the notice shown then, its label.
+  engine::Ref<engine::GameObject> paidNotice;
+  engine::Ref<engine::Text> paidText;
 
   void Awake() override;
   void Start() override;
@@ -61,6 +68,8 @@ class GamePlayHandler : public engine::Component {
   void GetTimebyRewarded() {}
   void ShowInters();
   void StopArrow();
+  // The multiplier of a segment ("2X" to "5X"), 0 for any other name.
+  static int Multiplier(const std::string& segment);
   void GiveStars();
 
   bool barDraining() const { return isTweening; }
@@ -72,7 +81,8 @@ class GamePlayHandler : public engine::Component {
   engine::Routine delay2();
   void InnerFillAmount();
   void ShowStorePopup();
-  void SlideBoxesIn();
+  engine::Routine BannerIn();
+  void TilesArrived();
 
   bool isTweening = false;
   engine::TweenHandle _fill;

@@ -23,46 +23,42 @@ void PrefabStars::Start() {
   if (!tgt) return;
   // Where the target is now: a target that moves later does not steer the star.
   Vec3 dest = tgt->transform().position();
-  Ref<Text> label = this->label;
-  Ref<GameObject> self = gameObject();
-  Ref<GameObject> tref = tgt;
-  std::shared_ptr<int> due = owed;
-  _unpaid = std::make_shared<bool>(true);
-  std::shared_ptr<bool> unpaid = _unpaid;
-  // The star stays (unseen) until the counter has taken it, so that whenever it goes before
-  // that, its OnDestroy still pays.
-  auto land = [self, label, due, unpaid] {
-    Text* text = label.get();
-    int n = 0;
-    if (text && ParseDecimal(text->text, n) && (!due || *due > 0)) {
-      if (due) --*due;
-      *unpaid = false;
-      n = AddSaturated(n, 1);
-      text->text = std::to_string(n);
-      GlobalValues::SetTotalStars(n);
-      Prefs::Save();
-    } else if (due) {
-      *unpaid = false;  // the spawner's pool is paid already
-    }
-    if (self) Destroy(self.get());
-  };
-  tween::MoveTo(gameObject(), dest, 0.8f).SetDelay(0.1f).SetEase(Ease::InBack).OnComplete([self, tref, label, land] {
-    if (self)
-      if (auto* img = self->GetComponent<Image>()) img->SetEnabled(false);
-    if (!tref) return;
-    tween::ScaleTo(tref.get(), {1.1f, 1.1f, 1.1f}, 0.05f).SetEase(Ease::OutBounce).OnComplete([tref, label, land] {
-      if (label)
-        tween::ScaleTo(label->gameObject(), {1.1f, 1.1f, 1.1f}, 0.1f).OnComplete(land);
-      else
-        land();
-      if (tref) tween::ScaleTo(tref.get(), {1, 1, 1}, 0.05f).SetEase(Ease::Linear);
-    });
-  });
+  _unpaid = true;
+  StartCoroutine(Fly(dest, tgt, label ? label->gameObject() : nullptr));
+}
+
+// The star stays (unseen) until the counter has taken it, so that whenever it goes before
+// that, its OnDestroy still pays; and the flight ends with it.
+Routine PrefabStars::Fly(Vec3 dest, Ref<GameObject> icon, Ref<GameObject> label) {
+  co_await tween::MoveTo(gameObject(), dest, 0.8f).SetDelay(0.1f).SetEase(Ease::InBack);
+  if (auto* img = GetComponent<Image>()) img->SetEnabled(false);
+  if (!icon) co_return;
+  co_await tween::ScaleTo(icon.get(), {1.1f, 1.1f, 1.1f}, 0.05f).SetEase(Ease::OutBounce);
+  TweenHandle count = label ? tween::ScaleTo(label.get(), {1.1f, 1.1f, 1.1f}, 0.1f) : TweenHandle{};
+  if (icon) tween::ScaleTo(icon.get(), {1, 1, 1}, 0.05f).SetEase(Ease::Linear);
+  if (label) co_await count;
+  Land(label.get());
+}
+
+void PrefabStars::Land(GameObject* label) {
+  auto* text = label ? label->GetComponent<Text>() : nullptr;
+  int n = 0;
+  if (text && ParseDecimal(text->text, n) && (!owed || *owed > 0)) {
+    if (owed) --*owed;
+    _unpaid = false;
+    n = AddSaturated(n, 1);
+    text->text = std::to_string(n);
+    GlobalValues::SetTotalStars(n);
+    Prefs::Save();
+  } else if (owed) {
+    _unpaid = false;  // the spawner's pool is paid already
+  }
+  Destroy(gameObject());
 }
 
 void PrefabStars::OnDestroy() {
-  if (!_unpaid || !*_unpaid || owed) return;
-  *_unpaid = false;
+  if (!_unpaid || owed) return;
+  _unpaid = false;
   GlobalValues::SetTotalStars(AddSaturated(GlobalValues::TotalStars(), 1));
   Prefs::Save();
 }

@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
 
 namespace engine {
 class Text;
@@ -25,7 +27,9 @@ class PrefabStars : public engine::Component {
   void OnDestroy() override;
 
  private:
-  std::shared_ptr<bool> _unpaid;  // set while in flight, shared with the landing's callbacks
+  engine::Routine Fly(engine::Vec3 dest, engine::Ref<engine::GameObject> icon, engine::Ref<engine::GameObject> label);
+  void Land(engine::GameObject* label);
+  bool _unpaid = false;  // set while in flight
 };
 
 }  // namespace game

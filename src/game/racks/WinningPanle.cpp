@@ -14,4 +14,10 @@ void WinningPanle::Start() {
   if (_text) _text->text = std::to_string(GlobalValues::TotalStars());
 }
 
+void WinningPanle::Update() {
+  if (!_text) return;
+  std::string shown = std::to_string(GlobalValues::TotalStars());
+  if (_text->text != shown) _text->text = std::move(shown);
+}
+
 }  // namespace game

@@ -11,8 +11,11 @@ namespace game {
 class WinningPanle : public engine::Component {
   SP_COMPONENT(WinningPanle)
  public:
-  engine::Ref<engine::Text> _text;
   void Start() override;
+  // Follows the total as the popup's stars land and the reward is paid.
+  void Update() override;
+
+  engine::Ref<engine::Text> _text;
 };
 
 }  // namespace game

@@ -104,7 +104,8 @@ struct TinyBoard {
       GameObject* shadow = Rect(item, "Shadow", {100, 100}, {5, -8});
       shadow->AddComponent<Image>()->raycastTarget = false;
       drag->shadow = shadow;
-      Rect(item, "Icon", {100, 100}, {0, 0})->AddComponent<Image>()->sprite = Picture(items[size_t(i)]);
+      drag->icon = Rect(item, "Icon", {100, 100}, {0, 0})->AddComponent<Image>();
+      drag->icon->sprite = Picture(items[size_t(i)]);
       s->isAvailable = false;
     }
   }
