@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class GameObject;
+
 // What a frame draws, in screen pixels (origin top-left, y down), back to front. The engine
 // builds it from the scene; the platform turns it into GPU calls or software pixels.
 struct DrawVertex {
@@ -39,6 +41,7 @@ struct DrawCmd {
   bool bestFit = false;   // shrink to fit the box
   Color outline = Color::clear();  // drawn under the text when alpha > 0
   float outlineWidth = 0;          // local units
+  const GameObject* owner = nullptr;  // the label's object, for measuring; valid while the frame is
 };
 
 struct DrawList {

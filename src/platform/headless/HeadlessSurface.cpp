@@ -1,8 +1,12 @@
 #include "platform/headless/HeadlessSurface.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "platform/headless/Contrast.h"
+#include "platform/sdl/RichText.h"
 #include "platform/sdl/Screenshot.h"
 
 namespace platform {
@@ -45,6 +49,64 @@ engine::Color HeadlessSurface::PixelAt(int x, int y) const {
   uint32_t p = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch +
                                                   x * 4);
   return engine::Color::RGB8(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255), int(p >> 24));
+}
+
+std::vector<HeadlessSurface::TextReading> HeadlessSurface::ReadTexts(const engine::DrawList& list) {
+  std::vector<TextReading> out;
+  if (!_renderer) return out;
+  _renderer->SkipTexts(true);
+  Draw(list);
+  _renderer->SkipTexts(false);
+  std::vector<float> ratios;
+  std::vector<std::pair<float, engine::Color>> unders;
+  for (const engine::DrawCmd& cmd : list.cmds) {
+    if (cmd.kind != engine::DrawCmd::Kind::Text) continue;
+    Renderer::PlacedText placed;
+    if (!_renderer->PlaceText(cmd, placed)) continue;
+    float x0 = placed.block[0].x, x1 = x0, y0 = placed.block[0].y, y1 = y0;
+    for (const SDL_FPoint& p : placed.block)
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    TextReading r;
+    r.cmd = &cmd;
+    r.px = placed.label->px;
+    int ix0 = std::max(0, int(std::floor(x0))), iy0 = std::max(0, int(std::floor(y0)));
+    int ix1 = std::min(_w, int(std::ceil(x1))), iy1 = std::min(_h, int(std::ceil(y1)));
+    if (ix1 <= ix0 || iy1 <= iy0) continue;  // wholly off the surface: nothing to read
+    r.block = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+    // Every colour the label's runs draw in; the worst of them counts for each pixel.
+    std::vector<engine::Color> inks;
+    for (const TextRun& run : ParseRichText(cmd.text, cmd.color, cmd.fontSize)) inks.push_back(run.color);
+    if (inks.empty()) inks.push_back(cmd.color);
+    // A thick outline is what the fill stands on; a hairline does not carry it.
+    float outlinePx = cmd.outlineWidth * float(r.px) / cmd.fontSize;
+    bool outlined = cmd.outline.a > 0 && outlinePx >= 2;
+    ratios.clear();
+    unders.clear();
+    for (int y = iy0; y < iy1; ++y)
+      for (int x = ix0; x < ix1; ++x) {
+        engine::Color bg = PixelAt(x, y);
+        float worst = 1e9f;
+        for (engine::Color ink : inks) {
+          ink.a = cmd.color.a;
+          engine::Color fill = Over(ink, bg);
+          float c = ContrastRatio(fill, bg);
+          if (outlined) c = std::max(c, ContrastRatio(fill, Over(cmd.outline, bg)));
+          worst = std::min(worst, c);
+        }
+        ratios.push_back(worst);
+        unders.push_back({RelativeLuminance(bg), bg});
+      }
+    size_t tenth = ratios.size() / 10;
+    std::nth_element(ratios.begin(), ratios.begin() + long(tenth), ratios.end());
+    r.contrast = ratios[tenth];
+    size_t mid = unders.size() / 2;
+    std::nth_element(unders.begin(), unders.begin() + long(mid), unders.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    r.under = unders[mid].second;
+    out.push_back(r);
+  }
+  Draw(list);  // the surface holds the whole frame again
+  return out;
 }
 
 bool HeadlessSurface::Screenshot(const std::string& path) const {
