@@ -142,7 +142,7 @@ ComboController* MakeComboMeter(GameObject* canvas, NewGameManager* gm, float du
   gm->levelBar = bar;
   GameObject* holder = GameObject::Create("ComboMeter", bar);
   auto* combo = holder->AddComponent<ComboController>();
-  Text* t = Label(bar, "ComboText", "Combo x1", 70, kCoral, {560, 90}, {0, 25});
+  Text* t = Label(bar, "ComboText", "Combo x1", 70, kTitleEdge, {560, 90}, {0, 25});
   t->outlineColor = kWhite;
   t->outlineWidth = 6;
   t->gameObject()->SetActive(false);
@@ -319,7 +319,7 @@ void MakeWinBanner(GameObject* canvas, NewGameManager* gm) {
   flag->gameObject()->transform().SetLocalScale({0, 0, 0});
   Image* title = Img(group, "Title", ArtKit::Get("title_plate"), {600, 150}, {-83, 110});
   Text* titleText = Label(title->gameObject(), "Text", "Level Complete!", 62, kWhite, {540, 100});
-  titleText->outlineColor = kCoral;
+  titleText->outlineColor = kTitleEdge;
   titleText->outlineWidth = 6;
   title->gameObject()->transform().SetLocalScale({0, 0, 0});
   gm->flag = flag->gameObject();

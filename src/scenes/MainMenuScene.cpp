@@ -33,8 +33,8 @@ using BC = ArtKit::ButtonColor;
 
 namespace {
 
-const Color kOutlineGreen = Color::RGB8(46, 140, 60);
-const Color kOutlineOrange = Color::RGB8(210, 110, 30);
+const Color kOutlineGreen = Color::RGB8(30, 110, 45);
+const Color kOutlineOrange = Color::RGB8(165, 80, 20);
 
 Text* Caption(GameObject* parent, const std::string& text, float size, Vec2 box, Color outline, Vec2 pos = {0, 6}) {
   Text* t = Label(parent, "Text", text, size, kWhite, box, pos);
@@ -83,7 +83,7 @@ GameObject* MakeHome(GameObject* canvas, MainMenuControl* menu, PageSwitch* sett
   stars->AddComponent<StarCounter>()->label = count;
 
   Text* title = Label(home, "Title", "ShelfPop", 190, kWhite, {960, 240}, {0, 565});
-  title->outlineColor = kCoral;
+  title->outlineColor = kTitleEdge;
   title->outlineWidth = 12;
   title->gameObject()->transform().SetLocalScale({0, 0, 1});
   menu->title = title->gameObject();
@@ -159,7 +159,7 @@ GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
   Layer(page, 20);
   Img(page, "Panel", ArtKit::Panel(864, 1240), {864, 1240});
   Text* t = Label(page, "Title", "Skins", 80, kWhite, {600, 110}, {0, 540});
-  t->outlineColor = kCoral;
+  t->outlineColor = kTitleEdge;
   t->outlineWidth = 7;
   Image* preview = Img(page, "SkinBG", nullptr, {300, 440}, {0, 260});
   preview->raycastTarget = false;
@@ -260,7 +260,7 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
       Img(page, "Header", ArtKit::Panel(1080, 260), {1080, 260}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
   Layer(header, 23);
   Text* t = Label(header, "Title", "Store", 90, kWhite, {500, 120}, {0, -10});
-  t->outlineColor = kCoral;
+  t->outlineColor = kTitleEdge;
   t->outlineWidth = 8;
   RoundIcon(header, "CloseButton", BC::Red, "close", {430, -10}, menu, "BottomBarControll", {"2"}, 120);
   GameObject* stars = Img(header, "StarCounter", ArtKit::Get("pill"), {260, 84}, {-340, -10})->gameObject();
@@ -283,7 +283,7 @@ GameObject* MakeSettings(GameObject* canvas, PageSwitch*& sw) {
   dim->color = kShade;
   GameObject* card = Img(panel, "Card", ArtKit::Panel(820, 900), {820, 900}, {0, 60})->gameObject();
   Text* t = Label(card, "Title", "Settings", 84, kWhite, {600, 110}, {0, 340});
-  t->outlineColor = kCoral;
+  t->outlineColor = kTitleEdge;
   t->outlineWidth = 7;
   auto* music = card->AddComponent<game::MusicONOFF>();
   struct Row {

@@ -193,7 +193,9 @@ Hud MakeTopBar(GameObject* canvas, const RackLevel& lv) {
   GameObject* counter = Rect(top, "StarCounter", {300, 100}, {-10, 0});
   Layer(counter, kStarCounterOrder);
   h.starIcon = Img(counter, "StarIcon", ArtKit::Get("star"), {84, 84}, {-90, 2})->gameObject();
-  h.stars = Label(counter, "StarsText", std::to_string(GlobalValues::TotalStars()), 50, kInk, {200, 80}, {50, 0});
+  // Light letters with a dark edge: the count stays above the win panel's dim while its bar
+  // goes under it, and reads on both.
+  h.stars = Label(counter, "StarsText", std::to_string(GlobalValues::TotalStars()), 50, kWhite, {200, 80}, {50, 0});
   h.stars->alignH = TextAlignH::Left;
   GameObject* timer = Img(top, "TimerPill", ArtKit::Get("pill_purple"), {290, 96}, {335, 0})->gameObject();
   Img(timer, "Clock", ArtKit::Icon("clock", 64), {64, 64}, {-90, 2});
@@ -208,7 +210,7 @@ void MakeMagicBox(GameObject* canvas, GamePlayHandler* gph) {
   Image* fill = Img(box, "Fill", ArtKit::Get("progress_fill", 360, 40), {360, 40}, {40, -18});
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
-  Text* t = Label(box, "Text", "Bonus time!", 36, kCoral, {360, 50}, {40, 26});
+  Text* t = Label(box, "Text", "Bonus time!", 36, kTitleEdge, {360, 50}, {40, 26});
   t->outlineColor = kWhite;
   t->outlineWidth = 4;
   gph->MagicBox = box;
@@ -276,7 +278,7 @@ Button* TextButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
                    const std::string& text, Component* target, const std::string& op) {
   Button* b = Btn(parent, name, ArtKit::Button(color, int(size.x), int(size.y)), size, pos, target, op);
   Text* t = Label(b->gameObject(), "Text", text, size.y * 0.36f, kWhite, {size.x - 40, size.y * 0.6f}, {0, 4});
-  t->outlineColor = Color(0, 0, 0, 0.18f);
+  t->outlineColor = kTextEdge;
   t->outlineWidth = 3;
   return b;
 }
@@ -291,7 +293,7 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
   GameObject* panel = Img(root, "Panel", ArtKit::Panel(1010, 1260), {1010, 1260}, {0, -60})->gameObject();
   Anim(panel, "In", int(TweenAnimationType::Scale), {0.6f, 0.6f, 1}, 0.35f, int(Ease::OutBack), true, true);
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {640, 150}, {0, 560});
-  Text* heading = Label(plate->gameObject(), "Text", "Level Complete!", 56, kCoral, {580, 90}, {0, 6});
+  Text* heading = Label(plate->gameObject(), "Text", "Level Complete!", 56, kTitleEdge, {580, 90}, {0, 6});
   heading->outlineColor = kWhite;
   heading->outlineWidth = 5;
 
@@ -299,7 +301,7 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
   GameObject* total = Rect(panel, "Total", {600, 90}, {0, 430});
   Label(total, "Stars", "0", 64, kInk, {240, 90}, {150, 0})->alignH = TextAlignH::Left;
   Img(total, "StarIcon", ArtKit::Get("star"), {84, 84}, {-20, 0})->raycastTarget = false;
-  Label(total, "Caption", "Stars", 40, Color::RGB8(120, 120, 160), {200, 60}, {-170, 0})->alignH = TextAlignH::Right;
+  Label(total, "Caption", "Stars", 40, Color::RGB8(90, 90, 130), {200, 60}, {-170, 0})->alignH = TextAlignH::Right;
   total->AddComponent<WinningPanle>();
 
   // The popup: ten stars leave the chest for the star counter while the bar fills.
@@ -336,7 +338,7 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GameObject* st
     seg->color = colors[i];
     seg->raycastTarget = false;
     Text* t = Label(seg->gameObject(), "Text", names[i], 44, kWhite, {180, 70});
-    t->outlineColor = Color(0, 0, 0, 0.25f);
+    t->outlineColor = kTextEdge;
     t->outlineWidth = 4;
     auto* c = seg->gameObject()->AddComponent<BoxCollider2D>();
     c->isTrigger = true;
@@ -402,7 +404,7 @@ void MakeTimeUp(GameObject* canvas, GamePlayHandler* gph, TimmerScript* timer, R
   TweenAnimation* outAnim = Anim(panel, "Out", int(TweenAnimationType::Scale), {0, 0, 1}, 0.25f, int(Ease::InBack));
   outAnim->onComplete.push_back(OpCall::Operation(menu, "HideTimeOffer"));
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {600, 140}, {0, 420});
-  Text* heading = Label(plate->gameObject(), "Text", "Time's up!", 58, kCoral, {540, 90}, {0, 6});
+  Text* heading = Label(plate->gameObject(), "Text", "Time's up!", 58, kTitleEdge, {540, 90}, {0, 6});
   heading->outlineColor = kWhite;
   heading->outlineWidth = 5;
   Img(panel, "Clock", ArtKit::Icon("clock", 170), {170, 170}, {0, 230})->raycastTarget = false;
@@ -440,7 +442,7 @@ void MakeStore(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu) {
   Image* badge = Img(panel, "Badge", ArtKit::RoundButton(ArtKit::ButtonColor::Pink, 150), {150, 150}, {0, 170});
   badge->raycastTarget = false;
   Img(badge->gameObject(), "Icon", ArtKit::Icon("cart", 86), {86, 86})->raycastTarget = false;
-  Label(panel, "Title", "Not enough!", 58, kCoral, {640, 80}, {0, 50});
+  Label(panel, "Title", "Not enough!", 58, kTitleEdge, {640, 80}, {0, 50});
   Label(panel, "Text", "Clear racks to earn stars and extra time.", 34, kInk, {640, 100}, {0, -40});
   TextButton(panel, "OkButton", ArtKit::ButtonColor::Green, {320, 120}, {0, -185}, "OK", menu, "CloseStore");
   gph->StorePopup = store;

@@ -273,7 +273,7 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   auto* glue = lost->AddComponent<TimeUpPanel>();
   Image* pop = Img(lost, "TimeUpPopup", ArtKit::Panel(860, 1000), {860, 1000}, {0, 40});
   GameObject* q = pop->gameObject();
-  Label(q, "Title", "Time's up!", 72, kCoral, {700, 100}, {0, 400});
+  Label(q, "Title", "Time's up!", 72, kTitleEdge, {700, 100}, {0, 400});
   Label(q, "Ask", "Need a little more time?", 44, kInk, {740, 70}, {0, 300});
   Button* ad = WideButton(q, "AdButton", ArtKit::ButtonColor::Green, "+60s  watch an ad", {0, 160}, gm, "showadsandtime");
   (void)ad;

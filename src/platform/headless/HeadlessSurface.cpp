@@ -59,7 +59,25 @@ std::vector<HeadlessSurface::TextReading> HeadlessSurface::ReadTexts(const engin
   _renderer->SkipTexts(false);
   std::vector<float> ratios;
   std::vector<std::pair<float, engine::Color>> unders;
-  for (const engine::DrawCmd& cmd : list.cmds) {
+  // The screen box of every mesh command: a text that something drawn later covers whole (a
+  // dim behind a panel, an ad over the game) is not there to be read.
+  std::vector<SDL_FRect> boxes(list.cmds.size(), SDL_FRect{0, 0, -1, -1});
+  for (size_t c = 0; c < list.cmds.size(); ++c) {
+    const engine::DrawCmd& m = list.cmds[c];
+    if (m.kind != engine::DrawCmd::Kind::Mesh || m.indexCount <= 0 || m.firstIndex < 0 ||
+        size_t(m.firstIndex + m.indexCount) > list.indices.size())
+      continue;
+    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+    for (int k = m.firstIndex; k < m.firstIndex + m.indexCount; ++k) {
+      int v = list.indices[size_t(k)];
+      if (v < 0 || size_t(v) >= list.vertices.size()) continue;
+      const engine::DrawVertex& p = list.vertices[size_t(v)];
+      bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
+    }
+    if (bx1 >= bx0) boxes[c] = {bx0, by0, bx1 - bx0, by1 - by0};
+  }
+  for (size_t ci = 0; ci < list.cmds.size(); ++ci) {
+    const engine::DrawCmd& cmd = list.cmds[ci];
     if (cmd.kind != engine::DrawCmd::Kind::Text) continue;
     Renderer::PlacedText placed;
     if (!_renderer->PlaceText(cmd, placed)) continue;
@@ -72,6 +90,12 @@ std::vector<HeadlessSurface::TextReading> HeadlessSurface::ReadTexts(const engin
     int ix0 = std::max(0, int(std::floor(x0))), iy0 = std::max(0, int(std::floor(y0)));
     int ix1 = std::min(_w, int(std::ceil(x1))), iy1 = std::min(_h, int(std::ceil(y1)));
     if (ix1 <= ix0 || iy1 <= iy0) continue;  // wholly off the surface: nothing to read
+    bool covered = false;
+    for (size_t later = ci + 1; later < list.cmds.size() && !covered; ++later) {
+      const SDL_FRect& b = boxes[later];
+      covered = b.w >= 0 && b.x <= x0 && b.y <= y0 && b.x + b.w >= x1 && b.y + b.h >= y1;
+    }
+    if (covered) continue;
     r.block = {ix0, iy0, ix1 - ix0, iy1 - iy0};
     // Every colour the label's runs draw in; the worst of them counts for each pixel.
     std::vector<engine::Color> inks;

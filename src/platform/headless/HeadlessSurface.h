@@ -33,7 +33,7 @@ class HeadlessSurface {
 
   // How each text of a frame reads: its size on the surface and its contrast against what
   // the frame draws under it (the frame drawn again without its texts, the pixels under the
-  // glyphs' block).
+  // glyphs' block). Texts that a later drawing covers whole are left out.
   struct TextReading {
     const engine::DrawCmd* cmd = nullptr;  // into the list measured
     int px = 0;                            // pixels per em as drawn (after a best fit)
