@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/BackItemNudge.h"
+#include "game/board/BoardFit.h"
 #include "game/board/BoxHolder.h"
 #include "game/board/Drag.h"
 #include "game/board/EmptyBoxDetection.h"
@@ -400,6 +401,10 @@ void BuildGameplayScene() {
     (layout.easyPool ? gm->easyLevels : gm->levelHolders).push_back(h);
   }
   gm->Parent = boards;
+  auto* fit = boards->AddComponent<BoardFit>();
+  fit->topInset = kBannerStrip + 130 + 150;  // the top bar and the combo meter under it
+  fit->bottomInset = 215 + 200;              // the booster bar, lifted clear of the lower banner
+  fit->scaler = canvas->GetComponent<CanvasScaler>();
 
   MakeBottomBar(canvas, gm);
   MakeHammerAim(canvas, managers, gm);
