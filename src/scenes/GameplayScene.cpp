@@ -404,7 +404,6 @@ void BuildGameplayScene() {
   auto* fit = boards->AddComponent<BoardFit>();
   fit->topInset = kBannerStrip + 130 + 150;  // the top bar and the combo meter under it
   fit->bottomInset = 215 + 200;              // the booster bar, lifted clear of the lower banner
-  fit->scaler = canvas->GetComponent<CanvasScaler>();
 
   MakeBottomBar(canvas, gm);
   MakeHammerAim(canvas, managers, gm);

@@ -67,6 +67,7 @@ GameObject* RootCanvas(const std::string& name, float match, int sortingOrder) {
   c->sortingOrder = sortingOrder;
   auto* s = g->AddComponent<CanvasScaler>();
   s->matchWidthOrHeight = match;
+  s->heightWhenWide = true;
   return g;
 }
 

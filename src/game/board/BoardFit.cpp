@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/ui/CanvasScaler.h"
 #include "game/board/LevelHolder.h"
 
 namespace game {
@@ -14,24 +13,12 @@ SP_DEFINE_COMPONENT(BoardFit, Component)
 void BoardFit::Reflect(TypeBuilder<BoardFit>& t) {
   t.Field("topInset", &BoardFit::topInset)
       .Field("bottomInset", &BoardFit::bottomInset)
-      .Field("margin", &BoardFit::margin)
-      .Field("scaler", &BoardFit::scaler);
+      .Field("margin", &BoardFit::margin);
 }
 
 void BoardFit::LateUpdate() {
   World& w = gameObject()->world();
   if (w.screenWidth <= 0 || w.screenHeight <= 0) return;
-  if (CanvasScaler* s = scaler.get()) {
-    Vec2 ref = s->referenceResolution;
-    bool wide = float(w.screenWidth) * ref.y > float(w.screenHeight) * ref.x;
-    if (wide && _portraitMatch < 0) {
-      _portraitMatch = s->matchWidthOrHeight;
-      s->matchWidthOrHeight = 1;
-    } else if (!wide && _portraitMatch >= 0) {
-      s->matchWidthOrHeight = _portraitMatch;
-      _portraitMatch = -1;
-    }
-  }
   const GameObject* board = nullptr;
   for (auto& c : gameObject()->children())
     if (c->activeSelf() && c->GetComponent<LevelHolder>()) board = c.get();
