@@ -50,12 +50,15 @@ class TimeUpPanel : public Component {
   // Stars still flying in when the clock ran out land while the offer is open (late in the
   // frame, after the tweens and routines that pay them).
   void LateUpdate() override { ShowStars(); }
+  engine::Ref<Image> offer;  // the stars-for-time button, greyed while the stars fall short
   // The stars on offer for the trade, as many as the player has now.
   void ShowStars() {
     auto* gm = game::NewGameManager::Instance.get();
     if (!gm || !gm->starstext) return;
-    std::string owned = std::to_string(game::GlobalValues::TotalStars());
-    if (gm->starstext->text != owned) gm->starstext->text = std::move(owned);
+    int owned = game::GlobalValues::TotalStars();
+    std::string text = std::to_string(owned);
+    if (gm->starstext->text != text) gm->starstext->text = std::move(text);
+    if (offer) offer->color = game::NewGameManager::CanBuyTime(owned) ? kWhite : kOfferGreyed;
   }
   void AfterOut() {
     auto* gm = game::NewGameManager::Instance.get();
@@ -68,7 +71,9 @@ class TimeUpPanel : public Component {
 };
 }  // namespace
 SP_DEFINE_COMPONENT(TimeUpPanel, Component)
-void TimeUpPanel::Reflect(TypeBuilder<TimeUpPanel>& t) { t.Op("AfterOut", &TimeUpPanel::AfterOut); }
+void TimeUpPanel::Reflect(TypeBuilder<TimeUpPanel>& t) {
+  t.Field("offer", &TimeUpPanel::offer).Op("AfterOut", &TimeUpPanel::AfterOut);
+}
 
 std::vector<std::shared_ptr<Sprite>> RemarkPictures() {
   std::vector<std::shared_ptr<Sprite>> pics;
@@ -279,13 +284,18 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   (void)ad;
   Button* buy = WideButton(q, "StarsButton", ArtKit::ButtonColor::Orange, "+60s  for 800", {0, 10}, gm, "GetTime");
   Img(buy->gameObject(), "Star", ArtKit::Get("star"), {60, 60}, {230, 6})->raycastTarget = false;
-  GameObject* row = Rect(q, "Row", {700, 130}, {0, -170});
+  glue->offer = buy->GetComponent<Image>();
+  GameObject* row = Rect(q, "Row", {700, 130}, {0, -250});
   WideButton(row, "RetryButton", ArtKit::ButtonColor::Blue, "Retry", {-175, 0}, gm, "Retry", {320, 120});
   WideButton(row, "HomeButton", ArtKit::ButtonColor::Grey, "Menu", {175, 0}, gm, "MainMenu", {320, 120});
-  Image* notice = Img(q, "NotEnoughStars", ArtKit::Get("pill_coral"), {160, 40}, {0, -330});
+  // Shown grown to 4.4 times this size: its 14 units of text come to about 60 on screen.
+  Image* notice = Img(q, "NotEnoughStars", ArtKit::Get("pill_coral"), {160, 40}, {0, -390});
   Label(notice->gameObject(), "Text", "Not enough stars", 14, kWhite, {150, 30});
   notice->gameObject()->SetActive(false);
-  Text* stars = Label(q, "StarsText", "0", 40, kInk, {300, 60}, {0, -430});
+  // The balance right under the offer it pays for, with its star.
+  Text* stars = Label(q, "StarsText", "0", 44, kInk, {240, 60}, {40, -92});
+  stars->alignH = TextAlignH::Left;
+  Img(stars->gameObject(), "Star", ArtKit::Get("star"), {52, 52}, {-150, 0})->raycastTarget = false;
   gm->starstext = stars;
   Anim(q, "In", int(TweenAnimationType::Scale), {0.3f, 0.3f, 1}, 0.35f, int(Ease::OutBack), false, true);
   auto* out = Anim(q, "Out", int(TweenAnimationType::Scale), {0, 0, 1}, 0.3f, int(Ease::InBack), false, false);
