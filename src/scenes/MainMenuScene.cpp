@@ -1,5 +1,7 @@
 // "Scenes/MainMenu": title, Play and Levels, the five-tab bottom bar with its pages (skins with
 // the background choice, two notices, the store), the settings panel and the star counter.
+#include <string_view>
+
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/TweenAnimation.h"
@@ -245,8 +247,12 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
     Text* s = Label(card, "Stars", "+" + std::to_string(b.stars), 50, kInk, {150, 70}, {-260, -5});
     s->alignH = TextAlignH::Left;
     for (int k = 0; k < 4; ++k) {
-      Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, -5})
-          ->raycastTarget = false;
+      Image* icon =
+          Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, -5});
+      icon->raycastTarget = false;
+      // The shuffle is a white glyph made for its green button: on the white card it takes the
+      // button's green.
+      if (std::string_view(icons[k]) == "shuffle") icon->color = kShuffleGreen;
     }
     Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -80});
     // The bundles cost nothing: the button says so.

@@ -33,6 +33,7 @@ inline constexpr Color kShade = Color::RGB8(30, 30, 60, 150);  // dim behind pan
 // white titles get a deep coral one (the light coral is too close to white to carry them).
 inline constexpr Color kTextEdge = Color::RGB8(58, 64, 110);
 inline constexpr Color kTitleEdge = Color::RGB8(201, 65, 79);
+inline constexpr Color kShuffleGreen = Color::RGB8(52, 160, 80);  // the shuffle glyph away from its button
 inline constexpr Color kOfferGreyed = Color::RGB8(150, 150, 165);  // tint of an offer the player cannot pay
 // The smallest text size, in reference units: smaller is not readable on a phone.
 inline constexpr float kMinTextSize = 28;
