@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "game/ads/Adstimmer.h"
 #include "game/audio/GameManager.h"
@@ -278,6 +279,9 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   for (int i = 0; i < 4; ++i)
     buys[size_t(i)]->onClick.AddBinding(
         toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
+  // The offers peek down and back when the store opens: they show only through this window,
+  // between the header and the tab bar.
+  content->AddComponent<RectMask>()->area = Rect(page, "OffersWindow", {1080, 1070}, {0, -20});
   return page;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "game/audio/MusicONOFF.h"
 #include "game/gameplay/NewGameManager.h"
@@ -234,6 +235,9 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
   Button* close = Btn(p, "CloseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 110), {110, 110}, {390, 560},
                       gm, "StoreBackBT");
   Img(close->gameObject(), "Icon", ArtKit::Icon("close", 60), {60, 60})->raycastTarget = false;
+  // The offers slide down and back when the shop opens: they show only through this window of
+  // the panel, under its ribbon.
+  content->AddComponent<engine::RectMask>()->area = Rect(p, "OffersWindow", {880, 1090}, {0, -65});
   auto* toast = MakePurchaseToast(popup, starsLabel ? starsLabel->gameObject() : nullptr, -510, 80);
   for (int i = 0; i < 4; ++i)
     buys[size_t(i)]->onClick.AddBinding(

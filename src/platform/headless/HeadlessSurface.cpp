@@ -87,6 +87,10 @@ std::vector<HeadlessSurface::TextReading> HeadlessSurface::ReadTexts(const engin
     TextReading r;
     r.cmd = &cmd;
     r.px = placed.label->px;
+    if (cmd.clip.w >= 0) {  // only what the mask lets through is there to read
+      x0 = std::max(x0, cmd.clip.x), y0 = std::max(y0, cmd.clip.y);
+      x1 = std::min(x1, cmd.clip.x + cmd.clip.w), y1 = std::min(y1, cmd.clip.y + cmd.clip.h);
+    }
     int ix0 = std::max(0, int(std::floor(x0))), iy0 = std::max(0, int(std::floor(y0)));
     int ix1 = std::min(_w, int(std::ceil(x1))), iy1 = std::min(_h, int(std::ceil(y1)));
     if (ix1 <= ix0 || iy1 <= iy0) continue;  // wholly off the surface: nothing to read

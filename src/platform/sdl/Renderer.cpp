@@ -479,7 +479,14 @@ void Renderer::DrawText(const engine::DrawCmd& cmd) {
   SDL_Color col = ToSDL(tint);
   SDL_Vertex v[4] = {{c[0], col, {0, 0}}, {c[1], col, {1, 0}}, {c[2], col, {1, 1}}, {c[3], col, {0, 1}}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  bool clipped = cmd.clip.w >= 0;
+  if (clipped) {
+    SDL_Rect r{int(std::floor(cmd.clip.x)), int(std::floor(cmd.clip.y)), int(std::ceil(cmd.clip.w)),
+               int(std::ceil(cmd.clip.h))};
+    SDL_RenderSetClipRect(_r, &r);
+  }
   SDL_RenderGeometry(_r, label->texture, v, 4, idx, 6);
+  if (clipped) SDL_RenderSetClipRect(_r, nullptr);
   if (_record) RecordGeometry(label->texture, v, idx, 6);
   ++_stats.sdlCalls;
   ++_stats.labelsDrawn;
