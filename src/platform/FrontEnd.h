@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "engine/Math.h"
 
 namespace engine {
 class World;
@@ -22,6 +25,19 @@ class FrontEnd {
   virtual bool Presented() const { return true; }
   // Draws the current frame and writes it as a PNG file; false with err set on failure.
   virtual bool Screenshot(engine::World& world, const std::string& file, std::string& err) = 0;
+
+  // How each text of the current frame reads on screen, back to front.
+  struct TextSample {
+    std::string path, text;  // the label's object and what it says
+    int px = 0;              // pixels per em as drawn
+    int x = 0, y = 0, w = 0, h = 0;  // the glyphs' block on screen
+    engine::Color color, under;      // the label's colour; what lies under it (median)
+    float contrast = 0;              // against what lies under it (10th percentile over the block)
+  };
+  virtual bool ReadTexts(engine::World&, std::vector<TextSample>&, std::string& err) {
+    err = "texts: only a headless run measures its texts";
+    return false;
+  }
 };
 
 }  // namespace platform

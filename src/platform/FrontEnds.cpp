@@ -38,6 +38,21 @@ class HeadlessFrontEnd : public FrontEnd {
     }
     return true;
   }
+  bool ReadTexts(engine::World& world, std::vector<TextSample>& out, std::string&) override {
+    engine::BuildDrawList(world, _list);
+    for (const HeadlessSurface::TextReading& r : _surface.ReadTexts(_list)) {
+      TextSample s;
+      s.path = r.cmd->owner ? world.PathOf(r.cmd->owner) : "";
+      s.text = r.cmd->text;
+      s.px = r.px;
+      s.x = r.block.x, s.y = r.block.y, s.w = r.block.w, s.h = r.block.h;
+      s.color = r.cmd->color;
+      s.under = r.under;
+      s.contrast = r.contrast;
+      out.push_back(std::move(s));
+    }
+    return true;
+  }
 
  private:
   HeadlessSurface _surface;

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/BackItemNudge.h"
+#include "game/board/BoardFit.h"
 #include "game/board/BoxHolder.h"
 #include "game/board/Drag.h"
 #include "game/board/EmptyBoxDetection.h"
@@ -156,7 +157,7 @@ ComboController* MakeComboMeter(GameObject* canvas, NewGameManager* gm, float du
   gm->levelBar = bar;
   GameObject* holder = GameObject::Create("ComboMeter", bar);
   auto* combo = holder->AddComponent<ComboController>();
-  Text* t = Label(bar, "ComboText", "Combo x1", 70, kCoral, {560, 90}, {0, 25});
+  Text* t = Label(bar, "ComboText", "Combo x1", 70, kTitleEdge, {560, 90}, {0, 25});
   t->outlineColor = kWhite;
   t->outlineWidth = 6;
   t->gameObject()->SetActive(false);
@@ -355,7 +356,7 @@ void MakeWinBanner(GameObject* canvas, NewGameManager* gm) {
   // The title is written on the ribbon; the reward tiles line up below it.
   GameObject* title = Rect(group, "Title", {600, 120}, {-83, 240});
   Text* titleText = Label(title, "Text", "Level Complete!", 64, kWhite, {600, 100});
-  titleText->outlineColor = Color::RGB8(140, 30, 50);
+  titleText->outlineColor = kTitleEdge;
   titleText->outlineWidth = 7;
   title->transform().SetLocalScale({0, 0, 0});
   gm->flag = flag->gameObject();
@@ -435,6 +436,9 @@ void BuildGameplayScene() {
     (layout.easyPool ? gm->easyLevels : gm->levelHolders).push_back(h);
   }
   gm->Parent = boards;
+  auto* fit = boards->AddComponent<BoardFit>();
+  fit->topInset = kBannerStrip + 130 + 150;  // the top bar and the combo meter under it
+  fit->bottomInset = 215 + 200;              // the booster bar, lifted clear of the lower banner
 
   MakeBottomBar(canvas, gm);
   MakeHammerAim(canvas, managers, gm);

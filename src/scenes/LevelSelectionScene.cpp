@@ -35,7 +35,7 @@ void BuildLevelSelectionScene() {
   GameObject* card = Img(canvas, "Card", ArtKit::Panel(700, 420), {700, 420}, {0, 540})->gameObject();
   Image* plate = Img(card, "TitlePlate", ArtKit::Get("title_plate"), {600, 150}, {0, 110});
   Text* level = Label(plate->gameObject(), "LevelText", "Level 1", 80, kWhite, {540, 100});
-  level->outlineColor = kCoral;
+  level->outlineColor = kTitleEdge;
   level->outlineWidth = 6;
   intro->levelText = level;
   GameObject* pill = Img(card, "DifficultyPill", ArtKit::Get("pill_purple"), {360, 100}, {0, -25})->gameObject();
@@ -52,7 +52,7 @@ void BuildLevelSelectionScene() {
 
   Button* play = Btn(canvas, "PlayButton", ArtKit::Button(BC::Green, 560, 180), {560, 180}, {0, -640}, intro, "Play");
   Text* t = Label(play->gameObject(), "Text", "Play", 80, kWhite, {400, 120}, {0, 6});
-  t->outlineColor = Color::RGB8(46, 140, 60);
+  t->outlineColor = Color::RGB8(30, 110, 45);
   t->outlineWidth = 6;
   Button* back = Btn(canvas, "BackButton", ArtKit::RoundButton(BC::Orange, 130), {130, 130}, {-420, 740}, intro, "Back");
   Img(back->gameObject(), "Icon", ArtKit::Icon("retry", 72), {72, 72}, {0, 6})->raycastTarget = false;

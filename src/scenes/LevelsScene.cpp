@@ -94,7 +94,7 @@ void BuildLevelsScene() {
 
   // Title and tiles keep off the banner strips at the top and the bottom.
   Text* title = Label(canvas, "Title", "Levels", 110, kWhite, {700, 150}, {0, 745});
-  title->outlineColor = kCoral;
+  title->outlineColor = kTitleEdge;
   title->outlineWidth = 9;
   Button* back = Btn(canvas, "BackButton", ArtKit::RoundButton(BC::Orange, 130), {130, 130}, {-420, 745}, request,
                      "Request", {"Scenes/MainMenu"});
@@ -112,7 +112,7 @@ void BuildLevelsScene() {
     Button* b = Btn(grid, "Level" + std::to_string(n), ArtKit::Button(open ? BC::Green : BC::Grey, 140, 140),
                     {140, 140}, pos);
     Text* t = Label(b->gameObject(), "Number", std::to_string(n), 58, kWhite, {120, 90}, {0, 8});
-    t->outlineColor = open ? Color::RGB8(46, 140, 60) : Color::RGB8(120, 120, 140);
+    t->outlineColor = open ? Color::RGB8(30, 110, 45) : Color::RGB8(90, 90, 110);
     t->outlineWidth = 5;
     if (!open) Img(b->gameObject(), "Lock", ArtKit::Icon("lock", 50), {50, 50}, {46, -44})->raycastTarget = false;
     auto* cs = b->gameObject()->AddComponent<game::ChangeScene>();

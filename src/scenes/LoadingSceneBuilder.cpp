@@ -36,7 +36,7 @@ void BuildLoadingScene() {
 
   GameObject* canvas = RootCanvas("LoadingCanvas", 0.5f, 95);
   Text* title = Label(canvas, "Title", "ShelfPop", 140, kWhite, {940, 190}, {0, 620});
-  title->outlineColor = kCoral;
+  title->outlineColor = kTitleEdge;
   title->outlineWidth = 9;
   Image* frame = Img(canvas, "BarFrame", ArtKit::Get("progress_frame"), {680, 70}, {0, -220});
   Image* fill = Img(frame->gameObject(), "Fill", ArtKit::Get("progress_fill"), {680, 70});

@@ -1,11 +1,14 @@
 // "Scenes/MainMenu": title, Play and Levels, the five-tab bottom bar with its pages (skins with
 // the background choice, two notices, the store), the settings panel and the star counter.
+#include <string_view>
+
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "game/ads/Adstimmer.h"
 #include "game/audio/GameManager.h"
@@ -34,8 +37,8 @@ using BC = ArtKit::ButtonColor;
 
 namespace {
 
-const Color kOutlineGreen = Color::RGB8(46, 140, 60);
-const Color kOutlineOrange = Color::RGB8(210, 110, 30);
+const Color kOutlineGreen = Color::RGB8(30, 110, 45);
+const Color kOutlineOrange = Color::RGB8(165, 80, 20);
 
 Text* Caption(GameObject* parent, const std::string& text, float size, Vec2 box, Color outline, Vec2 pos = {0, 6}) {
   Text* t = Label(parent, "Text", text, size, kWhite, box, pos);
@@ -84,7 +87,7 @@ GameObject* MakeHome(GameObject* canvas, MainMenuControl* menu, PageSwitch* sett
   stars->AddComponent<StarCounter>()->label = count;
 
   Text* title = Label(home, "Title", "ShelfPop", 190, kWhite, {960, 240}, {0, 565});
-  title->outlineColor = kCoral;
+  title->outlineColor = kTitleEdge;
   title->outlineWidth = 12;
   title->gameObject()->transform().SetLocalScale({0, 0, 1});
   menu->title = title->gameObject();
@@ -162,7 +165,7 @@ GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
   Layer(page, 20);
   Img(page, "Panel", ArtKit::Panel(864, 1240), {864, 1240});
   Text* t = Label(page, "Title", "Skins", 80, kWhite, {600, 110}, {0, 540});
-  t->outlineColor = kCoral;
+  t->outlineColor = kTitleEdge;
   t->outlineWidth = 7;
   Image* preview = Img(page, "SkinBG", nullptr, {300, 440}, {0, 260});
   preview->raycastTarget = false;
@@ -248,8 +251,12 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
     Text* s = Label(card, "Stars", "+" + std::to_string(b.stars), 50, kInk, {150, 70}, {-260, -5});
     s->alignH = TextAlignH::Left;
     for (int k = 0; k < 4; ++k) {
-      Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, -5})
-          ->raycastTarget = false;
+      Image* icon =
+          Img(card, std::string("Booster") + icons[k], ArtKit::Icon(icons[k], 70), {70, 70}, {-120 + k * 100.f, -5});
+      icon->raycastTarget = false;
+      // The shuffle is a white glyph made for its green button: on the white card it takes the
+      // button's green.
+      if (std::string_view(icons[k]) == "shuffle") icon->color = kShuffleGreen;
     }
     Label(card, "Each", "x" + std::to_string(b.each) + " each", 38, kInk, {360, 60}, {30, -80});
     // The bundles cost nothing: the button says so.
@@ -263,7 +270,7 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
       Img(page, "Header", ArtKit::Panel(1080, 260), {1080, 260}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
   Layer(header, 23);
   Text* t = Label(header, "Title", "Store", 90, kWhite, {500, 120}, {0, -10});
-  t->outlineColor = kCoral;
+  t->outlineColor = kTitleEdge;
   t->outlineWidth = 8;
   RoundIcon(header, "CloseButton", BC::Red, "close", {430, -10}, menu, "BottomBarControll", {"2"}, 120);
   GameObject* stars = Img(header, "StarCounter", ArtKit::Get("pill"), {260, 84}, {-340, -10})->gameObject();
@@ -275,6 +282,9 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   for (int i = 0; i < 4; ++i)
     buys[size_t(i)]->onClick.AddBinding(
         toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
+  // The offers peek down and back when the store opens: they show only through this window,
+  // between the header and the tab bar.
+  content->AddComponent<RectMask>()->area = Rect(page, "OffersWindow", {1080, 1070}, {0, -20});
   return page;
 }
 
@@ -286,7 +296,7 @@ GameObject* MakeSettings(GameObject* canvas, PageSwitch*& sw) {
   dim->color = kShade;
   GameObject* card = Img(panel, "Card", ArtKit::Panel(820, 900), {820, 900}, {0, 60})->gameObject();
   Text* t = Label(card, "Title", "Settings", 84, kWhite, {600, 110}, {0, 340});
-  t->outlineColor = kCoral;
+  t->outlineColor = kTitleEdge;
   t->outlineWidth = 7;
   auto* music = card->AddComponent<game::MusicONOFF>();
   struct Row {

@@ -194,7 +194,9 @@ Hud MakeTopBar(GameObject* canvas, const RackLevel& lv) {
   GameObject* counter = Rect(top, "StarCounter", {300, 100}, {-10, 0});
   Layer(counter, kStarCounterOrder);
   h.starIcon = Img(counter, "StarIcon", ArtKit::Get("star"), {84, 84}, {-90, 2})->gameObject();
-  h.stars = Label(counter, "StarsText", std::to_string(GlobalValues::TotalStars()), 50, kInk, {200, 80}, {50, 0});
+  // Light letters with a dark edge: the count stays above the win panel's dim while its bar
+  // goes under it, and reads on both.
+  h.stars = Label(counter, "StarsText", std::to_string(GlobalValues::TotalStars()), 50, kWhite, {200, 80}, {50, 0});
   h.stars->alignH = TextAlignH::Left;
   GameObject* timer = Img(top, "TimerPill", ArtKit::Get("pill_purple"), {290, 96}, {335, 0})->gameObject();
   Img(timer, "Clock", ArtKit::Icon("clock", 64), {64, 64}, {-90, 2});
@@ -209,7 +211,7 @@ void MakeMagicBox(GameObject* canvas, GamePlayHandler* gph) {
   Image* fill = Img(box, "Fill", ArtKit::Get("progress_fill", 360, 40), {360, 40}, {40, -18});
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
-  Text* t = Label(box, "Text", "Bonus time!", 36, kCoral, {360, 50}, {40, 26});
+  Text* t = Label(box, "Text", "Bonus time!", 36, kTitleEdge, {360, 50}, {40, 26});
   t->outlineColor = kWhite;
   t->outlineWidth = 4;
   gph->MagicBox = box;
@@ -278,7 +280,7 @@ Button* TextButton(GameObject* parent, const std::string& name, ArtKit::ButtonCo
                    const std::string& text, Component* target, const std::string& op) {
   Button* b = Btn(parent, name, ArtKit::Button(color, int(size.x), int(size.y)), size, pos, target, op);
   Text* t = Label(b->gameObject(), "Text", text, size.y * 0.36f, kWhite, {size.x - 40, size.y * 0.6f}, {0, 4});
-  t->outlineColor = Color(0, 0, 0, 0.18f);
+  t->outlineColor = kTextEdge;
   t->outlineWidth = 3;
   return b;
 }
@@ -299,7 +301,7 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandle
                .autoPlay = true,
                .isFrom = true});
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {640, 150}, {0, 560});
-  Text* heading = Label(plate->gameObject(), "Text", "Level Complete!", 56, kCoral, {580, 90}, {0, 6});
+  Text* heading = Label(plate->gameObject(), "Text", "Level Complete!", 56, kTitleEdge, {580, 90}, {0, 6});
   heading->outlineColor = kWhite;
   heading->outlineWidth = 5;
 
@@ -308,7 +310,7 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandle
   Text* totalStars = Label(total, "Stars", "0", 64, kInk, {240, 90}, {150, 0});
   totalStars->alignH = TextAlignH::Left;
   Img(total, "StarIcon", ArtKit::Get("star"), {84, 84}, {-20, 0})->raycastTarget = false;
-  Label(total, "Caption", "Stars", 40, Color::RGB8(120, 120, 160), {200, 60}, {-170, 0})->alignH = TextAlignH::Right;
+  Label(total, "Caption", "Stars", 40, Color::RGB8(90, 90, 130), {200, 60}, {-170, 0})->alignH = TextAlignH::Right;
   total->AddComponent<WinningPanle>()->_text = totalStars;
 
   // The popup: ten stars leave the chest for the star counter while the bar fills.
@@ -354,8 +356,9 @@ GameObject* MakeWinPanel(GameObject* canvas, RackLevelMenu* menu, GamePlayHandle
     Image* seg = Img(meter, names[i], ArtKit::Get("pill", 222, 90), {222, 90}, {(i - 1.5f) * 234.5f, -130});
     seg->color = colors[i];
     seg->raycastTarget = false;
-    // Dark on the light segment colours: white on them was too faint to read.
-    Label(seg->gameObject(), "Text", names[i], 46, kInk, {180, 70});
+    Text* t = Label(seg->gameObject(), "Text", names[i], 44, kWhite, {180, 70});
+    t->outlineColor = kTextEdge;
+    t->outlineWidth = 4;
     auto* c = seg->gameObject()->AddComponent<BoxCollider2D>();
     c->isTrigger = true;
     c->size = {230, 80};
@@ -458,7 +461,7 @@ void MakeTimeUp(GameObject* canvas, GamePlayHandler* gph, TimmerScript* timer, R
            {.id = "Out", .type = TweenAnimationType::Scale, .end = {0, 0, 1}, .duration = 0.25f, .ease = Ease::InBack});
   outAnim->onComplete.push_back(OpCall::Operation(menu, "HideTimeOffer"));
   Image* plate = Img(panel, "TitlePlate", ArtKit::Get("title_plate"), {600, 140}, {0, 420});
-  Text* heading = Label(plate->gameObject(), "Text", "Time's up!", 58, kCoral, {540, 90}, {0, 6});
+  Text* heading = Label(plate->gameObject(), "Text", "Time's up!", 58, kTitleEdge, {540, 90}, {0, 6});
   heading->outlineColor = kWhite;
   heading->outlineWidth = 5;
   Img(panel, "Clock", ArtKit::Icon("clock", 170), {170, 170}, {0, 230})->raycastTarget = false;
@@ -502,7 +505,7 @@ void MakeStore(GameObject* canvas, GamePlayHandler* gph, RackLevelMenu* menu) {
   Image* badge = Img(panel, "Badge", ArtKit::RoundButton(ArtKit::ButtonColor::Pink, 150), {150, 150}, {0, 170});
   badge->raycastTarget = false;
   Img(badge->gameObject(), "Icon", ArtKit::Icon("cart", 86), {86, 86})->raycastTarget = false;
-  Label(panel, "Title", "Not enough!", 58, kCoral, {640, 80}, {0, 50});
+  Label(panel, "Title", "Not enough!", 58, kTitleEdge, {640, 80}, {0, 50});
   Label(panel, "Text", "Clear racks to earn stars and extra time.", 34, kInk, {640, 100}, {0, -40});
   TextButton(panel, "OkButton", ArtKit::ButtonColor::Green, {320, 120}, {0, -185}, "OK", menu, "CloseStore");
   gph->StorePopup = store;

@@ -1,4 +1,5 @@
 #include "scenes/SceneKit.h"
+#include <algorithm>
 
 #include "engine/Camera.h"
 #include "engine/tween/TweenAnimation.h"
@@ -45,6 +46,10 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
   t->font = font;
   t->raycastTarget = false;
   t->bestFit = true;
+  if (color.r + color.g + color.b > 2.4f) {
+    t->outlineColor = kTextEdge;
+    t->outlineWidth = std::max(3.f, fontSize * 0.06f);
+  }
   return t;
 }
 
@@ -62,6 +67,7 @@ GameObject* RootCanvas(const std::string& name, float match, int sortingOrder) {
   c->sortingOrder = sortingOrder;
   auto* s = g->AddComponent<CanvasScaler>();
   s->matchWidthOrHeight = match;
+  s->heightWhenWide = true;
   return g;
 }
 

@@ -25,11 +25,19 @@ using engine::GameObject;
 using engine::Vec2;
 
 // The palette of the game's look.
-inline constexpr Color kInk = Color::RGB8(58, 64, 110);       // dark text
+inline constexpr Color kInk = Color::RGB8(44, 48, 90);        // dark text
 inline constexpr Color kWhite = Color::RGB8(255, 255, 255);
 inline constexpr Color kCoral = Color::RGB8(255, 112, 90);
 inline constexpr Color kGold = Color::RGB8(255, 196, 40);
 inline constexpr Color kShade = Color::RGB8(30, 30, 60, 150);  // dim behind panels
+// White letters on the bright buttons and pills read only with a dark edge round them;
+// white titles get a deep coral one (the light coral is too close to white to carry them).
+inline constexpr Color kTextEdge = Color::RGB8(58, 64, 110);
+inline constexpr Color kTitleEdge = Color::RGB8(201, 65, 79);
+inline constexpr Color kShuffleGreen = Color::RGB8(52, 160, 80);  // the shuffle glyph away from its button
+inline constexpr Color kOfferGreyed = Color::RGB8(150, 150, 165);  // tint of an offer the player cannot pay
+// The smallest text size, in reference units: smaller is not readable on a phone.
+inline constexpr float kMinTextSize = 28;
 
 // How far from the top and from the bottom edge nothing a player touches or plays on may
 // sit: the small banners take full-width strips there (a standard banner and its margin come

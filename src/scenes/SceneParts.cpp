@@ -8,6 +8,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "game/audio/MusicONOFF.h"
 #include "game/gameplay/NewGameManager.h"
@@ -50,12 +51,15 @@ class TimeUpPanel : public Component {
   // Stars still flying in when the clock ran out land while the offer is open (late in the
   // frame, after the tweens and routines that pay them).
   void LateUpdate() override { ShowStars(); }
+  engine::Ref<Image> offer;  // the stars-for-time button, greyed while the stars fall short
   // The stars on offer for the trade, as many as the player has now.
   void ShowStars() {
     auto* gm = game::NewGameManager::Instance.get();
     if (!gm || !gm->starstext) return;
-    std::string owned = std::to_string(game::GlobalValues::TotalStars());
-    if (gm->starstext->text != owned) gm->starstext->text = std::move(owned);
+    int owned = game::GlobalValues::TotalStars();
+    std::string text = std::to_string(owned);
+    if (gm->starstext->text != text) gm->starstext->text = std::move(text);
+    if (offer) offer->color = game::NewGameManager::CanBuyTime(owned) ? kWhite : kOfferGreyed;
   }
   void AfterOut() {
     auto* gm = game::NewGameManager::Instance.get();
@@ -68,7 +72,9 @@ class TimeUpPanel : public Component {
 };
 }  // namespace
 SP_DEFINE_COMPONENT(TimeUpPanel, Component)
-void TimeUpPanel::Reflect(TypeBuilder<TimeUpPanel>& t) { t.Op("AfterOut", &TimeUpPanel::AfterOut); }
+void TimeUpPanel::Reflect(TypeBuilder<TimeUpPanel>& t) {
+  t.Field("offer", &TimeUpPanel::offer).Op("AfterOut", &TimeUpPanel::AfterOut);
+}
 
 std::vector<std::shared_ptr<Sprite>> RemarkPictures() {
   std::vector<std::shared_ptr<Sprite>> pics;
@@ -238,6 +244,9 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
   Button* close = Btn(p, "CloseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 110), {110, 110}, {390, 560},
                       gm, "StoreBackBT");
   Img(close->gameObject(), "Icon", ArtKit::Icon("close", 60), {60, 60})->raycastTarget = false;
+  // The offers slide down and back when the shop opens: they show only through this window of
+  // the panel, under its ribbon.
+  content->AddComponent<engine::RectMask>()->area = Rect(p, "OffersWindow", {880, 1090}, {0, -65});
   auto* toast = MakePurchaseToast(popup, starsLabel ? starsLabel->gameObject() : nullptr, -510, 80);
   for (int i = 0; i < 4; ++i)
     buys[size_t(i)]->onClick.AddBinding(
@@ -297,20 +306,25 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   auto* glue = lost->AddComponent<TimeUpPanel>();
   Image* pop = Img(lost, "TimeUpPopup", ArtKit::Panel(860, 1000), {860, 1000}, {0, 40});
   GameObject* q = pop->gameObject();
-  Label(q, "Title", "Time's up!", 72, kCoral, {700, 100}, {0, 400});
+  Label(q, "Title", "Time's up!", 72, kTitleEdge, {700, 100}, {0, 400});
   Label(q, "Ask", "Need a little more time?", 44, kInk, {740, 70}, {0, 300});
   Button* ad = WideButton(q, "AdButton", ArtKit::ButtonColor::Green, "+60s  watch an ad", {0, 160}, gm, "showadsandtime");
   (void)ad;
   Button* buy = WideButton(q, "StarsButton", ArtKit::ButtonColor::Orange, "+60s  for 800", {0, 10}, gm, "GetTime");
   Img(buy->gameObject(), "Star", ArtKit::Get("star"), {60, 60}, {230, 6})->raycastTarget = false;
-  GameObject* row = Rect(q, "Row", {700, 130}, {0, -170});
+  glue->offer = buy->GetComponent<Image>();
+  GameObject* row = Rect(q, "Row", {700, 130}, {0, -250});
   WideButton(row, "RetryButton", ArtKit::ButtonColor::Blue, "Retry", {-175, 0}, gm, "Retry", {320, 120});
   WideButton(row, "HomeButton", ArtKit::ButtonColor::Grey, "Menu", {175, 0}, gm, "MainMenu", {320, 120});
-  Image* notice = Img(q, "NotEnoughStars", ArtKit::Get("pill_coral"), {160, 40}, {0, -330});
+  // Shown grown to 4.4 times this size: its 14 units of text come to about 60 on screen.
+  Image* notice = Img(q, "NotEnoughStars", ArtKit::Get("pill_coral"), {160, 40}, {0, -390});
   Label(notice->gameObject(), "Text", "Not enough stars", 14, kWhite, {150, 30});
   notice->gameObject()->SetActive(false);
   gm->notEnoughStars = notice->gameObject();
-  Text* stars = Label(q, "StarsText", "0", 40, kInk, {300, 60}, {0, -430});
+  // The balance right under the offer it pays for, with its star.
+  Text* stars = Label(q, "StarsText", "0", 44, kInk, {240, 60}, {40, -92});
+  stars->alignH = TextAlignH::Left;
+  Img(stars->gameObject(), "Star", ArtKit::Get("star"), {52, 52}, {-150, 0})->raycastTarget = false;
   gm->starstext = stars;
   Anim(q, {.id = "In",
            .type = TweenAnimationType::Scale,

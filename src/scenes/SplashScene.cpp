@@ -23,7 +23,7 @@ void BuildSplashScene() {
   Img(canvas, "Sunburst", ArtKit::Get("sunburst"), {1100, 1100}, {0, 120})->color = Color(1, 1, 1, 0.5f);
   Img(canvas, "Mascot", ArtKit::Get("mascot"), {420, 420}, {0, 160});
   Text* title = Label(canvas, "Title", "ShelfPop", 150, kWhite, {940, 200}, {0, -200});
-  title->outlineColor = kCoral;
+  title->outlineColor = kTitleEdge;
   title->outlineWidth = 9;
   Label(canvas, "Studio", "a little shop of puzzles", 46, kInk, {900, 80}, {0, -330}, {0.5f, 0.5f}, "Quicksand-Bold");
   GameObject::Create("Splash")->AddComponent<game::_SplashScene>();

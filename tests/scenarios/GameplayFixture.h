@@ -69,8 +69,11 @@ struct GameplayScene {
   static constexpr float kDt = 1.f / 60;
   engine::World world;
 
-  explicit GameplayScene(uint64_t seed, int level = 1, bool retry = false) {
+  explicit GameplayScene(uint64_t seed, int level = 1, bool retry = false, int screenWidth = 1080,
+                         int screenHeight = 1920) {
     using namespace engine;
+    world.screenWidth = screenWidth;
+    world.screenHeight = screenHeight;
     Time::Reset();
     Input::Reset();
     Log::SetEcho(false);

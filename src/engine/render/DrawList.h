@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class GameObject;
+
 // What a frame draws, in screen pixels (origin top-left, y down), back to front. The engine
 // builds it from the scene; the platform turns it into GPU calls or software pixels.
 struct DrawVertex {
@@ -39,6 +41,8 @@ struct DrawCmd {
   bool bestFit = false;   // shrink to fit the box
   Color outline = Color::clear();  // drawn under the text when alpha > 0
   float outlineWidth = 0;          // local units
+  const GameObject* owner = nullptr;  // the label's object, for measuring; valid while the frame is
+  Rect clip{0, 0, -1, -1};            // Text: screen pixels it is cut to (a mask above it); w < 0: none
 };
 
 struct DrawList {
@@ -46,21 +50,22 @@ struct DrawList {
   std::vector<int> indices;
   std::vector<DrawCmd> cmds;
   Color clearColor = Color::RGB8(120, 190, 240);
+  // While w >= 0, what is added is cut to this screen rectangle: quads along their edges (their
+  // texture coordinates with them), other triangles wholly outside it left out, texts marked.
+  Rect clip{0, 0, -1, -1};
 
   void Clear() {
     vertices.clear();
     indices.clear();
     cmds.clear();
+    clip = {0, 0, -1, -1};
   }
   // Appends triangles, merging with the previous mesh command when it uses the same texture.
   void AddMesh(const Texture* tex, const DrawVertex* v, int nv, const int* idx, int ni);
   // A textured (or solid) quad given by its four corners in order: bottom-left,
   // bottom-right, top-right, top-left (in screen pixels).
   void AddQuad(const Texture* tex, const Vec2 corners[4], Rect uv, Color c);
-  void AddText(DrawCmd cmd) {
-    cmd.kind = DrawCmd::Kind::Text;
-    cmds.push_back(std::move(cmd));
-  }
+  void AddText(DrawCmd cmd);
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ bool SameCommand(const DrawCmd& a, const DrawCmd& b) {
   return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && a.color == b.color && a.box == b.box &&
          m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty &&
          a.alignH == b.alignH && a.alignV == b.alignV && a.wrap == b.wrap && a.bestFit == b.bestFit &&
-         a.outline == b.outline && a.outlineWidth == b.outlineWidth;
+         a.outline == b.outline && a.outlineWidth == b.outlineWidth && a.clip == b.clip;
 }
 
 }  // namespace

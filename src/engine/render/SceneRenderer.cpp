@@ -26,8 +26,10 @@ void SceneRenderer::Build(World& w, DrawList& out) {
     WalkItem& it = _items[size_t(k & 0xffffffffu)];
     const Affine2& m = it.toScreen;
     DrawContext ctx{out, m, it.alpha, std::sqrt(std::fabs(m.a * m.d - m.b * m.c))};
+    out.clip = it.clip;
     it.drawable->Draw(ctx);
   }
+  out.clip = {0, 0, -1, -1};
 }
 
 void BuildDrawList(World& w, DrawList& out) {

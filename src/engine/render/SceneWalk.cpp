@@ -1,5 +1,7 @@
 #include "engine/render/SceneWalk.h"
 
+#include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -8,6 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectUtility.h"
 
 namespace engine {
 
@@ -54,6 +58,7 @@ uint8_t KindOfType(Component* c, const std::type_info* t) {
   if (dynamic_cast<Graphic*>(c)) k |= kWalkGraphic;
   if (dynamic_cast<Canvas*>(c)) k |= kWalkCanvas;
   if (dynamic_cast<CanvasGroup*>(c)) k |= kWalkGroup;
+  if (dynamic_cast<RectMask*>(c)) k |= kWalkMask;
   known.emplace(t, k);
   return k;
 }
@@ -73,6 +78,12 @@ uint8_t WalkKindOf(Component* c) {
 }
 
 namespace {
+Rect Intersection(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
 struct WalkState {
   Affine2 world;
   Vec2 size{0, 0};  // the object's size(), handed down so children need not climb for it
@@ -80,6 +91,7 @@ struct WalkState {
   int order = 0;
   bool inCanvas = false;
   bool blocks = true;
+  Rect clip{0, 0, -1, -1};  // screen pixels, from the masks above; w < 0: none
 };
 
 struct Walker {
@@ -95,11 +107,13 @@ struct Walker {
     s.size = t.SizeWithin(parent.size);
     const auto& comps = g->components();
     bool anyDrawable = false;
+    RectMask* mask = nullptr;
     for (auto& sp : comps) {
       Component* c = sp.get();
       if (!c->enabled() || c->isDestroyed()) continue;
       uint8_t kind = WalkKindOf(c);
       if (kind & kWalkDrawable) anyDrawable = true;
+      if (kind & kWalkMask) mask = static_cast<RectMask*>(c);
       if (kind & kWalkCanvas) {
         auto* cv = static_cast<Canvas*>(c);
         if (!s.inCanvas || cv->overrideSorting) s.order = cv->sortingOrder;
@@ -131,8 +145,17 @@ struct Walker {
         // Graphics are the common case and need no search of the class tree.
         Drawable* d = (kind & kWalkGraphic) ? static_cast<Drawable*>(static_cast<Graphic*>(c)) : dynamic_cast<Drawable*>(c);
         out.push_back({d, c, toScreen, s.alpha, s.inCanvas ? s.order : d->SortingOrder(), s.blocks,
-                       (kind & kWalkGraphic) != 0, t.isRect ? t.RectOfSize(s.size) : Rect{}});
+                       (kind & kWalkGraphic) != 0, t.isRect ? t.RectOfSize(s.size) : Rect{}, s.clip});
       }
+    }
+    if (mask && (mask->area ? mask->area->transform().isRect : t.isRect)) {
+      // The mask's own drawing is not clipped by it, its children's is.
+      const Transform& at = mask->area ? mask->area->transform() : t;
+      Rect r = mask->area ? at.rect() : t.RectOfSize(s.size);
+      Affine2 m = mask->area ? LocalToScreenMatrix(at) : screen * s.world;
+      Vec3 a = m.Apply(Vec3{r.x, r.y, 0}), b = m.Apply(Vec3{r.x + r.w, r.y + r.h, 0});
+      Rect own{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+      s.clip = s.clip.w < 0 ? own : Intersection(s.clip, own);
     }
     const auto& kids = g->children();
     for (size_t i = 0; i < kids.size(); ++i) {

@@ -21,6 +21,7 @@ struct WalkItem {
   bool blocksRaycasts = true;      // false under a canvas group that lets rays through
   bool isGraphic = false;          // a UI Graphic: a raycast target candidate
   Rect localRect;                  // the object's rectangle in local units (empty when not a rect)
+  Rect clip{0, 0, -1, -1};         // screen pixels it is clipped to (a mask above it); w < 0: none
 };
 
 struct WalkOptions {
@@ -42,7 +43,7 @@ void WalkScene(World& w, const Affine2& worldToScreen, const WalkOptions& opts, 
 
 // What a walk needs to know of a component, worked out once per concrete type: casting
 // every component on every walk costs more than the rest of the walk.
-enum WalkKind : uint8_t { kWalkDrawable = 1, kWalkGraphic = 2, kWalkCanvas = 4, kWalkGroup = 8 };
+enum WalkKind : uint8_t { kWalkDrawable = 1, kWalkGraphic = 2, kWalkCanvas = 4, kWalkGroup = 8, kWalkMask = 16 };
 uint8_t WalkKindOf(Component* c);
 
 // Draw-order key: sorting order first, visit order second.

@@ -11,6 +11,10 @@ class CanvasScaler : public Component {
  public:
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
+  // On a screen wider than the reference's aspect, follow the height whatever the match: a
+  // portrait layout in a landscape window then stays whole, centred, instead of being cut to a
+  // strip of its height.
+  bool heightWhenWide = false;
 
   float ScaleFactorFor(float screenWidth, float screenHeight) const;
 };

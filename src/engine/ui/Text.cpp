@@ -36,6 +36,7 @@ void Text::Draw(DrawContext& ctx) {
   cmd.alignV = alignV;
   cmd.wrap = wrap;
   cmd.bestFit = bestFit;
+  cmd.owner = gameObject();
   if (outlineWidth > 0 && outlineColor.a > 0) {
     cmd.outline = outlineColor;
     cmd.outline.a *= ctx.alpha * tint.a;

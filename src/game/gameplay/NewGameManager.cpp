@@ -313,8 +313,8 @@ void NewGameManager::rewardDone() {
 
 void NewGameManager::GetTime() {
   int stars = GlobalValues::TotalStars();
-  if (stars > 800) {
-    GlobalValues::SetTotalStars(stars - 800);
+  if (CanBuyTime(stars)) {
+    GlobalValues::SetTotalStars(stars - kTimeForStars);
     if (TimeText)
       if (auto* t = TimeText->GetComponent<Timer>()) t->totalTime = 60;
     if (starstext) starstext->text = std::to_string(GlobalValues::TotalStars());

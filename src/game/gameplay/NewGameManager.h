@@ -117,6 +117,10 @@ class NewGameManager : public engine::Component, public BoardListener {
   void TotaltimeAdd();
   void showadsandtime();
   void rewardDone();
+  // Sixty seconds more for this many stars, from the time-up pop-up; the trade needs more
+  // than the price in hand.
+  static constexpr int kTimeForStars = 800;
+  static bool CanBuyTime(int stars) { return stars > kTimeForStars; }
   void GetTime();
 
   // boosters

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
@@ -29,6 +30,18 @@ class HeadlessSurface {
   engine::Color PixelAt(int x, int y) const;  // transparent black outside the surface
   bool Screenshot(const std::string& path) const;
   Renderer& renderer() { return *_renderer; }
+
+  // How each text of a frame reads: its size on the surface and its contrast against what
+  // the frame draws under it (the frame drawn again without its texts, the pixels under the
+  // glyphs' block). Texts that a later drawing covers whole are left out.
+  struct TextReading {
+    const engine::DrawCmd* cmd = nullptr;  // into the list measured
+    int px = 0;                            // pixels per em as drawn (after a best fit)
+    SDL_Rect block{};                      // the glyphs' block on the surface, clipped to it
+    engine::Color under;                   // the median (by luminance) of the pixels under it
+    float contrast = 0;                    // the 10th percentile of the pixels' contrast ratios
+  };
+  std::vector<TextReading> ReadTexts(const engine::DrawList& list);
   SDL_Surface* surface() const { return _surface; }
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/script/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <istream>
@@ -241,6 +242,23 @@ bool Runner::Execute(const Command& c, std::string& err) {
       if (!_frontEnd.Screenshot(_world, c.name, err)) return false;
       Emit({{"screenshot", c.name}});
       return true;
+    case Verb::Texts: {
+      std::vector<FrontEnd::TextSample> samples;
+      if (!_frontEnd.ReadTexts(_world, samples, err)) return false;
+      auto hex = [](engine::Color c) {
+        auto b = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+        char s[16];
+        std::snprintf(s, sizeof s, "#%02x%02x%02x%02x", b(c.r), b(c.g), b(c.b), b(c.a));
+        return std::string(s);
+      };
+      OrderedJson texts = OrderedJson::array();
+      for (auto& s : samples)
+        texts.push_back({{"path", s.path}, {"text", s.text}, {"px", s.px}, {"rect", {s.x, s.y, s.w, s.h}},
+                         {"color", hex(s.color)}, {"under", hex(s.under)},
+                         {"contrast", std::round(double(s.contrast) * 100) / 100}});
+      Emit({{"texts", std::move(texts)}});
+      return true;
+    }
     case Verb::Quit:
       _stop = true;
       return true;

@@ -40,6 +40,7 @@ constexpr VerbInfo kVerbs[] = {
     {Verb::Events, "events", 0, 0, "events", true},
     {Verb::Log, "log", 0, 0, "log", true},
     {Verb::Screenshot, "screenshot", 1, 1, "screenshot FILE.png", true},
+    {Verb::Texts, "texts", 0, 0, "texts", true},
     {Verb::Quit, "quit", 0, 0, "quit", false},
 };
 
@@ -207,6 +208,7 @@ std::string Fill(const VerbInfo& info, const std::vector<std::string>& a, Comman
     case Verb::Prefs:
     case Verb::Events:
     case Verb::Log:
+    case Verb::Texts:
     case Verb::Quit:
       return {};
   }

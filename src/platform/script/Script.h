@@ -13,7 +13,7 @@ namespace platform::script {
 // it can be table-tested and fuzzed without a world.
 enum class Verb {
   Wait, Frames, Press, Move, Release, Tap, Drag, Click, Call, Set, Load, PrefSet, PrefDel, TimeScale,
-  Dump, Find, Scene, Time, Prefs, Events, Log, Screenshot, Quit,
+  Dump, Find, Scene, Time, Prefs, Events, Log, Screenshot, Texts, Quit,
 };
 
 enum class PrefType { Int, Float, Text };

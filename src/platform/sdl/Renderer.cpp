@@ -432,42 +432,66 @@ bool Renderer::CopyableQuad(const int* q, int tw, int th, SDL_FRect& dst, SDL_Re
   return true;
 }
 
-void Renderer::DrawText(const engine::DrawCmd& cmd) {
+bool Renderer::PlaceText(const engine::DrawCmd& cmd, PlacedText& out) {
   const engine::Affine2& m = cmd.toScreen;
   // Glyphs are rendered at the size they take on the output: a surface letterboxed into a
   // smaller window gets smaller glyphs, not shrunken big ones.
   float outX = 1, outY = 1;
   SDL_RenderGetScale(_r, &outX, &outY);
-  float out = std::sqrt(std::fabs(outX * outY));
-  if (!(out > 0)) out = 1;
-  float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * out;
-  if (!(scale > 0) || !(cmd.fontSize > 0) || cmd.color.a <= 0) return;
+  float outScale = std::sqrt(std::fabs(outX * outY));
+  if (!(outScale > 0)) outScale = 1;
+  float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * outScale;
+  if (!(scale > 0) || !(cmd.fontSize > 0) || cmd.color.a <= 0) return false;
   float pxExact = cmd.fontSize * scale;
-  if (!(pxExact < 4096)) return;
+  if (!(pxExact < 4096)) return false;
   int px = int(std::lround(pxExact));
   const TextLabel* label = _text.Get(cmd, px);
-  if (!label) return;
+  if (!label) return false;
 
   float f = float(px) / cmd.fontSize;  // label pixels per local unit
   auto toScreen = [&](float lx, float ly) {
     engine::Vec3 p = m.Apply(engine::Vec3{cmd.box.x + lx / f, cmd.box.y + cmd.box.h - ly / f, 0});
     return SDL_FPoint{p.x, p.y};
   };
+  auto corners = [&](float x0, float y0, float x1, float y1, SDL_FPoint* c) {
+    c[0] = toScreen(x0, y0), c[1] = toScreen(x1, y0), c[2] = toScreen(x1, y1), c[3] = toScreen(x0, y1);
+  };
   float x0 = label->x, y0 = label->y, x1 = x0 + float(label->width), y1 = y0 + float(label->height);
-  SDL_FPoint c[4] = {toScreen(x0, y0), toScreen(x1, y0), toScreen(x1, y1), toScreen(x0, y1)};
+  corners(x0, y0, x1, y1, out.quad);
+  float p = float(label->pad);
+  corners(x0 + p, y0 + p, x1 - p, y1 - p, out.block);
   // Unrotated text drawn at the size it was rendered lands on whole output pixels, so it
   // stays sharp.
-  float g = f / out;  // surface pixels per local unit at that size
+  float g = f / outScale;  // surface pixels per local unit at that size
   if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && std::fabs(std::fabs(m.a) - g) < 1e-3f * g &&
       std::fabs(std::fabs(m.d) - g) < 1e-3f * g) {
-    float dx = std::round(c[0].x * outX) / outX - c[0].x, dy = std::round(c[0].y * outY) / outY - c[0].y;
-    for (auto& p : c) p.x += dx, p.y += dy;
+    float dx = std::round(out.quad[0].x * outX) / outX - out.quad[0].x;
+    float dy = std::round(out.quad[0].y * outY) / outY - out.quad[0].y;
+    for (auto* c : {out.quad, out.block})
+      for (int k = 0; k < 4; ++k) c[k].x += dx, c[k].y += dy;
   }
+  out.label = label;
+  return true;
+}
+
+void Renderer::DrawText(const engine::DrawCmd& cmd) {
+  if (_skipTexts) return;
+  PlacedText placed;
+  if (!PlaceText(cmd, placed)) return;
+  const TextLabel* label = placed.label;
+  const SDL_FPoint* c = placed.quad;
   engine::Color tint = label->tinted ? cmd.color : engine::Color{1, 1, 1, cmd.color.a};
   SDL_Color col = ToSDL(tint);
   SDL_Vertex v[4] = {{c[0], col, {0, 0}}, {c[1], col, {1, 0}}, {c[2], col, {1, 1}}, {c[3], col, {0, 1}}};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  bool clipped = cmd.clip.w >= 0;
+  if (clipped) {
+    SDL_Rect r{int(std::floor(cmd.clip.x)), int(std::floor(cmd.clip.y)), int(std::ceil(cmd.clip.w)),
+               int(std::ceil(cmd.clip.h))};
+    SDL_RenderSetClipRect(_r, &r);
+  }
   SDL_RenderGeometry(_r, label->texture, v, 4, idx, 6);
+  if (clipped) SDL_RenderSetClipRect(_r, nullptr);
   if (_record) RecordGeometry(label->texture, v, idx, 6);
   ++_stats.sdlCalls;
   ++_stats.labelsDrawn;

@@ -69,6 +69,17 @@ class Renderer {
     std::vector<SDL_Vertex> vertices;  // Geometry: the vertices its indices use, renumbered
     std::vector<int> indices;
   };
+  // Where a text command's label lands on the output: the label, its four corners (top-left,
+  // top-right, bottom-right, bottom-left) and those of the glyphs' block inside its clear
+  // border; false when the command draws nothing.
+  struct PlacedText {
+    const TextLabel* label = nullptr;
+    SDL_FPoint quad[4]{}, block[4]{};
+  };
+  bool PlaceText(const engine::DrawCmd& cmd, PlacedText& out);
+  // While set, Draw leaves the texts out: what lies under them, for measuring their contrast.
+  void SkipTexts(bool skip) { _skipTexts = skip; }
+
   // While set, Draw appends every drawing call it makes to SDL here (off by default).
   void RecordCallsInto(std::vector<SdlCall>* calls) { _record = calls; }
 
@@ -105,6 +116,7 @@ class Renderer {
   bool _unitScale = true;  // output pixels are list pixels (no renderer scale)
   int _batchFirst = -1, _batchCount = 0;  // a run of the list's own indices, while contiguous
   std::vector<SdlCall>* _record = nullptr;
+  bool _skipTexts = false;
 };
 
 }  // namespace platform

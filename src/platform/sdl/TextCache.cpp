@@ -418,6 +418,8 @@ bool TextCache::Render(const engine::DrawCmd& cmd, const KeyView& k, TextLabel& 
   out.height = h;
   out.x = float(blockX - pad);
   out.y = float(blockY - pad);
+  out.px = px;
+  out.pad = pad;
   out.tinted = tinted;
   return true;
 }

@@ -19,6 +19,8 @@ struct TextLabel {
   int width = 0, height = 0;  // texture size
   float x = 0, y = 0;         // texture's top-left corner
   bool tinted = false;        // white glyphs: the label's colour is applied when drawing
+  int px = 0;                 // pixels per em it was rendered at (smaller than asked after a best fit)
+  int pad = 0;                // clear border around the glyphs' block, on every side
 };
 
 // Rendered labels, least recently used dropped first once there are more than `maxEntries`

@@ -641,9 +641,9 @@ void SimAdNetworks::Core::ShowOverlay(const std::string& title, const std::strin
   GameObject* tag = Block(card, "Tag", {300, 90}, {0, 1}, kTag, {40, -40}, "panel")->gameObject();
   Words(tag, "TagText", "AD", 48, kInk, {260, 80}, {0, 0});
   Words(card, "Title", title, 96, kInk, {800, 150}, {0, 300});
-  Words(card, "Unit", unit, 40, Color::RGB8(110, 116, 160), {800, 80}, {0, 160});
+  Words(card, "Unit", unit, 40, Color::RGB8(80, 86, 130), {800, 80}, {0, 160});
   Block(card, "Screen", {780, 440}, {0.5f, 0.5f}, Color::RGB8(172, 206, 255), {0, -160}, nullptr);
-  Words(card, "Hint", "Simulated network — no real ad", 36, Color::RGB8(110, 116, 160), {780, 60}, {0, -440});
+  Words(card, "Hint", "Simulated network — no real ad", 36, Color::RGB8(80, 86, 130), {780, 60}, {0, -440});
   auto* badge = Block(card, "Countdown", {130, 130}, {1, 1}, Color::RGB8(58, 64, 110), {-30, -30}, "badge");
   ov->countdown = Words(badge->gameObject(), "Seconds", std::to_string(int(std::ceil(length))), 64, kCard, {110, 110}, {0, 0});
   auto* btn = badge->gameObject()->AddComponent<engine::Button>();
@@ -687,7 +687,7 @@ void SimAdNetworks::Core::ShowConsentDialog(std::function<void(bool)> choose) {
         "This game and its ad partners use data from your device to show ads that fit you and to measure them.",
         42, Color::RGB8(90, 96, 140), {780, 300}, {0, 110});
   auto* yes = Block(card, "Consent", {700, 150}, {0.5f, 0.5f}, Color::RGB8(90, 200, 120), {0, -160}, "button");
-  Words(yes->gameObject(), "Label", "Consent", 56, kCard, {640, 120}, {0, 0});
+  Words(yes->gameObject(), "Label", "Consent", 56, kInk, {640, 120}, {0, 0});
   yes->gameObject()->AddComponent<engine::Button>()->onClick.AddBinding(d, "Consent");
   auto* manage = Block(card, "Manage", {700, 130}, {0.5f, 0.5f}, Color::RGB8(230, 232, 245), {0, -340}, "button");
   Words(manage->gameObject(), "Label", "Manage options", 48, kInk, {640, 110}, {0, 0});
@@ -793,9 +793,8 @@ void SimAdNetworks::AfterFrame() {
       b->strip->SetAsFirstSibling();
       GameObject* tag = Block(img->gameObject(), "Tag", {110, 56}, {0, 1}, kTag, {8, -8}, nullptr)->gameObject();
       Words(tag, "Ad", "AD", 34, kInk, {100, 50}, {0, 0});
-      // One line, shrunk to fit: a unit id is long, and a strip is one text line high.
-      b->label = Words(img->gameObject(), "Text", "", big ? 52 : 40, kInk, {size.x - 150, size.y - 20}, {40, 0});
-      b->label->wrap = false;
+      // A unit id is long: it wraps under the words rather than shrinking past readable.
+      b->label = Words(img->gameObject(), "Text", "", big ? 52 : 30, kInk, {size.x - 150, size.y - 12}, {40, 0});
     }
     GameObject* g = b->strip.get();
     g->SetActive(show);

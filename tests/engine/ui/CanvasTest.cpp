@@ -42,6 +42,26 @@ TEST(CanvasScalerTest, ScaleFactorFollowsWidthHeightMatch) {
   }
 }
 
+// A portrait layout in a landscape window follows the height, so all of it stays on screen;
+// on a screen as narrow as the reference or narrower the match is kept.
+TEST(CanvasScalerTest, HeightWhenWideFollowsTheHeightOnlyOnWideScreens) {
+  struct Case {
+    float w, h, match, expected;
+  } cases[] = {
+      {1000, 700, 0, 700.f / 1920},     // landscape: by the height, though the match says width
+      {1080, 1080, 0.25f, 1080.f / 1920},
+      {540, 960, 0, 0.5f},              // the reference's aspect: either way the same
+      {360, 780, 0, 360.f / 1080},      // a tall phone keeps following the width
+      {360, 780, 1, 780.f / 1920},
+  };
+  CanvasScaler s;
+  s.heightWhenWide = true;
+  for (const auto& c : cases) {
+    s.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(s.ScaleFactorFor(c.w, c.h), c.expected, 1e-5) << c.w << "x" << c.h << " match " << c.match;
+  }
+}
+
 struct CanvasTest : UiFixture {};
 
 TEST_F(CanvasTest, RootCanvasCoversTheScreenInCameraSpace) {

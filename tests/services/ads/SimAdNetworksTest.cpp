@@ -32,7 +32,9 @@ TEST(SimAdWorker, AnAnswerDueAtOnceLandsAtTheStartOfTheNextFrame) {
 
 // A banner view is drawn only once it holds an ad: shown early, it stays invisible until the
 // ad arrives, and a view that never gets one never draws an empty strip. Its text is one line.
-TEST(SimBannerStrip, DrawsOnlyAViewWithAnAdAndKeepsItsTextOnOneLine) {
+// A unit id is long: the text wraps under the words (two lines fit the strip) rather than
+// shrinking below readable.
+TEST(SimBannerStrip, DrawsOnlyAViewWithAnAdAndWrapsItsTextToStayReadable) {
   struct Case {
     const char* name;
     bool fills;
@@ -66,8 +68,9 @@ TEST(SimBannerStrip, DrawsOnlyAViewWithAnAdAndKeepsItsTextOnOneLine) {
       w.Wait(0.05);
       EXPECT_EQ(label->text, "Test banner · a.SmallBanner_2_Medium_Ecpm") << other;
     }
-    EXPECT_FALSE(label->wrap);
+    EXPECT_TRUE(label->wrap);
     EXPECT_TRUE(label->bestFit);
+    EXPECT_GE(label->fontSize, 28.f);
   }
 }
 
