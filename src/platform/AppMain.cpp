@@ -146,6 +146,20 @@ class PaintAhead {
   std::thread _worker;
 };
 
+std::shared_ptr<engine::AudioOutput> OpenSoundDevice() {
+#ifdef __EMSCRIPTEN__
+  // A page's sound lives on its main thread (SDL keeps the audio context there; a worker that
+  // reaches for it dies, and a dead worker makes every later wait of the page's main thread
+  // give up its frame). Opening it is quick there; the page lets it play from the first tap.
+  std::string why;
+  std::shared_ptr<engine::AudioOutput> out = SdlAudioOutput::Open(why);
+  if (!out) engine::Log::Error(why);
+  return out;
+#else
+  return SdlAudioOutput::OpenInBackground();
+#endif
+}
+
 constexpr const char* kLogFileName = "shelfpop.log";
 constexpr size_t kLogFileLimit = size_t(1) << 20;
 
@@ -330,9 +344,9 @@ int RunApp(const LaunchOptions& o) {
   auto& audio = world.Get<engine::AudioSystem>();
   audio.mixer().masterMute = o.mute;
   std::string err;
-  // The device opens on a worker while the scene is built and the window opens; sound made
-  // before it is there is held and heard once it is.
-  if (!o.headless && !o.mute) audio.SetOutput(SdlAudioOutput::OpenInBackground());
+  // On the desktop the device opens on a worker while the scene is built and the window opens;
+  // sound made before it is there is held and heard once it is.
+  if (!o.headless && !o.mute) audio.SetOutput(OpenSoundDevice());
   std::string start = o.scene.empty() ? StartScene() : o.scene;
   if (start.empty()) {
     std::cerr << "shelfpop: no scene is registered\n";

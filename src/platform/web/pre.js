@@ -11,6 +11,22 @@ Module['preRun'].push(function () {
     if (err) console.warn('shelfpop: could not read the saved progress: ' + err);
     removeRunDependency('shelfpop-store');
   });
+  // The page's ?ads-config=FILE.json, from this site only; a file that does not come leaves
+  // the game to say so (--ads-config names a missing file then).
+  var adsConfig = new URLSearchParams(location.search).get('ads-config');
+  if (adsConfig) {
+    var url = new URL(adsConfig, location.href);
+    if (url.origin !== location.origin) {
+      console.error('shelfpop: ads-config: ' + adsConfig + ' is not on this site');
+      return;
+    }
+    addRunDependency('shelfpop-ads-config');
+    fetch(url.href, { cache: 'no-store' })
+      .then(function (r) { return r.ok ? r.text() : Promise.reject(new Error('answered HTTP ' + r.status)); })
+      .then(function (text) { FS.writeFile('/tmp/ads-config.json', text); })
+      .catch(function (e) { console.error('shelfpop: ads-config: ' + url.href + ': ' + e.message); })
+      .then(function () { removeRunDependency('shelfpop-ads-config'); });
+  }
 });
 
 // One copy to the browser's storage at a time; a change meanwhile asks for one more after it.
