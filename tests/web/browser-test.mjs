@@ -314,6 +314,26 @@ async function firstVisit(browser, url, problems) {
   check(soundBefore === 'suspended' && soundAfter === 'running', `the sound starts with the first tap (${soundBefore}, then ${soundAfter})`);
   await sleep(2500);  // the board's entrance
 
+  // A page out of sight is a phone app in the background: the countdown that ran a moment
+  // ago stands still until the page is back. Checked on the fresh board: a cleared one has
+  // stopped its countdown for good.
+  const c0 = await countdown(page);
+  await sleep(1000);
+  const c1 = await countdown(page);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  const hidden = await inPage(page, () => document.visibilityState);
+  const away = Date.now();
+  await sleep(3000);
+  await page.bringToFront();
+  await until(() => inPage(page, () => document.visibilityState === 'visible'), 5000, 'the page in sight again');
+  const awaySeconds = (Date.now() - away) / 1000;
+  const c2 = await countdown(page);
+  await other.close();
+  check(c0 - c1 > 0.5 && hidden === 'hidden' && c1 - c2 < 1,
+    `a hidden page goes to the background: the countdown ran ${(c0 - c1).toFixed(2)} s in a second in sight, ` +
+    `${(c1 - c2).toFixed(2)} s over ${awaySeconds.toFixed(1)} s ${hidden}`);
+
   const frameTimes = [];
   let cleared = false;
   for (let attempt = 0; attempt < 10 && !cleared; attempt++) {
@@ -332,24 +352,6 @@ async function firstVisit(browser, url, problems) {
     `99th percentile ${percentile(frameTimes, 0.99).toFixed(1)} ms over ${frameTimes.length} frames`);
   await page.screenshot({ path: path.join(SHOTS, 'web-level.png') });
 
-  // A page out of sight is a phone app in the background: the countdown that ran a moment
-  // ago stands still until the page is back.
-  const c0 = await countdown(page);
-  await sleep(1000);
-  const c1 = await countdown(page);
-  const other = await browser.newPage();
-  await other.bringToFront();
-  const hidden = await inPage(page, () => document.visibilityState);
-  const away = Date.now();
-  await sleep(3000);
-  await page.bringToFront();
-  await until(() => inPage(page, () => document.visibilityState === 'visible'), 5000, 'the page in sight again');
-  const awaySeconds = (Date.now() - away) / 1000;
-  const c2 = await countdown(page);
-  await other.close();
-  check(c0 - c1 > 0.5 && hidden === 'hidden' && c1 - c2 < 1,
-    `a hidden page goes to the background: the countdown ran ${(c0 - c1).toFixed(2)} s in a second in sight, ` +
-    `${(c1 - c2).toFixed(2)} s over ${awaySeconds.toFixed(1)} s ${hidden}`);
 
   // Progress is written through to the browser's storage: what the store holds now is
   // what it holds after a reload.
