@@ -16,6 +16,7 @@
 // replays one episode from its seed (SHELFPOP_CHAOS_SEED, SHELFPOP_CHAOS_MODE).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -411,18 +412,22 @@ const Invariant kOneAd{"one full-screen ad", [](Episode& e) {
 bool Active(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
 
 // The countdown holds still for a whole frame in which something that stops it was up at both
-// ends; `stoppers` names what is up now.
+// ends.
 bool AfterWin(const std::string& stopper) {
   return stopper == "the win sequence" || stopper == "the won panel" || stopper == "the win panel";
 }
 
-void CheckCountdown(Episode& e, float now, const std::string& stopper) {
+// `holding` lists every stopper on screen, the first one named in a failure.
+void CheckCountdown(Episode& e, float now, const std::vector<std::string>& holding) {
   State& st = S(e);
+  const std::string stopper = holding.empty() ? "" : holding.front();
   const bool stopped = !stopper.empty();
-  // The last seconds may run out in the frame that closes one stopper (the shop's OK): the
-  // time-up panel that then opens is the countdown's own end, not a stopper it ran under.
-  const bool ranOutInBetween = now <= 0 && stopper != st.lastStopper && (stopper == "the time-up offer" || stopper == "the lost panel");
-  if (st.lastTime >= 0 && st.lastStopped && stopped && !ranOutInBetween && now < st.lastTime - 1e-5f)
+  // A stopper that lets go in a frame (an ad closed, the shop's OK) gives that frame back to
+  // play: one step of the countdown may run before the next stopper (a win completing, the
+  // time-up panel) takes over in the same frame.
+  const bool letGo = std::find(holding.begin(), holding.end(), st.lastStopper) == holding.end();
+  const float allowed = letGo ? 1.f / 60 + 1e-4f : 1e-5f;  // the player's fixed step
+  if (st.lastTime >= 0 && st.lastStopped && stopped && now < st.lastTime - allowed)
     e.Fail(st.lastStopper == "a full-screen ad" ? "time under an ad"
            : AfterWin(stopper) || AfterWin(st.lastStopper) ? "time in the win pause"
                                                            : "time", "the countdown moved from " + std::to_string(st.lastTime) + " to " + std::to_string(now) + " while " +
@@ -431,8 +436,6 @@ void CheckCountdown(Episode& e, float now, const std::string& stopper) {
   st.lastStopped = stopped;
   st.lastStopper = stopper;
 }
-
-std::string AdStopper(Episode& e) { return e.AdOverlays().empty() ? "" : "a full-screen ad"; }
 
 // ------------------------------------------------------------------ shared actions
 
@@ -688,14 +691,15 @@ void GoodsTime(Episode& e) {
   NewGameManager* gm = NewGameManager::Instance.get();
   Timer* t = gm->CurrentTimer();
   if (!t) return;
-  std::string stopper = AdStopper(e);
-  if (stopper.empty() && Active(gm->StorePopup)) stopper = "the shop";
+  std::vector<std::string> holding;
+  if (!e.AdOverlays().empty()) holding.push_back("a full-screen ad");
+  if (Active(gm->StorePopup)) holding.push_back("the shop");
   // Until a continue (more time) lets it go on while the panel leaves.
-  if (stopper.empty() && Active(gm->levelFail) && t->timesUp) stopper = "the lost panel";
-  if (stopper.empty() && Active(gm->levelComplete)) stopper = "the won panel";
-  if (stopper.empty() && Active(gm->timeFreezePanel)) stopper = "the time freeze";
-  if (stopper.empty() && gm->WinUnderway()) stopper = "the win sequence";
-  CheckCountdown(e, t->totalTime, stopper);
+  if (Active(gm->levelFail) && t->timesUp) holding.push_back("the lost panel");
+  if (Active(gm->levelComplete)) holding.push_back("the won panel");
+  if (Active(gm->timeFreezePanel)) holding.push_back("the time freeze");
+  if (gm->WinUnderway()) holding.push_back("the win sequence");
+  CheckCountdown(e, t->totalTime, holding);
   if (e.failed()) return;
   // The combo meter holds still behind the lost panel too.
   ComboController* combo = ComboController::Instance.get();
@@ -899,13 +903,14 @@ void RackTime(Episode& e) {
   TimmerScript* t = h->TimeText.get();
   if (!t) return;
   GameObject* win = e.world.FindPath("RackCanvas/WinGame");
-  std::string stopper = AdStopper(e);
-  if (stopper.empty() && Active(h->StorePopup)) stopper = "the shop";
+  std::vector<std::string> holding;
+  if (!e.AdOverlays().empty()) holding.push_back("a full-screen ad");
+  if (Active(h->StorePopup)) holding.push_back("the shop");
   // Until a continue flies it out: the countdown goes on while it leaves.
   auto holds = [](const Ref<GameObject>& g) { return Active(g) && !Leaving(g.get()); };
-  if (stopper.empty() && (holds(t->timepopup) || holds(t->timepopup2))) stopper = "the time-up offer";
-  if (stopper.empty() && win && win->activeInHierarchy()) stopper = "the win panel";
-  CheckCountdown(e, t->totalTime, stopper);
+  if (holds(t->timepopup) || holds(t->timepopup2)) holding.push_back("the time-up offer");
+  if (win && win->activeInHierarchy()) holding.push_back("the win panel");
+  CheckCountdown(e, t->totalTime, holding);
 }
 
 void RackSceneWatch(Episode& e) {
