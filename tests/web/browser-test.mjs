@@ -19,6 +19,8 @@ const argv = process.argv.slice(2);
 const SHOTS = argv.includes('--shots') ? argv[argv.indexOf('--shots') + 1] : fs.mkdtempSync(path.join(os.tmpdir(), 'shelfpop-shots-'));
 fs.mkdirSync(SHOTS, { recursive: true });
 const CHROMIUM = process.env.SHELFPOP_CHROMIUM || '/usr/bin/chromium';
+// The game's picture in surface pixels: 1080 wide, as tall as the phone's shape makes it (read
+// from the page once the menu is up).
 const SURFACE = { w: 1080, h: 1920 };
 
 let failures = 0;
@@ -97,7 +99,7 @@ const sceneIs = (page, name) => async () => {
   return s && s.scene === name;
 };
 
-// Surface pixels (the game's 1080x1920 picture) to page pixels, through the letterbox.
+// Surface pixels (the game's picture) to page pixels, through any letterbox.
 async function toPage(page, [x, y]) {
   const r = await inPage(page, () => {
     const b = document.getElementById('canvas').getBoundingClientRect();
@@ -301,6 +303,12 @@ async function firstVisit(browser, url, problems) {
   check(true, 'the game reaches its main menu');
   const backing = await inPage(page, () => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
   check(backing[0] === 390 * 3 && backing[1] === 844 * 3, `the canvas draws at the device's pixel ratio (${backing.join('x')})`);
+  // The game's picture takes the phone's shape (the root canvas's centre is the picture's).
+  const centre = (await run(page, 'dump MenuCanvas')).object.screen;
+  check(Math.abs(centre[1] / centre[0] - 844 / 390) < 0.01,
+    `the game's picture fills the phone's screen (${2 * centre[0]}x${2 * centre[1]}, no bars)`);
+  SURFACE.w = 2 * centre[0];
+  SURFACE.h = 2 * centre[1];
   await sleep(1500);  // the menu's opening animations
   await page.screenshot({ path: path.join(SHOTS, 'web-menu.png') });
 
