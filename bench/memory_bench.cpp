@@ -37,8 +37,8 @@
 #include "platform/CommandLine.h"
 #include "platform/FrontEnds.h"
 #include "scenes/Scenes.h"
-#include "scenes/AutoPlayer.h"
-#include "scenes/sounds/SoundKit.h"
+#include "automation/AutoPlayer.h"
+#include "assets/sounds/SoundKit.h"
 
 extern char** environ;
 using namespace engine;

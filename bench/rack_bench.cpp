@@ -27,7 +27,7 @@
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/WinPopUp.h"
 #include "platform/headless/HeadlessSurface.h"
-#include "scenes/RackAutoPlayer.h"
+#include "automation/RackAutoPlayer.h"
 #include "scenes/data/RackData.h"
 
 #include "FrameCopies.h"

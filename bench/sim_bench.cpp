@@ -24,9 +24,9 @@
 #include "game/menus/Loading_New.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/Scenes.h"
-#include "scenes/AutoPlayer.h"
-#include "scenes/RackAutoPlayer.h"
-#include "scenes/sounds/SoundKit.h"
+#include "automation/AutoPlayer.h"
+#include "automation/RackAutoPlayer.h"
+#include "assets/sounds/SoundKit.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Assets.h"
-#include "scenes/art/ArtKit.h"
-#include "scenes/sounds/SoundKit.h"
+#include "assets/art/ArtKit.h"
+#include "assets/sounds/SoundKit.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/ads/appOpenManager.h"
 #include "game/ads/showAD.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 #include "scenes/data/AdIdsData.h"
 
 namespace scenes {

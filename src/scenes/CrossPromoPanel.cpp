@@ -14,7 +14,7 @@
 #include "scenes/GameData.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 #include "scenes/data/CrossPromoData.h"
 
 namespace scenes {

@@ -32,12 +32,12 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/Scenes.h"
-#include "scenes/AutoPlayer.h"
+#include "automation/AutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

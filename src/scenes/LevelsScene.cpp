@@ -16,7 +16,7 @@
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 #include "scenes/data/RackData.h"
 
 namespace scenes {

@@ -8,7 +8,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

@@ -27,7 +27,7 @@
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

@@ -14,7 +14,7 @@
 #include "game/menus/PurchaseToast.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

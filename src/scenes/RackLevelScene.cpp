@@ -30,14 +30,14 @@
 #include "game/racks/WinPanel.h"
 #include "game/racks/WinPopUp.h"
 #include "game/racks/WinningPanle.h"
-#include "scenes/RackAutoPlayer.h"
+#include "automation/RackAutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RackSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 #include "scenes/data/RackData.h"
 
 namespace scenes {

@@ -22,8 +22,8 @@
 #include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/ArtKit.h"
-#include "scenes/sounds/SoundKit.h"
+#include "assets/art/ArtKit.h"
+#include "assets/sounds/SoundKit.h"
 
 namespace scenes {
 using namespace engine;

@@ -19,7 +19,7 @@
 #include "game/progress/GlobalValues.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

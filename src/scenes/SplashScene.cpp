@@ -7,7 +7,7 @@
 #include "scenes/RunObjects.h"
 #include "scenes/Scenes.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

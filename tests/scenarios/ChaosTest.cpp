@@ -52,7 +52,7 @@
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
 #include "game/racks/WinPopUp.h"
-#include "scenes/RackAutoPlayer.h"
+#include "automation/RackAutoPlayer.h"
 #include "services/ads/SimAdNetworks.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 
 #include "GameplayFixture.h"
 #include "game/gameplay/Collectables.h"
-#include "scenes/AutoPlayer.h"
+#include "automation/AutoPlayer.h"
 
 using namespace engine;
 using namespace game;

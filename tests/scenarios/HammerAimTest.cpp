@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/HammerAim.h"
-#include "scenes/sounds/SoundKit.h"
+#include "assets/sounds/SoundKit.h"
 
 using namespace engine;
 using namespace game;

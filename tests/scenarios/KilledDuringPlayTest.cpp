@@ -14,7 +14,7 @@
 #include "GameplayFixture.h"
 #include "engine/Analytics.h"
 #include "game/progress/GlobalValues.h"
-#include "scenes/sounds/SoundKit.h"
+#include "assets/sounds/SoundKit.h"
 #include "services/analytics/FileSink.h"
 
 using namespace engine;

@@ -28,7 +28,7 @@
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
 #include "game/racks/WinPanel.h"
-#include "scenes/RackAutoPlayer.h"
+#include "automation/RackAutoPlayer.h"
 
 using namespace engine;
 using namespace game;

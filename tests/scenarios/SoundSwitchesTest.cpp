@@ -20,7 +20,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/progress/GlobalValues.h"
-#include "scenes/sounds/SoundKit.h"
+#include "assets/sounds/SoundKit.h"
 
 using namespace engine;
 using namespace game;

@@ -10,7 +10,7 @@
 
 #include "engine/DataFiles.h"
 #include "scenes/GameData.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 
 namespace scenes {
 using Json = nlohmann::json;

@@ -6,8 +6,8 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "scenes/sounds/SoundKit.h"
-#include "scenes/sounds/Synth.h"
+#include "assets/sounds/SoundKit.h"
+#include "assets/sounds/Synth.h"
 
 using scenes::SoundKit;
 

@@ -1,4 +1,4 @@
-#include "scenes/RackAutoPlayer.h"
+#include "automation/RackAutoPlayer.h"
 
 #include <algorithm>
 #include <map>
@@ -13,7 +13,7 @@
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/RackManager2.h"
 #include "game/racks/TimmerScript.h"
-#include "scenes/AutoPlayer.h"
+#include "automation/AutoPlayer.h"
 
 namespace scenes {
 using namespace engine;

@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "scenes/RackSolver.h"
+#include "automation/RackSolver.h"
 
 namespace scenes {
 

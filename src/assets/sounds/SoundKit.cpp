@@ -1,4 +1,4 @@
-#include "scenes/sounds/SoundKit.h"
+#include "assets/sounds/SoundKit.h"
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -15,7 +15,7 @@
 
 #include "engine/StartTrace.h"
 #include "engine/audio/AudioMixer.h"
-#include "scenes/sounds/Synth.h"
+#include "assets/sounds/Synth.h"
 
 namespace scenes {
 using namespace synth;
