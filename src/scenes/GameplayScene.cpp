@@ -371,8 +371,7 @@ void MakeWinBanner(GameObject* canvas, NewGameManager* gm) {
     Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, gm->boxesOut[size_t(i)]);
     t->raycastTarget = false;
     GameObject* tg = t->gameObject();
-    // Child 0 carries the tile's burst.
-    MakeBurst(tg, "Burst", kTileBurst);
+    MakeBurst(tg, "Burst", kTileBurst);  // played by name when the tiles have lined up
     Img(tg, "Icon", ArtKit::Get(icons[i]), {86, 86})->raycastTarget = false;
     gm->boxes.push_back(tg);
   }
