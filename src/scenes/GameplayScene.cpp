@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/ArtKit.h"
+#include "automation/AutoPlayer.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
@@ -32,12 +34,10 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/Scenes.h"
-#include "automation/AutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "assets/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "game/gameplay/Collectables.h"
 #include "automation/AutoPlayer.h"
+#include "game/gameplay/Collectables.h"
 
 using namespace engine;
 using namespace game;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
 #include "assets/art/ArtDraw.h"
 #include "assets/art/ArtKit.h"
+#include "engine/Log.h"
 
 namespace scenes {
 using namespace art;

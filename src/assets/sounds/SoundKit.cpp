@@ -13,9 +13,9 @@
 #include <functional>
 #include <unordered_map>
 
+#include "assets/sounds/Synth.h"
 #include "engine/StartTrace.h"
 #include "engine/audio/AudioMixer.h"
-#include "assets/sounds/Synth.h"
 
 namespace scenes {
 using namespace synth;

@@ -6,12 +6,12 @@
 #include <functional>
 #include <set>
 
-#include "engine/Assets.h"
-#include "engine/Log.h"
 #include "assets/art/ArtCanvas.h"
 #include "assets/art/ArtDraw.h"
 #include "assets/art/ArtKit.h"
 #include "assets/art/ArtSheet.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
 
 using scenes::ArtKit;
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "assets/sounds/SoundKit.h"
+#include "assets/sounds/Synth.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "assets/sounds/SoundKit.h"
-#include "assets/sounds/Synth.h"
 
 using scenes::SoundKit;
 
