@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/sounds/SoundKit.h"
+#include "automation/AutoPlayer.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
@@ -37,8 +39,6 @@
 #include "platform/CommandLine.h"
 #include "platform/FrontEnds.h"
 #include "scenes/Scenes.h"
-#include "scenes/AutoPlayer.h"
-#include "scenes/sounds/SoundKit.h"
 
 extern char** environ;
 using namespace engine;

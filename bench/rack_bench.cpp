@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BenchMain.h"
+#include "automation/RackAutoPlayer.h"
 #include "engine/App.h"
 #include "engine/DataFiles.h"
 #include "engine/GameObject.h"
@@ -27,7 +28,6 @@
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/WinPopUp.h"
 #include "platform/headless/HeadlessSurface.h"
-#include "scenes/RackAutoPlayer.h"
 #include "scenes/data/RackData.h"
 
 #include "FrameCopies.h"

@@ -12,6 +12,9 @@
 #include <set>
 #include <string>
 
+#include "assets/sounds/SoundKit.h"
+#include "automation/AutoPlayer.h"
+#include "automation/RackAutoPlayer.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -24,9 +27,6 @@
 #include "game/menus/Loading_New.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/Scenes.h"
-#include "scenes/AutoPlayer.h"
-#include "scenes/RackAutoPlayer.h"
-#include "scenes/sounds/SoundKit.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 // from nothing, as the game does once when it starts. Each should stay well under 300 ms.
 #include <benchmark/benchmark.h>
 
+#include "assets/art/ArtKit.h"
+#include "assets/sounds/SoundKit.h"
 #include "engine/Assets.h"
-#include "scenes/art/ArtKit.h"
-#include "scenes/sounds/SoundKit.h"
 
 namespace {
 

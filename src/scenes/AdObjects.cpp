@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/art/ArtKit.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
@@ -14,7 +15,6 @@
 #include "game/ads/appOpenManager.h"
 #include "game/ads/showAD.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
 #include "scenes/data/AdIdsData.h"
 
 namespace scenes {

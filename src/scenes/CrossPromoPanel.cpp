@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/ArtKit.h"
 #include "engine/DataFiles.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -14,7 +15,6 @@
 #include "scenes/GameData.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "scenes/art/ArtKit.h"
 #include "scenes/data/CrossPromoData.h"
 
 namespace scenes {

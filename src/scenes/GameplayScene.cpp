@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/art/ArtKit.h"
+#include "automation/AutoPlayer.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
@@ -32,12 +34,10 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/Scenes.h"
-#include "scenes/AutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;
@@ -371,8 +371,7 @@ void MakeWinBanner(GameObject* canvas, NewGameManager* gm) {
     Image* t = Img(group, "Box" + std::to_string(i), ArtKit::Get("tile"), {150, 120}, gm->boxesOut[size_t(i)]);
     t->raycastTarget = false;
     GameObject* tg = t->gameObject();
-    // Child 0 carries the tile's burst.
-    MakeBurst(tg, "Burst", kTileBurst);
+    MakeBurst(tg, "Burst", kTileBurst);  // played by name when the tiles have lined up
     Img(tg, "Icon", ArtKit::Get(icons[i]), {86, 86})->raycastTarget = false;
     gm->boxes.push_back(tg);
   }

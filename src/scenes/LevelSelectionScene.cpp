@@ -1,5 +1,6 @@
 // "LevelSelectionScene": the level intro a level button lands on, with the chosen level,
 // its difficulty and Play.
+#include "assets/art/ArtKit.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -8,7 +9,6 @@
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

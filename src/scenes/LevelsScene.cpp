@@ -3,6 +3,7 @@
 // loading overlay while their 8-second delay runs.
 #include <string>
 
+#include "assets/art/ArtKit.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,7 +17,6 @@
 #include "scenes/MenuParts.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
 #include "scenes/data/RackData.h"
 
 namespace scenes {

@@ -1,6 +1,7 @@
 // "LoadingScene": the loading screen with its fake progress bar. Every scene change passes
 // through it and it runs the pending action when the bar is full. The run-wide overlay
 // (background and figure) moves in between this screen's backdrop and its bar.
+#include "assets/art/ArtKit.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -8,7 +9,6 @@
 #include "scenes/Scenes.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

@@ -2,6 +2,7 @@
 // the background choice, two notices, the store), the settings panel and the star counter.
 #include <string_view>
 
+#include "assets/art/ArtKit.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/TweenAnimation.h"
@@ -27,7 +28,6 @@
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

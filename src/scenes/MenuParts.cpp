@@ -1,5 +1,6 @@
 #include "scenes/MenuParts.h"
 
+#include "assets/art/ArtKit.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
@@ -14,7 +15,6 @@
 #include "game/menus/PurchaseToast.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

@@ -3,6 +3,8 @@
 // reference screen.
 #include <algorithm>
 
+#include "assets/art/ArtKit.h"
+#include "automation/RackAutoPlayer.h"
 #include "engine/DataFiles.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -30,14 +32,12 @@
 #include "game/racks/WinPanel.h"
 #include "game/racks/WinPopUp.h"
 #include "game/racks/WinningPanle.h"
-#include "scenes/RackAutoPlayer.h"
 #include "scenes/GameData.h"
 #include "scenes/RackSceneParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "scenes/art/ArtKit.h"
 #include "scenes/data/RackData.h"
 
 namespace scenes {

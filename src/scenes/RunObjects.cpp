@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "assets/art/ArtKit.h"
+#include "assets/sounds/SoundKit.h"
 #include "engine/DataFiles.h"
 #include "engine/GameObject.h"
 #include "engine/Glyphs.h"
@@ -22,8 +24,6 @@
 #include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/ArtKit.h"
-#include "scenes/sounds/SoundKit.h"
 
 namespace scenes {
 using namespace engine;

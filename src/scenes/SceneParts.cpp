@@ -1,5 +1,6 @@
 #include "scenes/SceneParts.h"
 
+#include "assets/art/ArtKit.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -19,7 +20,6 @@
 #include "game/progress/GlobalValues.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

@@ -1,4 +1,5 @@
 // "Splash": the first scene of a normal start, a short card before the loading screen.
+#include "assets/art/ArtKit.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -7,7 +8,6 @@
 #include "scenes/RunObjects.h"
 #include "scenes/Scenes.h"
 #include "scenes/SceneKit.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace engine;

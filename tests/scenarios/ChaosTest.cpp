@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "../support/Chaos.h"
+#include "automation/RackAutoPlayer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -53,7 +54,6 @@
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
 #include "game/racks/WinPopUp.h"
-#include "scenes/RackAutoPlayer.h"
 #include "services/ads/SimAdNetworks.h"
 
 using namespace engine;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "automation/AutoPlayer.h"
 #include "game/gameplay/Collectables.h"
-#include "scenes/AutoPlayer.h"
 
 using namespace engine;
 using namespace game;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "assets/sounds/SoundKit.h"
 #include "engine/Assets.h"
 #include "engine/Input.h"
 #include "engine/audio/AudioSource.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/HammerAim.h"
-#include "scenes/sounds/SoundKit.h"
 
 using namespace engine;
 using namespace game;

@@ -12,9 +12,9 @@
 #include "../support/ForkAndKill.h"
 #include "../support/TempDir.h"
 #include "GameplayFixture.h"
+#include "assets/sounds/SoundKit.h"
 #include "engine/Analytics.h"
 #include "game/progress/GlobalValues.h"
-#include "scenes/sounds/SoundKit.h"
 #include "services/analytics/FileSink.h"
 
 using namespace engine;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/MainMenuControl.h"
@@ -58,4 +59,30 @@ TEST(NamedParts, TabIconsAreFoundByName) {
   });
   EXPECT_EQ(TabIcon(tab), icon);
   EXPECT_EQ(TabIcon(nullptr), nullptr);
+}
+
+// The goods win tiles burst when they have lined up, each through the part named for it, even
+// with another part put in front of it.
+TEST(NamedParts, TheWinTilesBurstWithAPartPutInFront) {
+  testsupport::GameplayScene sc(3, 1);
+  NewGameManager* gm = sc.Manager();
+  ASSERT_TRUE(gm && gm->boxes.size() == 4 && gm->levelComplete);
+  sc.world.Build([&] {
+    for (auto& tile : gm->boxes) GameObject::CreateUI("InFront", tile.get())->SetAsFirstSibling();
+  });
+  std::vector<ParticleSystem*> bursts;
+  for (auto& tile : gm->boxes) {
+    GameObject* burst = tile->Find("Burst");
+    ASSERT_TRUE(burst) << tile->name;
+    bursts.push_back(burst->GetComponent<ParticleSystem>());
+    ASSERT_TRUE(bursts.back()) << tile->name;
+  }
+  sc.PlayToEmpty();
+  std::vector<bool> played(bursts.size(), false);
+  for (int f = 0; f < 60 * 15 && !gm->levelComplete->activeInHierarchy(); ++f) {
+    sc.Step(1);
+    for (size_t i = 0; i < bursts.size(); ++i) played[i] = played[i] || bursts[i]->particleCount() > 0;
+  }
+  ASSERT_TRUE(gm->levelComplete->activeInHierarchy());
+  for (size_t i = 0; i < bursts.size(); ++i) EXPECT_TRUE(played[i]) << gm->boxes[i]->name << "'s burst never played";
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/FakeAds.h"
+#include "automation/RackAutoPlayer.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -28,7 +29,6 @@
 #include "game/racks/RackLayers.h"
 #include "game/racks/TimmerScript.h"
 #include "game/racks/WinPanel.h"
-#include "scenes/RackAutoPlayer.h"
 
 using namespace engine;
 using namespace game;

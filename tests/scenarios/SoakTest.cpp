@@ -38,6 +38,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "GameplayFixture.h"
+#include "assets/sounds/SoundKit.h"
+#include "automation/RackAutoPlayer.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -58,8 +60,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menus/Loading_New.h"
 #include "game/progress/GlobalValues.h"
 #include "game/racks/GamePlayHandler.h"
-#include "scenes/RackAutoPlayer.h"
-#include "scenes/sounds/SoundKit.h"
 #include "services/ads/SimAdNetworks.h"
 #include "../support/RandomAds.h"
 

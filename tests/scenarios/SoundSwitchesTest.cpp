@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "assets/sounds/SoundKit.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -20,7 +21,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/progress/GlobalValues.h"
-#include "scenes/sounds/SoundKit.h"
 
 using namespace engine;
 using namespace game;

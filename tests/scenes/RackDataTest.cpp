@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scenes/RackSolver.h"
+#include "automation/RackSolver.h"
 #include "scenes/data/RackData.h"
 
 using namespace scenes;

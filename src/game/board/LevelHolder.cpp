@@ -207,8 +207,8 @@ Routine LevelHolder::BannerIn() {
   if (!gm) co_return;
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::WinStep);
   for (auto& box : gm->boxes)
-    if (box && box->GetChild(0))
-      if (auto* ps = box->GetChild(0)->GetComponent<ParticleSystem>()) ps->Play();
+    if (GameObject* burst = box ? box->Find("Burst") : nullptr)
+      if (auto* ps = burst->GetComponent<ParticleSystem>()) ps->Play();
   StartCoroutine(delaytime());
 }
 

@@ -8,9 +8,9 @@
 #include "scenes/data/JsonFields.h"
 #include <set>
 
+#include "assets/art/ArtKit.h"
 #include "engine/DataFiles.h"
 #include "scenes/GameData.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using Json = nlohmann::json;

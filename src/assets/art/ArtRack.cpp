@@ -2,7 +2,7 @@
 // its own colour, so bottles can be sorted by shape alone.
 #include <cmath>
 
-#include "scenes/art/ArtDraw.h"
+#include "assets/art/ArtDraw.h"
 
 namespace scenes::art {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/RackSolver.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "scenes/RackSolver.h"
 
 namespace scenes {
 

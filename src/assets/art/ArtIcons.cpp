@@ -2,7 +2,7 @@
 // readable on any button; booster, reward and tab icons are drawn in full colour.
 #include <cmath>
 
-#include "scenes/art/ArtDraw.h"
+#include "assets/art/ArtDraw.h"
 
 namespace scenes::art {
 

@@ -1,4 +1,4 @@
-#include "scenes/RackSolver.h"
+#include "automation/RackSolver.h"
 
 #include <algorithm>
 #include <cstdint>

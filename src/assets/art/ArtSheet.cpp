@@ -1,10 +1,10 @@
-#include "scenes/art/ArtSheet.h"
+#include "assets/art/ArtSheet.h"
 
 #include <cmath>
 
+#include "assets/art/ArtDraw.h"
+#include "assets/art/ArtKit.h"
 #include "engine/Log.h"
-#include "scenes/art/ArtDraw.h"
-#include "scenes/art/ArtKit.h"
 
 namespace scenes {
 using namespace art;

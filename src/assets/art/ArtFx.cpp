@@ -1,7 +1,7 @@
 // Stars, coins, particles, confetti and the praise words.
 #include <cmath>
 
-#include "scenes/art/ArtDraw.h"
+#include "assets/art/ArtDraw.h"
 
 namespace scenes::art {
 

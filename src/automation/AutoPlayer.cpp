@@ -1,4 +1,4 @@
-#include "scenes/AutoPlayer.h"
+#include "automation/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scenes/art/ArtCanvas.h"
+#include "assets/art/ArtCanvas.h"
 
 #include <algorithm>
 #include <cmath>

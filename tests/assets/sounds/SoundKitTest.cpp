@@ -3,11 +3,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "assets/sounds/SoundKit.h"
+#include "assets/sounds/Synth.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "scenes/sounds/SoundKit.h"
-#include "scenes/sounds/Synth.h"
 
 using scenes::SoundKit;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/art/ArtCanvas.h"
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtCanvas.h"
+#include "assets/art/ArtKit.h"
 
 // The art kit's catalogue: every picture is an entry with a standard size and a painter
 // that draws it at whatever size it is asked for. Each Art*.cpp adds its family.

@@ -1,4 +1,4 @@
-#include "scenes/sounds/SoundKit.h"
+#include "assets/sounds/SoundKit.h"
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -13,9 +13,9 @@
 #include <functional>
 #include <unordered_map>
 
+#include "assets/sounds/Synth.h"
 #include "engine/StartTrace.h"
 #include "engine/audio/AudioMixer.h"
-#include "scenes/sounds/Synth.h"
 
 namespace scenes {
 using namespace synth;

@@ -1,7 +1,7 @@
 // Shelves, goods boxes, slots, cartons and the mascot of the loading screen.
 #include <cmath>
 
-#include "scenes/art/ArtDraw.h"
+#include "assets/art/ArtDraw.h"
 
 namespace scenes::art {
 namespace {

@@ -6,12 +6,12 @@
 #include <functional>
 #include <set>
 
+#include "assets/art/ArtCanvas.h"
+#include "assets/art/ArtDraw.h"
+#include "assets/art/ArtKit.h"
+#include "assets/art/ArtSheet.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "scenes/art/ArtCanvas.h"
-#include "scenes/art/ArtDraw.h"
-#include "scenes/art/ArtKit.h"
-#include "scenes/art/ArtSheet.h"
 
 using scenes::ArtKit;
 

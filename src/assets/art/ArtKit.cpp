@@ -1,10 +1,10 @@
-#include "scenes/art/ArtKit.h"
+#include "assets/art/ArtKit.h"
 
 #include <algorithm>
 #include <map>
 #include <unordered_map>
 
-#include "scenes/art/ArtDraw.h"
+#include "assets/art/ArtDraw.h"
 
 namespace scenes {
 using namespace art;

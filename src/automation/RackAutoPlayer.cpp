@@ -1,8 +1,9 @@
-#include "scenes/RackAutoPlayer.h"
+#include "automation/RackAutoPlayer.h"
 
 #include <algorithm>
 #include <map>
 
+#include "automation/AutoPlayer.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -13,7 +14,6 @@
 #include "game/racks/GamePlayHandler.h"
 #include "game/racks/RackManager2.h"
 #include "game/racks/TimmerScript.h"
-#include "scenes/AutoPlayer.h"
 
 namespace scenes {
 using namespace engine;

@@ -1,7 +1,7 @@
 // Panels, buttons, pills, badges, bars, banners and backgrounds.
 #include <cmath>
 
-#include "scenes/art/ArtDraw.h"
+#include "assets/art/ArtDraw.h"
 
 namespace scenes::art {
 
