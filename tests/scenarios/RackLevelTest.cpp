@@ -68,13 +68,14 @@ struct RackScene {
   GamePlayHandler* Handler() { return GamePlayHandler::Instance.get(); }
   // A finger drag of the bottle in one slot onto another slot: press, moves, release, then
   // time for the landing.
-  void DragBottle(int fromRack, int fromSlot, int toRack, int toSlot, int settleFrames = 40) {
+  // `moveFrames` is how long the finger travels between the press and the release.
+  void DragBottle(int fromRack, int fromSlot, int toRack, int toSlot, int settleFrames = 40, int moveFrames = 18) {
     Vec2 a, b;
     ASSERT_TRUE(scenes::RackAutoPlayer::MovePoints({fromRack, fromSlot, toRack, toSlot}, a, b));
     Input::Queue(Input::Kind::Press, a);
     Step(1);
-    for (int i = 1; i <= 18; ++i) {
-      Input::Queue(Input::Kind::Move, Lerp(a, b, i / 18.f));
+    for (int i = 1; i <= moveFrames; ++i) {
+      Input::Queue(Input::Kind::Move, Lerp(a, b, i / float(moveFrames)));
       Step(1);
     }
     Input::Queue(Input::Kind::Release, b);
@@ -259,6 +260,27 @@ TEST(RackLevelScenario, ABottleInThePlayersHandIsNotPartOfItsRacksMatch) {
   for (auto& [kind, n] : sc.BottleCounts()) EXPECT_EQ(n % 3, 0) << kind;
   sc.Autoplay();
   EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
+}
+
+TEST(RackLevelScenario, ABottleLetGoAsItsRackEndsTheLandingBounceLeavesWithoutClearingTheRest) {
+  // The third red has just landed in rack 2 and bounces; a finger lifts one of the reds and
+  // lets it go over rack 4 after a quick drag, the release falling before, on or after the
+  // frame the bounce ends and the rack tests its row. The let-go red lands on rack 4 one
+  // physics step after the release: the rack must not count it as still its own and clear the
+  // other two without it.
+  for (int moveFrames = 1; moveFrames <= 14; ++moveFrames) {
+    SCOPED_TRACE(moveFrames);
+    RackScene sc("RackLevel6");
+    sc.FillRack2WithReds();
+    ASSERT_EQ(sc.Rack(2), (std::vector<std::string>(3, "bottle_tall_red")));
+    ASSERT_FALSE(RackCore::AnyClearing());
+    sc.DragBottle(2, 2, 4, 2, 90, moveFrames);
+    EXPECT_EQ(sc.Rack(2), (std::vector<std::string>{"bottle_tall_red", "bottle_tall_red", ""}));
+    EXPECT_EQ(sc.Rack(4)[2], "bottle_tall_red");
+    for (auto& [kind, n] : sc.BottleCounts()) EXPECT_EQ(n % 3, 0) << kind << ": " << n;
+    sc.Autoplay();
+    EXPECT_TRUE(sc.WinPanelWithin(45)) << sc.Handler()->wincount << " racks left";
+  }
 }
 
 TEST(RackLevelScenario, ABottleLetGoOverAFullRackGoesBackEvenWhenTheNextIsPickedAtOnce) {

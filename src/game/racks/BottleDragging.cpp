@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundManager.h"
@@ -40,6 +41,13 @@ GameObject* BottleDragging::FindDraggableParent(GameObject* current) {
   for (GameObject* g = current; g; g = g->parent())
     if (g->layer == kDraggableLayer) return g;
   return nullptr;
+}
+
+bool BottleDragging::JustLetGo(const GameObject* bottle) {
+  if (!bottle) return false;
+  for (BottleDragging* d : FindObjectsOfType<BottleDragging>())
+    if (d->letGoFrame == Time::frameCount && d->letGo.get() == bottle && bottle->parent() == d->letGoFrom.get()) return true;
+  return false;
 }
 
 void BottleDragging::SetRowTriggers(bool on) {
@@ -80,6 +88,9 @@ void BottleDragging::Update() {
     if (objectToDrag && isDragging) {
       SetRowTriggers(true);
       GameObject* let = objectToDrag.get();
+      letGo = let;
+      letGoFrom = let->parent();
+      letGoFrame = Time::frameCount;
       if (!collided) StartCoroutine(ReturnUnlessLanded(objectToDrag, let->parent(), start_Pos, originalSortingOrder));
       SetDrawOrder(objectToDrag.get(), originalSortingOrder);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -27,6 +28,11 @@ class BottleDragging : public engine::Component {
   int ItemsToSort = 0;
   int SortedItems = 0;
   bool isCompleted = false;
+  // The bottle last let go, the slot it hung in and the frame: until the next physics step
+  // no rack has had the chance to take it, so it is neither in the hand nor settled.
+  engine::Ref<engine::GameObject> letGo;
+  engine::Ref<engine::GameObject> letGoFrom;
+  int64_t letGoFrame = -1;
 
   void Start() override;
   void Update() override;
@@ -38,6 +44,8 @@ class BottleDragging : public engine::Component {
   // as it is let go, so a bottle picked up within the return's wait does not take its place.
   engine::Routine ReturnUnlessLanded(engine::Ref<engine::GameObject> bottle, engine::Ref<engine::GameObject> from,
                                      engine::Vec2 start, int drawOrder);
+  // True for a bottle let go in this frame that still hangs in the slot it was carried from.
+  static bool JustLetGo(const engine::GameObject* bottle);
   // `current` or its nearest ancestor on the draggable layer; null when there is none.
   static engine::GameObject* FindDraggableParent(engine::GameObject* current);
   // The primary pointer's screen position as a world point at the camera's depth.

@@ -148,11 +148,24 @@ void RackCore::Land(GameObject* bottle, GameObject* slot) {
 }
 
 void RackCore::FullTest() {
+  // A bottle let go in this frame still hangs in its slot: the next physics step lands it on
+  // the rack it was let go over, or leaves it here to slide back. Counting it now would clear
+  // a row it has already left (or keep one it is about to leave).
+  for (auto& s : emptySlots)
+    if (BottleDragging::JustLetGo(BottleIn(s.get()))) {
+      StartCoroutine(FullTestNextFrame());
+      return;
+    }
   if (!CheckSlotsFilled()) return;
   if (!isSpareRow) DestroyMatchingObjects();
   isSorted = true;
   stop_Dragging = true;
   if (DraggedBottles::instance) DraggedBottles::instance->isDragging = false;
+}
+
+Routine RackCore::FullTestNextFrame() {
+  co_await NextFrame();
+  FullTest();
 }
 
 void RackCore::DestroyMatchingObjects() {

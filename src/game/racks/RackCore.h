@@ -55,6 +55,7 @@ class RackCore : public engine::Component {
   virtual bool NewerLanding() const { return true; }
   void Land(engine::GameObject* bottle, engine::GameObject* slot);
   void FullTest();
+  engine::Routine FullTestNextFrame();
   void PlaySlotParticles(engine::GameObject* slot);
   // Rack slot lists other than emptySlots that can hold bottles (watched slots).
   virtual const std::vector<engine::Ref<engine::GameObject>>* OtherSlots() const { return nullptr; }
