@@ -40,7 +40,7 @@ struct FrameCopies {
     if (_checking) _engineFrame = Pixels(surface);
     calls.clear();
     surface.renderer().RecordCallsInto(&calls);
-    surface.Draw(list);
+    surface.DrawInFull(list);  // every quad, whatever the engine composed
     surface.renderer().RecordCallsInto(nullptr);
   }
 

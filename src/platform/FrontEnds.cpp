@@ -25,10 +25,13 @@ class HeadlessFrontEnd : public FrontEnd {
   void Present(engine::World&) override {}
   bool Screenshot(engine::World& world, const std::string& file, std::string& err) override {
     engine::BuildDrawList(world, _list);
+    // A new scene composes its still part afresh.
+    const bool newScene = world.SceneLoadCount() != _drawnSceneLoads;
+    if (newScene) _surface.ForgetStill();
     _surface.Draw(_list);
     // A surface drawn only now and then ages nothing by frames: what a scene that was left
     // drew goes with the first picture of the next.
-    if (world.SceneLoadCount() != _drawnSceneLoads) {
+    if (newScene) {
       _drawnSceneLoads = world.SceneLoadCount();
       _surface.renderer().DropWhatTheLastFrameDidNotDraw();
     }
