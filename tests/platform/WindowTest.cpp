@@ -329,6 +329,61 @@ TEST_F(WindowTest, TheSoftwareRendererDrawsEveryFrameInFull) {
   EXPECT_EQ(win->layerStats().fullFrames, 8u);
 }
 
+// A software window exactly the surface's size draws it one to one: there the still part is
+// composed once and copied, pixel for pixel what drawing everything gives. Resized, the window
+// scales the surface and draws in full; back at its size, or uncovered, it composes afresh.
+TEST(SoftwareWindow, ComposesItsStillPartOnlyWhenDrawingOneToOne) {
+  Input::Reset();
+  WindowOptions o;
+  o.vsync = false;
+  o.width = o.surfaceWidth = 360;
+  o.height = o.surfaceHeight = 640;
+  Window win(o);
+  ASSERT_TRUE(win.ok()) << win.error();
+  ASSERT_TRUE(win.layerStatsEnabled());
+  LayersScene scene(win);
+  int frame = 0;
+  auto samePixels = [&](const char* when) {
+    std::vector<uint32_t> shown = ReadPixels(win.renderer().sdl());
+    DrawList list;
+    BuildDrawList(scene.world, list);
+    win.Draw(list);
+    std::vector<uint32_t> full = ReadPixels(win.renderer().sdl());
+    ASSERT_FALSE(full.empty());
+    ASSERT_EQ(shown.size(), full.size());
+    size_t diff = 0;
+    for (size_t k = 0; k < full.size(); ++k) diff += full[k] != shown[k];
+    EXPECT_EQ(diff, 0u) << "pixels that differ " << when << ", frame " << frame;
+  };
+  auto frames = [&](int n, const char* when) {
+    int layered = 0;
+    for (int i = 0; i < n; ++i, ++frame) {
+      layered += scene.Frame(win, frame);
+      samePixels(when);
+    }
+    return layered;
+  };
+  auto windowEvent = [&](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(win.sdlWindow());
+    SDL_PushEvent(&e);
+  };
+  EXPECT_EQ(frames(6, "one to one"), 4);
+  EXPECT_EQ(win.layerStats().layersDrawn, 1u);
+
+  SDL_SetWindowSize(win.sdlWindow(), 720, 1280);
+  EXPECT_EQ(frames(4, "scaled up"), 0) << "scaled, every frame is drawn in full";
+  SDL_SetWindowSize(win.sdlWindow(), 360, 640);
+  EXPECT_EQ(frames(4, "back at its size"), 2) << "the still part stayed put over two frames first";
+  EXPECT_EQ(win.layerStats().layersDrawn, 2u) << "composed afresh";
+
+  windowEvent(SDL_WINDOWEVENT_EXPOSED);
+  EXPECT_EQ(frames(4, "uncovered"), 2);
+  EXPECT_EQ(win.layerStats().layersDrawn, 3u) << "composed afresh once uncovered";
+}
+
 // While only the last thing in the frame moves, the still part is drawn once into a texture and
 // copied under it; what reaches the window is pixel for pixel what drawing everything gives,
 // letterbox bars, pictures and the label included. Needs a GPU renderer: run in a child process
