@@ -175,9 +175,24 @@ void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd
   _unitScale = sx == 1 && sy == 1;
 
   // SDL rejects a whole call when one texture coordinate is outside 0..1, which rounding in
-  // the engine's uv maths can produce, so they are clamped on the way.
+  // the engine's uv maths can produce, so they are clamped on the way. Only the vertices the
+  // commands drawn use are converted: the part of a frame over a composed still part is small.
+  const int nIdx = int(list.indices.size());
+  endCmd = std::min(endCmd, list.cmds.size());
+  size_t lo = list.vertices.size(), hi = 0;
+  for (size_t c = firstCmd; c < endCmd; ++c) {
+    const engine::DrawCmd& cmd = list.cmds[c];
+    if (cmd.kind != engine::DrawCmd::Kind::Mesh || cmd.indexCount <= 0 || cmd.firstIndex < 0 ||
+        cmd.firstIndex + cmd.indexCount > nIdx)
+      continue;
+    for (int k = cmd.firstIndex; k < cmd.firstIndex + cmd.indexCount; ++k) {
+      const size_t v = size_t(unsigned(list.indices[size_t(k)]));
+      lo = std::min(lo, v), hi = std::max(hi, v + 1);
+    }
+  }
   _verts.resize(list.vertices.size());
-  for (size_t i = 0; i < list.vertices.size(); ++i) {
+  hi = std::min(hi, list.vertices.size());
+  for (size_t i = lo; i < hi; ++i) {
     const engine::DrawVertex& v = list.vertices[i];
     _verts[i] = {{v.x, v.y}, ToSDL(v.color), {engine::Clamp01(v.u), engine::Clamp01(v.v)}};
   }
@@ -186,8 +201,6 @@ void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd
   _batchFirst = -1;
   _batchCount = 0;
   _batch.clear();
-  const int nIdx = int(list.indices.size());
-  endCmd = std::min(endCmd, list.cmds.size());
   for (size_t c = firstCmd; c < endCmd; ++c) {
     const engine::DrawCmd& cmd = list.cmds[c];
     if (cmd.kind == engine::DrawCmd::Kind::Text) {
