@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../support/Pictures.h"
 #include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -249,16 +250,8 @@ TEST_F(WindowTest, StillFramesAreSkippedUntilTheWindowIsUncoveredOrResized) {
 namespace {
 std::vector<uint32_t> ReadPixels(SDL_Renderer* r) {
   SDL_Surface* s = platform::ReadRenderer(r);
-  std::vector<uint32_t> px;
-  if (!s) return px;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!c) return px;
-  for (int y = 0; y < c->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
-    px.insert(px.end(), row, row + c->w);
-  }
-  SDL_FreeSurface(c);
+  std::vector<uint32_t> px = testsupport::PixelsOf(s, SDL_PIXELFORMAT_RGBA32);
+  if (s) SDL_FreeSurface(s);
   return px;
 }
 }  // namespace

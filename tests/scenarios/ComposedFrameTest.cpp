@@ -346,3 +346,34 @@ TEST(ComposedFrame, AnotherClearColourComposesAgain) {
   EXPECT_TRUE(surface.PixelAt(60, 60) == Color::RGB8(0, 0, 0)) << "the new clear colour shows";
   EXPECT_EQ(surface.stillStats().fullFrames, 3u) << "drawn in full, not over the stale part";
 }
+
+// What the composed part shows is on screen though not drawn: its uploads, labels and stretched
+// copies stay cached however long it lasts, so composing it again makes none of them anew.
+TEST(ComposedFrame, WhatTheComposedPartShowsStaysCached) {
+  StillScene scene(360, 640);
+  BothWays both(360, 640);
+  platform::Renderer& r = both.surface.renderer();
+  DrawList list;
+  for (int i = 0; i < 5; ++i) {
+    scene.Step();
+    BuildDrawList(scene.world, list);
+    both.surface.Draw(list);
+  }
+  ASSERT_EQ(both.stats().layersDrawn, 1u);
+  ASSERT_GT(r.copies().size(), 0u);
+  const uint64_t uploads = r.stats().textureUploads, renders = r.text().renders(), bakes = r.copies().bakes();
+  for (uint64_t i = 0; i < 2 * platform::Renderer::kIdleUploadFrames + 1; ++i) {
+    scene.Step();
+    BuildDrawList(scene.world, list);
+    both.surface.Draw(list);
+  }
+  both.surface.ForgetStill();
+  for (int i = 0; i < 3; ++i) {
+    scene.Step();
+    EXPECT_EQ(both.Frame(scene.world), 0u);
+  }
+  EXPECT_EQ(both.stats().layersDrawn, 2u);
+  EXPECT_EQ(r.stats().textureUploads, uploads) << "no picture uploaded again";
+  EXPECT_EQ(r.text().renders(), renders) << "no label rendered again";
+  EXPECT_EQ(r.copies().bakes(), bakes) << "no stretched copy made again";
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Pictures.h"
 #include "../../support/RunnerOutcome.h"
 #include "../../support/TempDir.h"
 
@@ -31,17 +32,9 @@ std::string Script(const std::string& dir) {
 
 // ARGB pixels of a PNG file; empty when it cannot be read.
 std::vector<uint32_t> Load(const std::string& file) {
-  std::vector<uint32_t> px;
   SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) return px;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  if (!c) return px;
-  for (int y = 0; y < c->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
-    px.insert(px.end(), row, row + c->w);
-  }
-  SDL_FreeSurface(c);
+  std::vector<uint32_t> px = testsupport::PixelsOf(s, SDL_PIXELFORMAT_ARGB8888);
+  if (s) SDL_FreeSurface(s);
   return px;
 }
 
