@@ -139,10 +139,10 @@ BENCHMARK(BM_GameplayMidDragRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_GameplayMidShuffleRatio(benchmark::State& state) { RatioOf(state, Doing::Shuffling); }
 BENCHMARK(BM_GameplayMidShuffleRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
-// What the still layers would do on the software path: the leading commands that stayed put
-// over two frames drawn once into a target texture of the surface's format, each frame a copy
-// of it and the rest over it. Measures that frame's drawing and how many pixels differ from
-// the frame drawn in full (the layers may serve only where none do).
+// The composition's drawing alone, by hand (the headless surface now does this itself): the
+// leading commands that stayed put over two frames drawn once into a target texture of the
+// surface's format, each frame a copy of it and the rest over it. Measures that frame's
+// drawing and how many pixels differ from the frame drawn in full.
 void BM_GameplayComposedSoftwareDraw(benchmark::State& state) {
   Scene& s = S();
   SDL_Renderer* r = s.surface->renderer().sdl();

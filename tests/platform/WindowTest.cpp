@@ -313,9 +313,9 @@ struct LayersScene {
   }
 };
 
-// SDL's software renderer (the one a test window gets) rounds and clips differently in a
-// texture: it draws every frame in full.
-TEST_F(WindowTest, TheSoftwareRendererDrawsEveryFrameInFull) {
+// SDL's software renderer (the one a test window gets) clips a scaled copy differently in a
+// texture: scaling the surface into a letterboxed window, it draws every frame in full.
+TEST_F(WindowTest, TheSoftwareRendererScalingTheSurfaceDrawsEveryFrameInFull) {
   LayersScene scene(*win);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(scene.Frame(*win, i));
   EXPECT_EQ(win->layerStats().layersDrawn, 0u);
