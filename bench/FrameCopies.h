@@ -129,7 +129,7 @@ struct ComposedCopies {
   // After the engine's frame from `list` and the other yardstick's Capture (which keeps the
   // engine's pixels first on checking rounds).
   void Capture(const engine::DrawList& list, platform::HeadlessSurface& surface) {
-    const platform::StillLayers::Stats& st = surface.stillStats();
+    const platform::StillLayers::Stats st = surface.stillStats();
     composed = st.layeredFrames != _seen.layeredFrames;
     recompose = composed && (st.layersDrawn != _seen.layersDrawn || !_tex);
     _seen = st;

@@ -52,7 +52,7 @@ struct BothWays {
     for (size_t i = 0; i < full.size(); ++i) n += full[i] != composed[i];
     return n;
   }
-  const platform::StillLayers::Stats& stats() const { return surface.stillStats(); }
+  platform::StillLayers::Stats stats() const { return surface.stillStats(); }
 };
 
 // The first label the frame draws: the text furthest under everything else.

@@ -38,7 +38,7 @@ class HeadlessSurface {
   // What the composed part was drawn from is no longer trusted (another scene): the next
   // frames compose it again.
   void ForgetStill() { if (_still) _still->Forget(); }
-  const StillLayers::Stats& stillStats() const { return _still->stats(); }
+  StillLayers::Stats stillStats() const { return _still ? _still->stats() : StillLayers::Stats{}; }
   size_t stillCommands() const { return _still ? _still->layerCommands() : 0; }
   engine::Color PixelAt(int x, int y) const;  // transparent black outside the surface
   bool Screenshot(const std::string& path) const;
