@@ -4,12 +4,12 @@
 // counts when the composed part is drawn again and when it is reused.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/Pictures.h"
 #include "GameplayFixture.h"
 #include "engine/GameObject.h"
 #include "engine/render/SceneRenderer.h"
@@ -29,12 +29,7 @@ using platform::HeadlessSurface;
 namespace {
 
 std::vector<uint32_t> Pixels(const HeadlessSurface& s) {
-  const SDL_Surface* sf = s.surface();
-  std::vector<uint32_t> out(size_t(sf->w) * size_t(sf->h));
-  for (int y = 0; y < sf->h; ++y)
-    std::memcpy(out.data() + size_t(y) * size_t(sf->w), static_cast<const uint8_t*>(sf->pixels) + y * sf->pitch,
-                size_t(sf->w) * 4);
-  return out;
+  return testsupport::PixelsOf(s.surface(), SDL_PIXELFORMAT_ARGB8888);
 }
 
 // Draws the world's frame composed, then the same frame in full; how many pixels differ.
