@@ -40,12 +40,17 @@ struct FrameCopies {
     if (_checking) _engineFrame = Pixels(surface);
     calls.clear();
     surface.renderer().RecordCallsInto(&calls);
-    surface.Draw(list);
+    surface.DrawInFull(list);  // every quad, whatever the engine composed
     surface.renderer().RecordCallsInto(nullptr);
   }
 
   void Bare(platform::HeadlessSurface& surface) const {
     SDL_Renderer* r = surface.renderer().sdl();
+    Send(r, calls);
+    SDL_RenderFlush(r);
+  }
+  // Sends recorded calls to SDL as they are.
+  static void Send(SDL_Renderer* r, const std::vector<Call>& calls) {
     for (const Call& c : calls) switch (c.kind) {
         case Call::Kind::Clear:
           SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -71,7 +76,6 @@ struct FrameCopies {
                              int(c.indices.size()));
           break;
       }
-    SDL_RenderFlush(r);
   }
 
   // After Bare (outside the timing): whether the bare loop left the pixels the engine's frame
@@ -108,35 +112,120 @@ struct FrameCopies {
   std::vector<uint32_t> _engineFrame;
 };
 
+// The second yardstick: the same plain SDL program, written by someone who also keeps the
+// still part of the frame in a texture of the surface's own format (drawn again whenever it
+// changes) and each frame copies it one to one and draws the rest over it. It composes where
+// and when the engine composes, with the same knowledge: the engine's own split of the frame
+// (after its frame, outside the timing) says which part is still and whether it changed.
+struct ComposedCopies {
+  using Call = platform::Renderer::SdlCall;
+  std::vector<Call> full, still, moving;  // this frame's calls: all of them, or its two parts
+  bool composed = false;                  // the frame goes over the texture
+  bool recompose = false;                 // and the texture is drawn again first
+
+  ~ComposedCopies() {
+    if (_tex) SDL_DestroyTexture(_tex);
+  }
+  // After the engine's frame from `list` and the other yardstick's Capture (which keeps the
+  // engine's pixels first on checking rounds).
+  void Capture(const engine::DrawList& list, platform::HeadlessSurface& surface) {
+    const platform::StillLayers::Stats st = surface.stillStats();
+    composed = st.layeredFrames != _seen.layeredFrames;
+    recompose = composed && (st.layersDrawn != _seen.layersDrawn || !_tex);
+    _seen = st;
+    platform::Renderer& r = surface.renderer();
+    full.clear(), still.clear(), moving.clear();
+    if (!composed) {
+      r.RecordCallsInto(&full);
+      surface.DrawInFull(list);
+    } else {
+      const size_t k = surface.stillCommands();
+      if (recompose) {
+        r.RecordCallsInto(&still);
+        r.Draw(list, 0, k, true, false);
+      }
+      r.RecordCallsInto(&moving);
+      r.Draw(list, k, list.cmds.size(), false);
+    }
+    r.RecordCallsInto(nullptr);
+    if (!_tex) {
+      _tex = SDL_CreateTexture(r.sdl(), surface.surface()->format->format, SDL_TEXTUREACCESS_TARGET,
+                               surface.width(), surface.height());
+      if (_tex) SDL_SetTextureBlendMode(_tex, SDL_BLENDMODE_NONE);
+    }
+  }
+  void Bare(platform::HeadlessSurface& surface) const {
+    SDL_Renderer* r = surface.renderer().sdl();
+    if (!composed || !_tex) {
+      FrameCopies::Send(r, full);
+    } else {
+      if (recompose) {
+        SDL_SetRenderTarget(r, _tex);
+        FrameCopies::Send(r, still);
+        SDL_SetRenderTarget(r, nullptr);
+      }
+      SDL_RenderCopy(r, _tex, nullptr, nullptr);
+      FrameCopies::Send(r, moving);
+    }
+    SDL_RenderFlush(r);
+  }
+  size_t calls() const { return composed ? 1 + moving.size() : full.size(); }
+
+ private:
+  SDL_Texture* _tex = nullptr;
+  platform::StillLayers::Stats _seen;
+};
+
 // The ratio benchmarks' loop: each round `prepare`, the engine's `frame` (timed), the bare loop
 // drawing that frame (timed), the two frames' pixels compared on checking rounds. Sets the
 // counters; false once it has skipped with an error.
+//
+// With `composing`, the loop that composes as the engine does is timed as well (after the
+// bare one, each round), its frame held to the engine's pixels on the same checking rounds:
+// `composed_bare_ms`, `composed_ratio`.
 template <class Prepare, class Frame>
 bool RunRatio(benchmark::State& state, FrameCopies& copies, platform::HeadlessSurface& surface,
-              const engine::DrawList& list, Prepare prepare, Frame frame) {
-  double game = 0, bare = 0, calls = 0;
+              const engine::DrawList& list, Prepare prepare, Frame frame, ComposedCopies* composing = nullptr) {
+  double game = 0, bare = 0, composedBare = 0, calls = 0, composedCalls = 0, composedFrames = 0, recomposed = 0;
   for (auto _ : state) {
     prepare();
     const double a = ThreadSeconds();
     frame();
     const double b = ThreadSeconds();
     state.PauseTiming();
-    copies.Capture(list, surface);
+    copies.Capture(list, surface);  // keeps the engine's pixels first
+    if (composing) composing->Capture(list, surface);
     state.ResumeTiming();
     const double c = ThreadSeconds();
     copies.Bare(surface);
     const double d = ThreadSeconds();
     state.PauseTiming();
-    const bool same = copies.SameAsEngine(surface);
+    bool same = copies.SameAsEngine(surface);
     state.ResumeTiming();
+    double e = 0, f = 0;
+    if (same && composing) {
+      e = ThreadSeconds();
+      composing->Bare(surface);
+      f = ThreadSeconds();
+      state.PauseTiming();
+      same = copies.SameAsEngine(surface);  // the same rounds, against the same engine frame
+      state.ResumeTiming();
+    }
     if (!same) {
       state.SkipWithError(("the bare loop's frame differs from the engine's in " + std::to_string(copies.differing) +
-                           " pixels").c_str());
+                           " pixels" + (composing && e > 0 ? " (the composing one)" : ""))
+                              .c_str());
       return false;
     }
     game += b - a;
     bare += d - c;
+    composedBare += f - e;
     calls += double(copies.calls.size());
+    if (composing) {
+      composedCalls += double(composing->calls());
+      composedFrames += composing->composed;
+      recomposed += composing->recompose;
+    }
   }
   const double n = double(state.iterations());
   state.counters["game_ms"] = 1000 * game / n;
@@ -144,6 +233,13 @@ bool RunRatio(benchmark::State& state, FrameCopies& copies, platform::HeadlessSu
   state.counters["ratio"] = bare > 0 ? game / bare : 0;
   state.counters["sdl_calls"] = calls / n;
   state.counters["pixel_checks"] = copies.checked;
+  if (composing) {
+    state.counters["composed_bare_ms"] = 1000 * composedBare / n;
+    state.counters["composed_ratio"] = composedBare > 0 ? game / composedBare : 0;
+    state.counters["composed_sdl_calls"] = composedCalls / n;
+    state.counters["composed_frames"] = composedFrames / n;  // share of frames drawn over the still part
+    state.counters["recomposed"] = recomposed / n;           // share of frames that drew it again
+  }
   return true;
 }
 

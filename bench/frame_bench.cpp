@@ -124,31 +124,43 @@ void BM_BareSdlFrame(benchmark::State& state) {
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMillisecond);
 
 // Both loops in one measurement, alternating, so machine noise hits both alike; every few
-// rounds the two frames' pixels are compared.
+// rounds the two frames' pixels are compared. The engine composes what stays put; so does
+// the second bare loop (`composed_ratio`), the first draws every quad each frame (`ratio`).
 void BM_FrameRatio(benchmark::State& state) {
-  double engine = 0, bare = 0;
+  double engine = 0, bare = 0, composedBare = 0;
+  static bench::ComposedCopies composing;
   for (auto _ : state) {
     const double a = bench::ThreadSeconds();
     EngineFrame();
     const double b = bench::ThreadSeconds();
     state.PauseTiming();
     B().Capture(F().list, *F().surface);
+    composing.Capture(F().list, *F().surface);
     state.ResumeTiming();
     const double c = bench::ThreadSeconds();
     B().Bare(*F().surface);
     const double d = bench::ThreadSeconds();
     state.PauseTiming();
-    const bool same = B().SameAsEngine(*F().surface);
+    bool same = B().SameAsEngine(*F().surface);
+    state.ResumeTiming();
+    const double e = bench::ThreadSeconds();
+    composing.Bare(*F().surface);
+    const double f = bench::ThreadSeconds();
+    state.PauseTiming();
+    same = same && B().SameAsEngine(*F().surface);
     state.ResumeTiming();
     if (!same)
-      return state.SkipWithError(("the bare loop's frame differs from the engine's in " +
+      return state.SkipWithError(("a bare loop's frame differs from the engine's in " +
                                   std::to_string(B().differing) + " pixels").c_str());
     engine += (b - a);
     bare += (d - c);
+    composedBare += (f - e);
   }
   state.counters["engine_ms"] = 1000 * engine / double(state.iterations());
   state.counters["bare_ms"] = 1000 * bare / double(state.iterations());
   state.counters["ratio"] = bare > 0 ? engine / bare : 0;
+  state.counters["composed_bare_ms"] = 1000 * composedBare / double(state.iterations());
+  state.counters["composed_ratio"] = composedBare > 0 ? engine / composedBare : 0;
   state.counters["pixel_checks"] = B().checked;
 }
 BENCHMARK(BM_FrameRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);

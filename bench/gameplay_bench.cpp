@@ -1,6 +1,9 @@
 // The gameplay scene on its largest board (four shelves, two layers): update alone, and
 // update plus software draw against a bare SDL loop making the same frame's drawing calls
-// (FrameCopies.h: the same pixels, checked), at rest and in the middle of the shuffle booster.
+// (FrameCopies.h: the same pixels, checked), at rest, with an item dragged round the board and
+// in the middle of the shuffle booster. The engine composes the frame's still part once and
+// copies it; the ratios are against the bare loop drawing every quad each frame (`ratio`) and
+// against one that composes as well (`composed_ratio`).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,12 +14,14 @@
 
 #include "BenchMain.h"
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/PresentedFrame.h"
 #include "engine/render/SceneRenderer.h"
 #include "game/board/LevelHolder.h"
+#include "game/board/MoveFinder.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/progress/GlobalValues.h"
@@ -33,6 +38,7 @@ struct Scene {
   std::unique_ptr<World> world;
   DrawList list;
   bench::FrameCopies bare;  // the bare loop's work: the frame's own drawing calls
+  bench::ComposedCopies composing;  // the same, keeping the still part in a texture
 
   Scene() {
     SDL_Init(SDL_INIT_VIDEO);
@@ -71,6 +77,31 @@ struct Scene {
   }
   static constexpr int kShuffleFrames = 240;
   int framesSinceShuffle = kShuffleFrames;
+  // A finger holds an item and circles over the board with it, one move a frame (the item
+  // follows the finger; the slots under it are what the board shows meanwhile).
+  void KeepDragging() {
+    if (!dragging) {
+      auto* b = game::LevelHolder::Instance.get();
+      auto m = b ? game::FindBoardMove(*b, 0) : std::nullopt;
+      if (!m) return;
+      dragFrom = m->fromScreen;
+      Input::Queue(Input::Kind::Press, dragFrom);
+      dragging = true;
+      dragFrame = 0;
+      return;
+    }
+    const float t = float(++dragFrame) / 60;
+    Input::Queue(Input::Kind::Move, {dragFrom.x + 120 * std::sin(t * 2), dragFrom.y + 90 * (1 - std::cos(t * 2))});
+  }
+  void StopDragging() {
+    if (!dragging) return;
+    Input::Queue(Input::Kind::Release, dragFrom);
+    for (int i = 0; i < 60; ++i) world->Step(1.f / 60);
+    dragging = false;
+  }
+  bool dragging = false;
+  int dragFrame = 0;
+  Vec2 dragFrom;
   void Update() { world->Step(1.f / 60); }
   void UpdateAndDraw() {
     world->Step(1.f / 60);
@@ -90,19 +121,28 @@ BENCHMARK(BM_GameplayUpdateLargestBoard)->Unit(benchmark::kMicrosecond);
 
 // Engine frame (update, draw list, software draw) against the bare loop drawing that same
 // frame, alternating frame by frame; thread CPU time, so a busy machine blurs neither.
-void RatioOf(benchmark::State& state, bool shuffling) {
+enum class Doing { Resting, Dragging, Shuffling };
+void RatioOf(benchmark::State& state, Doing doing) {
   bench::RunRatio(
-      state, S().bare, *S().surface, S().list, [&] { if (shuffling) S().KeepShuffling(); }, [] { S().UpdateAndDraw(); });
+      state, S().bare, *S().surface, S().list,
+      [&] {
+        if (doing == Doing::Shuffling) S().KeepShuffling();
+        if (doing == Doing::Dragging) S().KeepDragging();
+      },
+      [] { S().UpdateAndDraw(); }, &S().composing);
+  S().StopDragging();
 }
-void BM_GameplayUpdateAndDrawRatio(benchmark::State& state) { RatioOf(state, false); }
+void BM_GameplayUpdateAndDrawRatio(benchmark::State& state) { RatioOf(state, Doing::Resting); }
 BENCHMARK(BM_GameplayUpdateAndDrawRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-void BM_GameplayMidShuffleRatio(benchmark::State& state) { RatioOf(state, true); }
+void BM_GameplayMidDragRatio(benchmark::State& state) { RatioOf(state, Doing::Dragging); }
+BENCHMARK(BM_GameplayMidDragRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_GameplayMidShuffleRatio(benchmark::State& state) { RatioOf(state, Doing::Shuffling); }
 BENCHMARK(BM_GameplayMidShuffleRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
-// What the still layers would do on the software path: the leading commands that stayed put
-// over two frames drawn once into a target texture of the surface's format, each frame a copy
-// of it and the rest over it. Measures that frame's drawing and how many pixels differ from
-// the frame drawn in full (the layers may serve only where none do).
+// The composition's drawing alone, by hand (the headless surface now does this itself): the
+// leading commands that stayed put over two frames drawn once into a target texture of the
+// surface's format, each frame a copy of it and the rest over it. Measures that frame's
+// drawing and how many pixels differ from the frame drawn in full.
 void BM_GameplayComposedSoftwareDraw(benchmark::State& state) {
   Scene& s = S();
   SDL_Renderer* r = s.surface->renderer().sdl();

@@ -58,6 +58,7 @@ struct Scene {
   World world;
   DrawList list;
   bench::FrameCopies bare;
+  bench::ComposedCopies composing;  // the same, keeping the still part in a texture
   std::string level, error;
   int bottles = 0, racks = 0;
   Ref<GameObject> winPanel;
@@ -129,7 +130,8 @@ Scene& S() {
 // frame, alternating frame by frame; thread CPU time, so a busy machine blurs neither.
 void BM_RackMidWinRatio(benchmark::State& state) {
   if (!S().error.empty()) return state.SkipWithError(S().error.c_str());
-  if (!bench::RunRatio(state, S().bare, *S().surface, S().list, [] { S().KeepWinning(); }, [] { S().UpdateAndDraw(); }))
+  if (!bench::RunRatio(state, S().bare, *S().surface, S().list, [] { S().KeepWinning(); }, [] { S().UpdateAndDraw(); },
+                        &S().composing))
     return;
   if (!S().MidWin()) return state.SkipWithError("the win panel closed during the run");
   state.counters["bottles"] = S().bottles;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/World.h"
 #include "engine/render/SceneRenderer.h"
 #include "platform/StopSignal.h"
@@ -15,7 +18,7 @@ namespace {
 // Nothing is drawn until a screenshot asks: a headless run is as fast as the game allows.
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  HeadlessFrontEnd(int w, int h) : _surface(w, h) {}
+  HeadlessFrontEnd(int w, int h, bool composing) : _surface(w, h) { _surface.SetComposing(composing); }
   bool ok() const { return _surface.ok(); }
   const std::string& error() const { return _surface.error(); }
 
@@ -25,10 +28,13 @@ class HeadlessFrontEnd : public FrontEnd {
   void Present(engine::World&) override {}
   bool Screenshot(engine::World& world, const std::string& file, std::string& err) override {
     engine::BuildDrawList(world, _list);
+    // A new scene composes its still part afresh.
+    const bool newScene = world.SceneLoadCount() != _drawnSceneLoads;
+    if (newScene) _surface.ForgetStill();
     _surface.Draw(_list);
     // A surface drawn only now and then ages nothing by frames: what a scene that was left
     // drew goes with the first picture of the next.
-    if (world.SceneLoadCount() != _drawnSceneLoads) {
+    if (newScene) {
       _drawnSceneLoads = world.SceneLoadCount();
       _surface.renderer().DropWhatTheLastFrameDidNotDraw();
     }
@@ -63,8 +69,11 @@ class HeadlessFrontEnd : public FrontEnd {
 }  // namespace
 
 std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& o, engine::World& world, std::string& err) {
+  // SHELFPOP_COMPOSE=0 draws every frame in full, to hold the composed frames against.
+  const char* compose = std::getenv("SHELFPOP_COMPOSE");
+  const bool composing = !(compose && std::string(compose) == "0");
   if (o.headless) {
-    auto fe = std::make_unique<HeadlessFrontEnd>(world.screenWidth, world.screenHeight);
+    auto fe = std::make_unique<HeadlessFrontEnd>(world.screenWidth, world.screenHeight, composing);
     if (!fe->ok()) {
       err = "cannot make the headless surface: " + fe->error();
       return nullptr;
@@ -84,6 +93,7 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const LaunchOptions& o, engine::World& wo
     err = fe->error();
     return nullptr;
   }
+  fe->SetComposing(composing);
   return fe;
 }
 

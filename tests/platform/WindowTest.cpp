@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../support/Pictures.h"
 #include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -249,16 +250,8 @@ TEST_F(WindowTest, StillFramesAreSkippedUntilTheWindowIsUncoveredOrResized) {
 namespace {
 std::vector<uint32_t> ReadPixels(SDL_Renderer* r) {
   SDL_Surface* s = platform::ReadRenderer(r);
-  std::vector<uint32_t> px;
-  if (!s) return px;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!c) return px;
-  for (int y = 0; y < c->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
-    px.insert(px.end(), row, row + c->w);
-  }
-  SDL_FreeSurface(c);
+  std::vector<uint32_t> px = testsupport::PixelsOf(s, SDL_PIXELFORMAT_RGBA32);
+  if (s) SDL_FreeSurface(s);
   return px;
 }
 }  // namespace
@@ -320,13 +313,68 @@ struct LayersScene {
   }
 };
 
-// SDL's software renderer (the one a test window gets) rounds and clips differently in a
-// texture: it draws every frame in full.
-TEST_F(WindowTest, TheSoftwareRendererDrawsEveryFrameInFull) {
+// SDL's software renderer (the one a test window gets) clips a scaled copy differently in a
+// texture: scaling the surface into a letterboxed window, it draws every frame in full.
+TEST_F(WindowTest, TheSoftwareRendererScalingTheSurfaceDrawsEveryFrameInFull) {
   LayersScene scene(*win);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(scene.Frame(*win, i));
   EXPECT_EQ(win->layerStats().layersDrawn, 0u);
   EXPECT_EQ(win->layerStats().fullFrames, 8u);
+}
+
+// A software window exactly the surface's size draws it one to one: there the still part is
+// composed once and copied, pixel for pixel what drawing everything gives. Resized, the window
+// scales the surface and draws in full; back at its size, or uncovered, it composes afresh.
+TEST(SoftwareWindow, ComposesItsStillPartOnlyWhenDrawingOneToOne) {
+  Input::Reset();
+  WindowOptions o;
+  o.vsync = false;
+  o.width = o.surfaceWidth = 360;
+  o.height = o.surfaceHeight = 640;
+  Window win(o);
+  ASSERT_TRUE(win.ok()) << win.error();
+  ASSERT_TRUE(win.layerStatsEnabled());
+  LayersScene scene(win);
+  int frame = 0;
+  auto samePixels = [&](const char* when) {
+    std::vector<uint32_t> shown = ReadPixels(win.renderer().sdl());
+    DrawList list;
+    BuildDrawList(scene.world, list);
+    win.Draw(list);
+    std::vector<uint32_t> full = ReadPixels(win.renderer().sdl());
+    ASSERT_FALSE(full.empty());
+    ASSERT_EQ(shown.size(), full.size());
+    size_t diff = 0;
+    for (size_t k = 0; k < full.size(); ++k) diff += full[k] != shown[k];
+    EXPECT_EQ(diff, 0u) << "pixels that differ " << when << ", frame " << frame;
+  };
+  auto frames = [&](int n, const char* when) {
+    int layered = 0;
+    for (int i = 0; i < n; ++i, ++frame) {
+      layered += scene.Frame(win, frame);
+      samePixels(when);
+    }
+    return layered;
+  };
+  auto windowEvent = [&](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(win.sdlWindow());
+    SDL_PushEvent(&e);
+  };
+  EXPECT_EQ(frames(6, "one to one"), 4);
+  EXPECT_EQ(win.layerStats().layersDrawn, 1u);
+
+  SDL_SetWindowSize(win.sdlWindow(), 720, 1280);
+  EXPECT_EQ(frames(4, "scaled up"), 0) << "scaled, every frame is drawn in full";
+  SDL_SetWindowSize(win.sdlWindow(), 360, 640);
+  EXPECT_EQ(frames(4, "back at its size"), 2) << "the still part stayed put over two frames first";
+  EXPECT_EQ(win.layerStats().layersDrawn, 2u) << "composed afresh";
+
+  windowEvent(SDL_WINDOWEVENT_EXPOSED);
+  EXPECT_EQ(frames(4, "uncovered"), 2);
+  EXPECT_EQ(win.layerStats().layersDrawn, 3u) << "composed afresh once uncovered";
 }
 
 // While only the last thing in the frame moves, the still part is drawn once into a texture and

@@ -26,6 +26,20 @@ inline std::string EncodePicture(int w, int h, const std::vector<uint32_t>& rgba
   return std::string(buf.data(), n);
 }
 
+// A surface's pixels converted to `format` (32 bits), row by row from the top; empty when it
+// cannot be converted.
+inline std::vector<uint32_t> PixelsOf(SDL_Surface* s, uint32_t format) {
+  std::vector<uint32_t> px;
+  SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, format, 0) : nullptr;
+  if (!c) return px;
+  for (int y = 0; y < c->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
+    px.insert(px.end(), row, row + c->w);
+  }
+  SDL_FreeSurface(c);
+  return px;
+}
+
 // Bytes R,G,B,A as a pixel of engine::Texture (memory order R,G,B,A).
 inline uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
   uint32_t v;

@@ -30,15 +30,24 @@ HeadlessSurface::HeadlessSurface(int width, int height) : _w(width), _h(height) 
     return;
   }
   _renderer = std::make_unique<Renderer>(_sdl);
+  _still = std::make_unique<StillLayers>(_sdl, *_renderer, _w, _h, _surface->format->format);
 }
 
 HeadlessSurface::~HeadlessSurface() {
+  _still.reset();
   _renderer.reset();
   if (_sdl) SDL_DestroyRenderer(_sdl);
   if (_surface) SDL_FreeSurface(_surface);
 }
 
 void HeadlessSurface::Draw(const engine::DrawList& list) {
+  if (!_renderer) return;
+  _still->Draw(list, _drawn);
+  _drawn.Remember(list);
+  SDL_RenderFlush(_sdl);
+}
+
+void HeadlessSurface::DrawInFull(const engine::DrawList& list) {
   if (!_renderer) return;
   _renderer->Draw(list);
   SDL_RenderFlush(_sdl);
@@ -54,8 +63,9 @@ engine::Color HeadlessSurface::PixelAt(int x, int y) const {
 std::vector<HeadlessSurface::TextReading> HeadlessSurface::ReadTexts(const engine::DrawList& list) {
   std::vector<TextReading> out;
   if (!_renderer) return out;
+  // Drawn in full: the composed part holds the texts.
   _renderer->SkipTexts(true);
-  Draw(list);
+  DrawInFull(list);
   _renderer->SkipTexts(false);
   std::vector<float> ratios;
   std::vector<std::pair<float, engine::Color>> unders;

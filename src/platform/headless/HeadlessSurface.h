@@ -7,7 +7,9 @@
 
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PresentedFrame.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/StillLayers.h"
 
 namespace platform {
 
@@ -25,8 +27,19 @@ class HeadlessSurface {
   int width() const { return _w; }
   int height() const { return _h; }
 
-  // Draws a whole frame; its pixels can be read back at once.
+  // Draws a whole frame; its pixels can be read back at once. The leading part of the list
+  // that stayed put over the frames drawn before is composed once into a texture and copied
+  // (the same pixels as drawing it; see StillLayers), the rest drawn over it.
   void Draw(const engine::DrawList& list);
+  // Draws every command of the frame, composing nothing and leaving the composed part as it is.
+  void DrawInFull(const engine::DrawList& list);
+  // Composition on (the default) or off; off also lets the texture go.
+  void SetComposing(bool on) { if (_still) _still->SetEnabled(on); }
+  // What the composed part was drawn from is no longer trusted (another scene): the next
+  // frames compose it again.
+  void ForgetStill() { if (_still) _still->Forget(); }
+  StillLayers::Stats stillStats() const { return _still ? _still->stats() : StillLayers::Stats{}; }
+  size_t stillCommands() const { return _still ? _still->layerCommands() : 0; }
   engine::Color PixelAt(int x, int y) const;  // transparent black outside the surface
   bool Screenshot(const std::string& path) const;
   Renderer& renderer() { return *_renderer; }
@@ -50,6 +63,8 @@ class HeadlessSurface {
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _sdl = nullptr;
   std::unique_ptr<Renderer> _renderer;
+  std::unique_ptr<StillLayers> _still;
+  engine::PresentedFrame _drawn;  // the list the surface was last drawn from by Draw
 };
 
 }  // namespace platform

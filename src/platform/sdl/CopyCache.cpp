@@ -43,12 +43,13 @@ SDL_Texture* CopyCache::Find(const Key& k) {
   auto it = _map.find(k);
   if (it == _map.end()) return nullptr;
   it->second.lastUsed = _frame;
+  if (_holding) it->second.hold = _hold;
   return it->second.tex;
 }
 
 SDL_Texture* CopyCache::Keep(const Key& k, SDL_Texture* tex) {
   if (!tex) return nullptr;
-  Entry e{tex, size_t(k.w) * size_t(k.h) * 4, _frame};
+  Entry e{tex, size_t(k.w) * size_t(k.h) * 4, _frame, _holding ? _hold : 0};
   ++_bakes;
   _bytes += e.bytes;
   _map.emplace(k, e);
@@ -138,7 +139,7 @@ void CopyCache::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
 void CopyCache::EndFrame() {
   for (auto it = _map.begin(); it != _map.end();) {
     auto next = std::next(it);
-    if (_frame - it->second.lastUsed >= uint64_t(_keepFrames)) Drop(it);
+    if (_frame - it->second.lastUsed >= uint64_t(_keepFrames) && !Held(it->second)) Drop(it);
     it = next;
   }
   if (_bytes > _maxBytes) {
@@ -158,7 +159,7 @@ size_t CopyCache::DropNotUsedFor(uint64_t frames) {
   size_t dropped = 0;
   for (auto it = _map.begin(); it != _map.end();) {
     auto next = std::next(it);
-    if (_frame - it->second.lastUsed > frames) {
+    if (_frame - it->second.lastUsed > frames && !Held(it->second)) {
       Drop(it);
       ++dropped;
     }

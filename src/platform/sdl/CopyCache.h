@@ -37,6 +37,11 @@ class CopyCache {
   // Drops the copies not used in the last `frames` frames; returns how many.
   size_t DropNotUsedFor(uint64_t frames);
   void Clear();
+  // While holding, the copies used are held: they do not age until the hold is released or
+  // another begins (they are on screen inside a composed still part).
+  void BeginHold() { _hold = ++_holds, _holding = true; }
+  void EndHoldDrawing() { _holding = false; }
+  void ReleaseHold() { _hold = 0, _holding = false; }
   void SetLimits(size_t maxBytes, int keepFrames);
 
   size_t size() const { return _map.size(); }
@@ -58,7 +63,9 @@ class CopyCache {
     SDL_Texture* tex = nullptr;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
+    uint64_t hold = 0;  // the hold it was last used under
   };
+  bool Held(const Entry& e) const { return _hold != 0 && e.hold == _hold; }
   SDL_Texture* Find(const Key& k);
   SDL_Texture* Keep(const Key& k, SDL_Texture* tex);
   SDL_Texture* Upload(int w, int h, bool opaque, uint32_t format);  // from _out
@@ -72,6 +79,8 @@ class CopyCache {
   size_t _bytes = 0;
   uint64_t _bakes = 0;
   uint64_t _frame = 1;
+  uint64_t _hold = 0, _holds = 0;
+  bool _holding = false;
   std::unordered_map<Key, Entry, KeyHash> _map;
   std::vector<uint32_t> _stretched, _out;  // scratch of the last copy made
 };

@@ -21,6 +21,7 @@ struct Renderer::Backend {
   int w = 0, h = 0;
   uint64_t serial = 0;
   uint64_t lastUsed = 0;  // the renderer's frame that last drew it
+  uint64_t hold = 0;      // the renderer's hold it was last drawn under
 };
 
 namespace {
@@ -69,7 +70,8 @@ size_t Renderer::DropIdleUploads(uint64_t idleFrames) {
   // An upload that is a picture's only copy stays: dropping it would leave a picture to draw
   // again at the frame that shows it next, where the pixels kept before gave a quick upload.
   for (Backend* b : _backends)
-    if (_frame - b->lastUsed > idleFrames && !b->texture->onlyUploaded()) idle.push_back(b);
+    if (_frame - b->lastUsed > idleFrames && !b->texture->onlyUploaded() && !(_hold && b->hold == _hold))
+      idle.push_back(b);
   for (Backend* b : idle) {
     b->texture->backend = nullptr;
     b->texture->backendVersion = 0;
@@ -109,6 +111,7 @@ SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
     b = nullptr;
   }
   if (b) b->lastUsed = _frame;
+  if (b && _holding) b->hold = _hold;
   if (b && t.backendVersion == t.version) return b->tex;
   t.Realize();  // a picture whose drawing waited for its first use, or whose pixels went with an upload
   if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height)) return nullptr;
@@ -117,6 +120,7 @@ SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
     b = new Backend{this, &t};
     b->serial = ++g_serial;
     b->lastUsed = _frame;
+    if (_holding) b->hold = _hold;
     _backends.insert(b);
     g_live->insert(b);
     t.backend = b;
@@ -157,7 +161,7 @@ SDL_Texture* Renderer::Prepare(const engine::Texture& t) {
 
 void Renderer::Draw(const engine::DrawList& list) { Draw(list, 0, list.cmds.size(), true); }
 
-void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd, bool clear) {
+void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd, bool clear, bool endsFrame) {
   if (clear) {
     const engine::Color& cc = list.clearColor;
     SDL_SetRenderDrawColor(_r, To8(cc.r), To8(cc.g), To8(cc.b), To8(cc.a));
@@ -171,9 +175,24 @@ void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd
   _unitScale = sx == 1 && sy == 1;
 
   // SDL rejects a whole call when one texture coordinate is outside 0..1, which rounding in
-  // the engine's uv maths can produce, so they are clamped on the way.
+  // the engine's uv maths can produce, so they are clamped on the way. Only the vertices the
+  // commands drawn use are converted: the part of a frame over a composed still part is small.
+  const int nIdx = int(list.indices.size());
+  endCmd = std::min(endCmd, list.cmds.size());
+  size_t lo = list.vertices.size(), hi = 0;
+  for (size_t c = firstCmd; c < endCmd; ++c) {
+    const engine::DrawCmd& cmd = list.cmds[c];
+    if (cmd.kind != engine::DrawCmd::Kind::Mesh || cmd.indexCount <= 0 || cmd.firstIndex < 0 ||
+        cmd.firstIndex + cmd.indexCount > nIdx)
+      continue;
+    for (int k = cmd.firstIndex; k < cmd.firstIndex + cmd.indexCount; ++k) {
+      const size_t v = size_t(unsigned(list.indices[size_t(k)]));
+      lo = std::min(lo, v), hi = std::max(hi, v + 1);
+    }
+  }
   _verts.resize(list.vertices.size());
-  for (size_t i = 0; i < list.vertices.size(); ++i) {
+  hi = std::min(hi, list.vertices.size());
+  for (size_t i = lo; i < hi; ++i) {
     const engine::DrawVertex& v = list.vertices[i];
     _verts[i] = {{v.x, v.y}, ToSDL(v.color), {engine::Clamp01(v.u), engine::Clamp01(v.v)}};
   }
@@ -182,8 +201,6 @@ void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd
   _batchFirst = -1;
   _batchCount = 0;
   _batch.clear();
-  const int nIdx = int(list.indices.size());
-  endCmd = std::min(endCmd, list.cmds.size());
   for (size_t c = firstCmd; c < endCmd; ++c) {
     const engine::DrawCmd& cmd = list.cmds[c];
     if (cmd.kind == engine::DrawCmd::Kind::Text) {
@@ -201,6 +218,7 @@ void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd
     Append(list, cmd.firstIndex, cmd.indexCount);
   }
   Flush(list);
+  if (!endsFrame) return;
   if (_software) _copies.EndFrame();
   _text.EndFrame();
   ++_frame;
@@ -209,6 +227,24 @@ void Renderer::Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd
     _text.DropNotDrawnFor(kIdleUploadFrames);
     DropIdleUploads(kIdleUploadFrames);
   }
+}
+
+void Renderer::BeginHold() {
+  _hold = ++_holds, _holding = true;
+  _text.BeginHold();
+  _copies.BeginHold();
+}
+
+void Renderer::EndHoldDrawing() {
+  _holding = false;
+  _text.EndHoldDrawing();
+  _copies.EndHoldDrawing();
+}
+
+void Renderer::ReleaseHold() {
+  _hold = 0, _holding = false;
+  _text.ReleaseHold();
+  _copies.ReleaseHold();
 }
 
 void Renderer::DropWhatTheLastFrameDidNotDraw() {

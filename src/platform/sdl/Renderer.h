@@ -26,7 +26,9 @@ class Renderer {
   // Clears with the list's clear colour and draws every command, back to front.
   void Draw(const engine::DrawList& list);
   // Draws commands [firstCmd, endCmd) over what the target holds, clearing it first if asked.
-  void Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd, bool clear);
+  // A frame drawn in parts passes `endsFrame` false to all but its last part, so caches age by
+  // frames, not by parts.
+  void Draw(const engine::DrawList& list, size_t firstCmd, size_t endCmd, bool clear, bool endsFrame = true);
 
   struct Stats {
     uint64_t batches = 0;          // runs of triangles of one texture, each sent as one call (or,
@@ -56,6 +58,12 @@ class Renderer {
   // now and then (headless screenshots), after the first frame of a new scene.
   void DropWhatTheLastFrameDidNotDraw();
   size_t uploads() const { return _backends.size(); }
+  // What a composed still part shows is on screen every frame the composition is copied, though
+  // not drawn: while holding, the uploads, labels and copies drawn are held, and count as drawn
+  // until the hold is released or another begins.
+  void BeginHold();
+  void EndHoldDrawing();
+  void ReleaseHold();
 
   // One drawing call this renderer made to SDL, kept for the benchmarks: their bare loop
   // sends a frame's calls again, with nothing of the engine in between.
@@ -112,7 +120,9 @@ class Renderer {
   SDL_Texture* _batchTex = nullptr;
   const engine::Texture* _batchSource = nullptr;  // the engine texture of _batchTex, and its upload
   uint64_t _batchSerial = 0;
-  uint64_t _frame = 0, _lastSweep = 0;  // frames drawn; the frame of the last idle sweep
+  uint64_t _frame = 0, _lastSweep = 0;
+  uint64_t _hold = 0, _holds = 0;  // the hold now (0: none), and how many there were
+  bool _holding = false;  // frames drawn; the frame of the last idle sweep
   bool _unitScale = true;  // output pixels are list pixels (no renderer scale)
   int _batchFirst = -1, _batchCount = 0;  // a run of the list's own indices, while contiguous
   std::vector<SdlCall>* _record = nullptr;

@@ -245,24 +245,29 @@ void TextCache::Trim() {
   while (_lru.size() > 1 && (_lru.size() > _maxEntries || _bytes > _maxBytes)) DropOldest();
 }
 
-void TextCache::DropOldest() {
-  Entry& e = _lru.back();
-  auto [b, end] = _index.equal_range(e.hash);
+void TextCache::DropOldest() { Erase(std::prev(_lru.end())); }
+
+std::list<TextCache::Entry>::iterator TextCache::Erase(std::list<Entry>::iterator e) {
+  auto [b, end] = _index.equal_range(e->hash);
   for (auto it = b; it != end; ++it)
-    if (&*it->second == &e) {
+    if (it->second == e) {
       _index.erase(it);
       break;
     }
-  if (e.label.texture) SDL_DestroyTexture(e.label.texture);
-  _bytes -= e.bytes;
-  _lru.pop_back();
+  if (e->label.texture) SDL_DestroyTexture(e->label.texture);
+  _bytes -= e->bytes;
+  return _lru.erase(e);
 }
 
 size_t TextCache::DropNotDrawnFor(uint64_t frames) {
-  // Most recently used first: the ones not drawn lately are all at the back.
+  // Most recently used first: the ones not drawn lately are all at the back (held ones among
+  // them stay).
   size_t dropped = 0;
-  while (!_lru.empty() && _frame - _lru.back().lastUsed > frames) {
-    DropOldest();
+  for (auto it = _lru.end(); it != _lru.begin();) {
+    --it;
+    if (_frame - it->lastUsed <= frames) break;
+    if (Held(*it)) continue;
+    it = Erase(it);
     ++dropped;
   }
   return dropped;
@@ -307,6 +312,7 @@ const TextLabel* TextCache::Get(const engine::DrawCmd& cmd, int px) {
     if (Same(it->second->key, k)) {
       if (it->second != _lru.begin()) _lru.splice(_lru.begin(), _lru, it->second);
       _lru.front().lastUsed = _frame;
+      if (_holding) _lru.front().hold = _hold;
       return _lru.front().label.texture ? &_lru.front().label : nullptr;
     }
   }
@@ -315,6 +321,7 @@ const TextLabel* TextCache::Get(const engine::DrawCmd& cmd, int px) {
   e.key = Key{std::string(k.font), std::string(k.text), k.px, k.boxW, k.boxH, k.outlinePx, k.color, k.outlineColor, k.flags};
   e.hash = h;
   e.lastUsed = _frame;
+  if (_holding) e.hold = _hold;
   ++_renders;
   if (Render(cmd, k, e.label)) e.bytes = size_t(e.label.width) * size_t(e.label.height) * 4;
   _bytes += e.bytes;

@@ -44,6 +44,11 @@ class TextCache {
   void SetLimits(size_t maxEntries, size_t maxBytes);
   // Once per frame drawn; labels remember the last frame that drew them.
   void EndFrame() { ++_frame; }
+  // While holding, the labels drawn are held: they count as drawn every frame until the hold
+  // is released or another begins (they are on screen inside a composed still part).
+  void BeginHold() { _hold = ++_holds, _holding = true; }
+  void EndHoldDrawing() { _holding = false; }
+  void ReleaseHold() { _hold = 0, _holding = false; }
   // Drops the labels not drawn in the last `frames` frames (those of a scene that was left, a
   // text that changed); returns how many.
   size_t DropNotDrawnFor(uint64_t frames);
@@ -71,12 +76,15 @@ class TextCache {
     TextLabel label;
     size_t bytes = 0;
     uint64_t lastUsed = 0;  // the frame that last drew it
+    uint64_t hold = 0;      // the hold it was last drawn under
   };
+  bool Held(const Entry& e) const { return _hold != 0 && e.hold == _hold; }
   static uint64_t Hash(const KeyView& k);
   static bool Same(const Key& a, const KeyView& b);
   bool Render(const engine::DrawCmd& cmd, const KeyView& k, TextLabel& out);
   void Trim();
   void DropOldest();
+  std::list<Entry>::iterator Erase(std::list<Entry>::iterator e);
 
   SDL_Renderer* _renderer;
   FontRegistry& _fonts;
@@ -84,6 +92,8 @@ class TextCache {
   size_t _bytes = 0;
   uint64_t _renders = 0;
   uint64_t _frame = 0;
+  uint64_t _hold = 0, _holds = 0;
+  bool _holding = false;
   int _maxTexW = 0, _maxTexH = 0;
   bool _bake = false;
   std::list<Entry> _lru;  // most recently used first

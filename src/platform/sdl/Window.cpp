@@ -131,6 +131,8 @@ bool Window::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           _shown.Forget();
+          // The still part is composed again too: cheap once, and nothing it held can linger.
+          if (_layers) _layers->Forget();
           break;
         default:
           break;
@@ -171,6 +173,7 @@ void Window::Present(engine::World& world) {
   if (!_renderer) return;
   engine::BuildDrawList(world, _list);
   if (!_shown.Differs(_list)) return;
+  if (world.SceneLoadCount() != _drawnSceneLoads) _layers->Forget();  // a new scene composes afresh
   _layers->Draw(_list, _shown);
   SDL_RenderPresent(_sdl);
   _shown.Remember(_list);

@@ -55,6 +55,8 @@ class Window : public FrontEnd {
   Renderer& renderer() { return *_renderer; }
   const StillLayers::Stats& layerStats() const { return _layers->stats(); }
   bool layerStatsEnabled() const { return _layers && _layers->enabled(); }
+  // Off: every frame is drawn in full, the still part composed nowhere.
+  void SetComposing(bool on) { if (_layers) _layers->SetEnabled(on); }
 
  private:
   void Pointer(int kind, float x, float y);
