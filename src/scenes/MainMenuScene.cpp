@@ -15,6 +15,7 @@
 #include "game/audio/GameManager.h"
 #include "game/audio/MusicONOFF.h"
 #include "game/audio/SoundManager.h"
+#include "game/menus/FitWidth.h"
 #include "game/menus/MainMenuControl.h"
 #include "game/menus/PlayButtonNIM.h"
 #include "game/menus/PurchaseToast.h"
@@ -342,6 +343,7 @@ void MakeTabBar(GameObject* canvas, MainMenuControl* menu) {
   GameObject* bar = Img(canvas, "TabBar", ArtKit::Get("tab_bar", 1080, 230), {1080, 230}, {0, kBannerStrip}, {0.5f, 0})
                         ->gameObject();
   Layer(bar, 40);
+  bar->AddComponent<game::FitWidth>();
   struct Tab {
     const char* name;
     const char* icon;
