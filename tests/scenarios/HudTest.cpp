@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectUtility.h"
 #include "engine/ui/Text.h"
+#include "game/board/BackItemNudge.h"
 #include "game/gameplay/Timer.h"
 
 using namespace engine;
@@ -322,5 +323,34 @@ TEST(TimeFreeze, ItsBadgeCoversNothingOfTheBarsOrTheBoard) {
     }
     for (BoxHolder* box : sc.Boxes())
       EXPECT_FALSE(overlaps(b, ScreenRectOf(box->transform()))) << "the badge covers " << box->gameObject()->name;
+  }
+}
+
+// A tap on a locked booster is answered: the button shakes a little (with the soft tick of a
+// refused press) and settles where it was; it still does nothing else.
+TEST(BoosterButtons, ATapOnALockedOneShakesItAndDoesNothingElse) {
+  for (const char* name : {"TimerButton", "ShuffleButton", "FreezeButton", "HammerButton"}) {
+    SCOPED_TRACE(name);
+    GameplayScene sc(3, 1);
+    sc.Wait(1.5f);  // the bar has slid in
+    GameObject* b = sc.world.FindPath(std::string("GamePlayCanvas/BottomBar/") + name);
+    ASSERT_TRUE(b && !b->GetComponent<Button>()->interactable);
+    const Vec3 rest = b->transform().localPosition();
+    const int before = BackItemNudge::nudges;
+    Input::Queue(Input::Kind::Press, GameplayScene::ScreenOf(b));
+    sc.Step(1);
+    Input::Queue(Input::Kind::Release, GameplayScene::ScreenOf(b));
+    sc.Step(1);
+    EXPECT_EQ(BackItemNudge::nudges, before + 1) << "the tap is answered";
+    float moved = 0;
+    for (int i = 0; i < 10; ++i) {
+      sc.Step(1);
+      moved = std::max(moved, std::abs(b->transform().localPosition().x - rest.x));
+    }
+    EXPECT_GT(moved, 1.f) << "it shakes";
+    sc.Wait(0.5f);
+    EXPECT_NEAR(b->transform().localPosition().x, rest.x, 1e-3f);
+    EXPECT_NEAR(b->transform().localPosition().y, rest.y, 1e-3f);
+    EXPECT_FALSE(sc.Manager()->timeFreezePanel2->activeSelf()) << "nothing was used";
   }
 }
