@@ -408,6 +408,10 @@ void BuildMainMenuScene() {
   for (GameObject* p : {settings, store, skins}) adTimer->panels.push_back(p);
   MakeTabBar(canvas, menu);
 
+  // The home page's cart opens the store as its tab does, so the highlight moves there too.
+  if (GameObject* cart = canvas->Find("Home/StoreButton"))
+    if (GameObject* storeTab = canvas->Find("TabBar/StoreTab"))
+      cart->GetComponent<Button>()->onClick.AddBinding(menu, "Item_ButtonClicked", {World::Current().PathOf(storeTab)});
   // Closing a page lands on the home page, so the highlight moves back to the home tab.
   for (const char* path : {"StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})
     if (GameObject* g = canvas->Find(path))

@@ -263,21 +263,26 @@ TEST_F(Menus, EveryTabAfterAnyOtherLeavesAPageAndTheHighlightOnItsTab) {
     }
 }
 
+// The tab of the page on show is the lit one, however the page was opened (its tab, or the
+// home page's cart for the store); closing the page lights the home tab again.
 TEST_F(Menus, ClosingTheStoreOrTheSkinsPageLightsTheHomeTabAgain) {
   ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
   Step();
   auto* menu = FindObjectOfType<MainMenuControl>();
   struct Case {
     const char* tab;
+    const char* open;
     const char* close;
   };
-  for (Case c : {Case{"StoreTab", "MenuCanvas/StoreMenu/Header/CloseButton"},
-                 Case{"SkinsTab", "MenuCanvas/SkinsPage/CloseButton"}}) {
-    SCOPED_TRACE(c.tab);
+  for (Case c : {Case{"StoreTab", "MenuCanvas/TabBar/StoreTab", "MenuCanvas/StoreMenu/Header/CloseButton"},
+                 Case{"StoreTab", "MenuCanvas/Home/StoreButton", "MenuCanvas/StoreMenu/Header/CloseButton"},
+                 Case{"SkinsTab", "MenuCanvas/TabBar/SkinsTab", "MenuCanvas/SkinsPage/CloseButton"}}) {
+    SCOPED_TRACE(c.open);
     GameObject* tab = At(std::string("MenuCanvas/TabBar/") + c.tab);
-    Click(std::string("MenuCanvas/TabBar/") + c.tab);
+    Click(c.open);
     Wait(0.5f);
     EXPECT_EQ(tab->GetComponent<Image>()->sprite, menu->SeletedPanel_Sprite);
+    EXPECT_EQ(At("MenuCanvas/TabBar/HomeTab")->GetComponent<Image>()->sprite, menu->UnSeletedPanel_Sprite);
     Click(c.close);
     Step();
     EXPECT_TRUE(At("MenuCanvas/Home")->activeSelf());
