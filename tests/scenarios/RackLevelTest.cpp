@@ -389,6 +389,18 @@ TEST(RackLevelScenario, LeavingWhileACleardRacksStarsFlyPaysThemOnce) {
   }
 }
 
+namespace {
+// The start of a rack scene that finds fake ads already there, which a shown ad uses up.
+std::function<void()> WithFakeAds(testsupport::FakeAds*& ads) {
+  return [&ads] {
+    GameObject* g = GameObject::Create("TestAds");
+    ads = g->AddComponent<testsupport::FakeAds>();
+    ads->showUsesAdUp = true;
+    DontDestroyOnLoad(g);
+  };
+}
+}  // namespace
+
 TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
   // The formats take turns, video first. Each row: which formats are ready, and whether the
   // first press finds its ad. A press that finds none shows the notice and leaves the button
@@ -401,12 +413,7 @@ TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.video) + std::to_string(c.interstitial));
     testsupport::FakeAds* ads = nullptr;
-    RackScene sc("RackLevel1", [&] {
-      GameObject* g = GameObject::Create("TestAds");
-      ads = g->AddComponent<testsupport::FakeAds>();
-      ads->showUsesAdUp = true;
-      DontDestroyOnLoad(g);
-    });
+    RackScene sc("RackLevel1", WithFakeAds(ads));
     ads->videoReady = c.video;
     ads->rewardedInterstitialReady = c.interstitial;
     sc.Autoplay();
@@ -457,12 +464,7 @@ TEST(RackLevelScenario, TheWinPanelsFiguresAreTheFiguresPaid) {
   for (float stopAfter : {0.f, 0.6f, 1.3f}) {  // wherever the arrow happens to be
     SCOPED_TRACE(stopAfter);
     testsupport::FakeAds* ads = nullptr;
-    RackScene sc("RackLevel1", [&] {
-      GameObject* g = GameObject::Create("TestAds");
-      ads = g->AddComponent<testsupport::FakeAds>();
-      ads->showUsesAdUp = true;
-      DontDestroyOnLoad(g);
-    });
+    RackScene sc("RackLevel1", WithFakeAds(ads));
     ads->videoReady = true;
     sc.Autoplay();
     ASSERT_TRUE(sc.WinPanelWithin(40));
@@ -518,12 +520,7 @@ TEST(RackLevelScenario, AClaimJustAfterTheArrowCrossesPaysTheSegmentItIsDrawnOve
   for (int crossing : {1, 2, 3, 4, 5}) {
     SCOPED_TRACE(crossing);
     testsupport::FakeAds* ads = nullptr;
-    RackScene sc("RackLevel1", [&] {
-      GameObject* g = GameObject::Create("TestAds");
-      ads = g->AddComponent<testsupport::FakeAds>();
-      ads->showUsesAdUp = true;
-      DontDestroyOnLoad(g);
-    });
+    RackScene sc("RackLevel1", WithFakeAds(ads));
     ads->videoReady = true;
     sc.Autoplay();
     ASSERT_TRUE(sc.WinPanelWithin(40));
