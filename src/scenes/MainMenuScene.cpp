@@ -15,6 +15,7 @@
 #include "game/audio/GameManager.h"
 #include "game/audio/MusicONOFF.h"
 #include "game/audio/SoundManager.h"
+#include "game/menus/FitWidth.h"
 #include "game/menus/MainMenuControl.h"
 #include "game/menus/PlayButtonNIM.h"
 #include "game/menus/PurchaseToast.h"
@@ -342,6 +343,7 @@ void MakeTabBar(GameObject* canvas, MainMenuControl* menu) {
   GameObject* bar = Img(canvas, "TabBar", ArtKit::Get("tab_bar", 1080, 230), {1080, 230}, {0, kBannerStrip}, {0.5f, 0})
                         ->gameObject();
   Layer(bar, 40);
+  bar->AddComponent<game::FitWidth>();
   struct Tab {
     const char* name;
     const char* icon;
@@ -406,6 +408,10 @@ void BuildMainMenuScene() {
   for (GameObject* p : {settings, store, skins}) adTimer->panels.push_back(p);
   MakeTabBar(canvas, menu);
 
+  // The home page's cart opens the store as its tab does, so the highlight moves there too.
+  if (GameObject* cart = canvas->Find("Home/StoreButton"))
+    if (GameObject* storeTab = canvas->Find("TabBar/StoreTab"))
+      cart->GetComponent<Button>()->onClick.AddBinding(menu, "Item_ButtonClicked", {World::Current().PathOf(storeTab)});
   // Closing a page lands on the home page, so the highlight moves back to the home tab.
   for (const char* path : {"StoreMenu/Header/CloseButton", "SkinsPage/CloseButton"})
     if (GameObject* g = canvas->Find(path))

@@ -175,7 +175,8 @@ void MakeFreezeOverlays(GameObject* canvas, game::NewGameManager* gm) {
   ice->raycastTarget = false;
   ice->gameObject()->SetActive(false);
   gm->timeFreezePanel = ice->gameObject();
-  Image* badge = Img(canvas, "TimeFreezePanel2", ArtKit::Get("pill_blue"), {330, 90}, {0, -190}, {0.5f, 1});
+  // Under the top bar's right end, clear of its stars and cart and of the combo meter's words.
+  Image* badge = Img(canvas, "TimeFreezePanel2", ArtKit::Get("pill_blue"), {300, 70}, {350, -kBannerStrip - 134}, {0.5f, 1});
   badge->raycastTarget = false;
   Img(badge->gameObject(), "Flake", ArtKit::Icon("snowflake", 60), {60, 60}, {-110, 0});
   Label(badge->gameObject(), "Text", "Frozen!", 44, kWhite, {220, 70}, {30, 0});

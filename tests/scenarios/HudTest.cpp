@@ -9,7 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectUtility.h"
 #include "engine/ui/Text.h"
+#include "game/board/BackItemNudge.h"
 #include "game/gameplay/Timer.h"
 
 using namespace engine;
@@ -277,4 +279,78 @@ TEST(Shuffle, ATripleTheDealLinesUpClearsAndPaysAsAfterAMove) {
     EXPECT_GT(GlobalValues::TotalStars(), stars);
   }
   EXPECT_TRUE(found) << "no seed dealt a triple";
+}
+
+// The "Frozen!" badge a time freeze shows covers nothing of the top bar (stars, cart, level,
+// countdown, pause), of the combo meter under it or of the board, at any window size.
+TEST(TimeFreeze, ItsBadgeCoversNothingOfTheBarsOrTheBoard) {
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0.5f && h > 0.5f;
+  };
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{360, 640}, Size{540, 960}, Size{1000, 700}, Size{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    GameplayScene sc(3, 9, false, size.w, size.h);
+    sc.Wait(2.2f);  // the freeze opens at this level
+    GameObject* freeze = sc.world.FindPath("GamePlayCanvas/BottomBar/FreezeButton");
+    ASSERT_TRUE(freeze && freeze->GetComponent<Button>()->interactable);
+    freeze->GetComponent<Button>()->Click();
+    sc.Wait(0.6f);
+    GameObject* badge = sc.Manager()->timeFreezePanel2.get();
+    ASSERT_TRUE(badge && badge->activeInHierarchy());
+    const Rect b = ScreenRectOf(badge->transform());
+    EXPECT_GE(b.x, 0);
+    EXPECT_LE(b.x + b.w, float(size.w));
+    std::vector<std::string> others = {"TopBar/LevelPill", "TopBar/StarIcon",   "TopBar/StarsText",
+                                       "TopBar/TimerObject", "TopBar/StoreButton", "TopBar/PauseButton",
+                                       "LevelBar/ComboText", "LevelBar/ComboBar"};
+    for (const std::string& o : others) {
+      GameObject* g = sc.world.FindPath("GamePlayCanvas/" + o);
+      ASSERT_TRUE(g) << o;
+      Rect r = ScreenRectOf(g->transform());
+      if (o == "LevelBar/ComboText") {
+        // The meter's words take far less than their box: "Combo x9" at its size.
+        auto* t = g->GetComponent<Text>();
+        float k = r.h / g->transform().size().y;
+        float half = 0.5f * 0.62f * t->fontSize * k * 8;
+        r = Rect{r.x + r.w / 2 - half, r.y, 2 * half, r.h};
+      }
+      EXPECT_FALSE(overlaps(b, r)) << "the badge covers " << o;
+    }
+    for (BoxHolder* box : sc.Boxes())
+      EXPECT_FALSE(overlaps(b, ScreenRectOf(box->transform()))) << "the badge covers " << box->gameObject()->name;
+  }
+}
+
+// A tap on a locked booster is answered: the button shakes a little (with the soft tick of a
+// refused press) and settles where it was; it still does nothing else.
+TEST(BoosterButtons, ATapOnALockedOneShakesItAndDoesNothingElse) {
+  for (const char* name : {"TimerButton", "ShuffleButton", "FreezeButton", "HammerButton"}) {
+    SCOPED_TRACE(name);
+    GameplayScene sc(3, 1);
+    sc.Wait(1.5f);  // the bar has slid in
+    GameObject* b = sc.world.FindPath(std::string("GamePlayCanvas/BottomBar/") + name);
+    ASSERT_TRUE(b && !b->GetComponent<Button>()->interactable);
+    const Vec3 rest = b->transform().localPosition();
+    const int before = BackItemNudge::nudges;
+    Input::Queue(Input::Kind::Press, GameplayScene::ScreenOf(b));
+    sc.Step(1);
+    Input::Queue(Input::Kind::Release, GameplayScene::ScreenOf(b));
+    sc.Step(1);
+    EXPECT_EQ(BackItemNudge::nudges, before + 1) << "the tap is answered";
+    float moved = 0;
+    for (int i = 0; i < 10; ++i) {
+      sc.Step(1);
+      moved = std::max(moved, std::abs(b->transform().localPosition().x - rest.x));
+    }
+    EXPECT_GT(moved, 1.f) << "it shakes";
+    sc.Wait(0.5f);
+    EXPECT_NEAR(b->transform().localPosition().x, rest.x, 1e-3f);
+    EXPECT_NEAR(b->transform().localPosition().y, rest.y, 1e-3f);
+    EXPECT_FALSE(sc.Manager()->timeFreezePanel2->activeSelf()) << "nothing was used";
+  }
 }

@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectUtility.h"
@@ -388,6 +389,18 @@ TEST(RackLevelScenario, LeavingWhileACleardRacksStarsFlyPaysThemOnce) {
   }
 }
 
+namespace {
+// The start of a rack scene that finds fake ads already there, which a shown ad uses up.
+std::function<void()> WithFakeAds(testsupport::FakeAds*& ads) {
+  return [&ads] {
+    GameObject* g = GameObject::Create("TestAds");
+    ads = g->AddComponent<testsupport::FakeAds>();
+    ads->showUsesAdUp = true;
+    DontDestroyOnLoad(g);
+  };
+}
+}  // namespace
+
 TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
   // The formats take turns, video first. Each row: which formats are ready, and whether the
   // first press finds its ad. A press that finds none shows the notice and leaves the button
@@ -400,12 +413,7 @@ TEST(RackLevelScenario, ClaimWithNoAdReadySaysSoAndStaysUsable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.video) + std::to_string(c.interstitial));
     testsupport::FakeAds* ads = nullptr;
-    RackScene sc("RackLevel1", [&] {
-      GameObject* g = GameObject::Create("TestAds");
-      ads = g->AddComponent<testsupport::FakeAds>();
-      ads->showUsesAdUp = true;
-      DontDestroyOnLoad(g);
-    });
+    RackScene sc("RackLevel1", WithFakeAds(ads));
     ads->videoReady = c.video;
     ads->rewardedInterstitialReady = c.interstitial;
     sc.Autoplay();
@@ -456,12 +464,7 @@ TEST(RackLevelScenario, TheWinPanelsFiguresAreTheFiguresPaid) {
   for (float stopAfter : {0.f, 0.6f, 1.3f}) {  // wherever the arrow happens to be
     SCOPED_TRACE(stopAfter);
     testsupport::FakeAds* ads = nullptr;
-    RackScene sc("RackLevel1", [&] {
-      GameObject* g = GameObject::Create("TestAds");
-      ads = g->AddComponent<testsupport::FakeAds>();
-      ads->showUsesAdUp = true;
-      DontDestroyOnLoad(g);
-    });
+    RackScene sc("RackLevel1", WithFakeAds(ads));
     ads->videoReady = true;
     sc.Autoplay();
     ASSERT_TRUE(sc.WinPanelWithin(40));
@@ -502,5 +505,67 @@ TEST(RackLevelScenario, TheWinPanelsFiguresAreTheFiguresPaid) {
       Rect r = ScreenRectOf(sc.Find(std::string("RackCanvas/WinStars/") + star)->transform());
       EXPECT_FALSE(Overlaps(r, counter)) << star << " covers the star counter";
     }
+  }
+}
+
+// The arrow's segment is learnt from trigger contacts, which see the positions the frame
+// before left: in the frame after the arrow crosses into a segment it is drawn over the new
+// one while the contacts still name the old. A Claim in that frame pays what the arrow is
+// drawn over, and the figures stay as they were when it stopped.
+TEST(RackLevelScenario, AClaimJustAfterTheArrowCrossesPaysTheSegmentItIsDrawnOver) {
+  const std::string panel = "RackCanvas/WinGame/Panel/";
+  const char* segments[] = {"2X", "3X", "4X", "5X"};
+  // Which crossing to stop on: the n-th frame whose arrow overlaps a segment its contacts
+  // have not named yet (on the way right, then back left).
+  for (int crossing : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(crossing);
+    testsupport::FakeAds* ads = nullptr;
+    RackScene sc("RackLevel1", WithFakeAds(ads));
+    ads->videoReady = true;
+    sc.Autoplay();
+    ASSERT_TRUE(sc.WinPanelWithin(40));
+    sc.StepUntil([] { return false; }, 4);
+    auto* arrow = sc.Find(panel + "Meter/Arrow")->GetComponent<Collider2D>();
+    ASSERT_TRUE(arrow && WinPanel::instance);
+    // The segment the arrow is drawn over, newest first: the one the contacts do not hold yet.
+    auto drawnOver = [&]() -> std::string {
+      std::string over;
+      for (const char* s : segments) {
+        auto* seg = sc.Find(panel + "Meter/" + s)->GetComponent<Collider2D>();
+        if (!arrow->Overlaps(*seg)) continue;
+        if (over.empty() || WinPanel::instance->Name != s) over = s;
+      }
+      return over;
+    };
+    int seen = 0;
+    ASSERT_TRUE(sc.StepUntil(
+        [&] {
+          std::string over = drawnOver();
+          if (!over.empty() && over != WinPanel::instance->Name) ++seen;
+          return seen == crossing;
+        },
+        6));
+    const std::string stoppedOver = drawnOver();
+    const Vec3 stoppedAt = arrow->transform().localPosition();
+    Text* base = sc.Find(panel + "Meter/Reward/RewardText")->GetComponent<Text>();
+    Text* sum = sc.Find(panel + "Meter/Reward/SumText")->GetComponent<Text>();
+    const int before = GlobalValues::TotalStars();
+
+    sc.Find(panel + "StopButton")->GetComponent<Button>()->Click();
+    sc.Step(1);
+    ASSERT_EQ(ads->rewards.size(), 1u);
+    const int m = GamePlayHandler::Multiplier(stoppedOver);
+    EXPECT_EQ(WinPanel::instance->Name, stoppedOver);
+    EXPECT_EQ(sc.Handler()->StarsReward, std::stoi(base->text) * m) << "paid is base times the segment drawn";
+    const std::string shownAtStop = sum->text;
+    EXPECT_EQ(shownAtStop, "x" + std::to_string(m) + " = " + std::to_string(sc.Handler()->StarsReward));
+
+    ads->rewards[0]();
+    sc.Step(30);
+    EXPECT_EQ(GlobalValues::TotalStars() - before, sc.Handler()->StarsReward);
+    EXPECT_EQ(sc.Handler()->paidText->text, "+" + std::to_string(sc.Handler()->StarsReward));
+    EXPECT_EQ(sum->text, shownAtStop) << "the figure does not change once the arrow stopped";
+    EXPECT_EQ(WinPanel::instance->Name, stoppedOver);
+    EXPECT_EQ(arrow->transform().localPosition().x, stoppedAt.x) << "the arrow stays where it stopped";
   }
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "GameplayFixture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectUtility.h"
 #include "engine/ui/Text.h"
 
@@ -65,4 +67,52 @@ TEST(GoodsWinSequence, EachStageReadsCleanlyAndThePanelShowsWhatWasEarned) {
     EXPECT_EQ(earned->GetComponent<Text>()->text, "+" + std::to_string(paid));
     EXPECT_EQ(gm->starsEarned, paid);
   }
+}
+
+// From the banner's last stage to the settled panel, frame by frame as drawn: the shade over
+// the board eases out and the panel's own shade eases in (no frame darkens or lightens the
+// screen at a stroke), the panel grows in from its first frame without a frame at full size
+// first, and what the level paid is on it from that first frame on.
+TEST(GoodsWinSequence, TheWonPanelComesInSmoothlyAfterTheBanner) {
+  testsupport::GameplayScene sc(3, 1);
+  NewGameManager* gm = sc.Manager();
+  ASSERT_TRUE(gm && gm->WinningImage && gm->levelComplete);
+  sc.PlayToEmpty();
+  GameObject* won = gm->levelComplete.get();
+  GameObject* panel = won->Find("Panel");
+  Image* bannerDim = gm->WinningImage->Find("Dim")->GetComponent<Image>();
+  Image* wonDim = won->Find("Dim")->GetComponent<Image>();
+  Text* earned = won->Find("Panel/Earned/EarnedText")->GetComponent<Text>();
+  ASSERT_TRUE(panel && bannerDim && wonDim && earned);
+  auto shade = [&] {
+    float a = gm->WinningImage->activeInHierarchy() ? bannerDim->color.a : 0.f;
+    float b = won->activeInHierarchy() ? wonDim->color.a : 0.f;
+    return 1 - (1 - a) * (1 - b);
+  };
+  float lastShade = shade(), lastScale = -1;
+  bool sawBanner = false;
+  int panelFrames = 0;
+  for (int f = 0; f < 60 * 20 && panelFrames < 60; ++f) {
+    sc.Step(1);
+    sawBanner = sawBanner || gm->WinningImage->activeInHierarchy();
+    const float s = shade();
+    EXPECT_LE(std::abs(s - lastShade), 0.1f) << "the shade jumps from " << lastShade << " to " << s << " at frame " << f;
+    lastShade = s;
+    if (!won->activeInHierarchy()) continue;
+    ++panelFrames;
+    const float scale = panel->transform().localScale().x;
+    if (lastScale < 0)
+      EXPECT_LT(scale, 0.5f) << "the panel's first frame is at the start of its growth";
+    else
+      EXPECT_LE(std::abs(scale - lastScale), 0.2f) << "the panel jumps from " << lastScale << " to " << scale;
+    lastScale = scale;
+    EXPECT_TRUE(earned->gameObject()->activeInHierarchy());
+    EXPECT_GT(gm->starsEarned, 0);
+    EXPECT_EQ(earned->text, "+" + std::to_string(gm->starsEarned));
+  }
+  EXPECT_TRUE(sawBanner);
+  ASSERT_EQ(panelFrames, 60) << "the panel came";
+  EXPECT_NEAR(lastScale, 1.f, 1e-3) << "and settled";
+  EXPECT_NEAR(lastShade, wonDim->color.a, 1e-3);
+  EXPECT_GT(wonDim->color.a, 0.3f) << "the panel stands on a shade of its own";
 }

@@ -10,11 +10,13 @@ namespace game {
 class BackItemNudge : public engine::Component, public engine::IPointerDownHandler {
   SP_COMPONENT(BackItemNudge)
  public:
-  static inline int nudges = 0;  // answered presses, for the tests
+  static inline int nudges = 0;  // answered presses (greyed items, locked buttons), for the tests
 
   void OnPointerDown(engine::PointerEventData& eventData) override;
   // The greyed item a press here means, or null.
   engine::GameObject* BackItem() const;
+  // The answer to a press that takes nothing: a small shake and the refused tick. Locked
+  // buttons give it too.
   static void Nudge(engine::GameObject* item);
 };
 

@@ -21,10 +21,15 @@
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/gameplay/NewGameManager.h"
+#include "game/gameplay/ShadeFade.h"
 #include "game/gameplay/WinTiles.h"
 #include "game/levels/LevelGenerator.h"
 
 namespace game {
+
+namespace {
+constexpr float kShadeSeconds = 0.3f;  // the banner's shade eases in and out over this
+}  // namespace
 using namespace engine;
 
 SP_DEFINE_COMPONENT(LevelHolder, Component)
@@ -184,7 +189,10 @@ void LevelHolder::GameWins() {
   if (AdsHandler* ads = AdsHandler::Find()) ads->LoadInterstitialAd();
   NewGameManager* gm = NewGameManager::Instance.get();
   if (!gm) return;
-  if (gm->WinningImage) gm->WinningImage->SetActive(true);
+  if (gm->WinningImage) {
+    gm->WinningImage->SetActive(true);
+    shade::FadeIn(gm->WinningImage.get(), kShadeSeconds);
+  }
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::LevelComplete);
   if (!gm->flag || !gm->Title || gm->boxes.size() < 4) return;
   StartCoroutine(BannerIn());
@@ -223,7 +231,7 @@ Routine LevelHolder::delaytime() {
   if (!gm) co_return;
   co_await tween::ScaleTo(gm->flag.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
   if (!gm) co_return;
-  if (gm->WinningImage) gm->WinningImage->SetActive(false);
+  if (gm->WinningImage) shade::FadeOutAndHide(gm->WinningImage.get(), kShadeSeconds);
   if (gm->finalparticles) gm->finalparticles->Play();
   StartCoroutine(LeftAnimateBoxes());
   StartCoroutine(AnimateBoxes());

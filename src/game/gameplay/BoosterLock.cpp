@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/board/BackItemNudge.h"
 
 namespace game {
 using namespace engine;
@@ -40,6 +41,10 @@ void BoosterLock::ShowOpen() {
   Show(lockSign, false);
   Show(icon, true);
   Show(stockBadge, true);
+}
+
+void BoosterLock::OnPointerClick(PointerEventData&) {
+  if (!isOpen) BackItemNudge::Nudge(gameObject());
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "game/board/LevelHolder.h"
 #include "game/gameplay/BoosterLock.h"
 #include "game/gameplay/ComboController.h"
+#include "game/gameplay/ShadeFade.h"
 #include "game/gameplay/Timer.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelDataTraits.h"
@@ -592,7 +593,11 @@ void NewGameManager::LevelComplete() {
   GlobalValues::ComboCount = 0;
   if (levelBar) levelBar->SetActive(false);
   if (earnedText) earnedText->text = "+" + std::to_string(starsEarned);
+  const bool shown = levelComplete && levelComplete->activeSelf();
   ShowPanel(levelComplete.get());
+  // Out of the empty board: the panel grows in from its first frame and its shade with it.
+  if (levelComplete && !shown)
+    shade::FadeIn(levelComplete.get(), shade::GrowInNow(levelComplete->Find("Panel"), 0.35f));
 }
 
 void NewGameManager::LevelFail() {

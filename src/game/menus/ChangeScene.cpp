@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/board/BackItemNudge.h"
 #include "game/menus/loadingScript.h"
 #include "game/progress/GlobalValues.h"
 
@@ -26,6 +27,11 @@ int ChangeScene::HighestOpenLevel() {
 
 void ChangeScene::Start() {
   if (auto* b = GetComponent<Button>()) b->interactable = HighestOpenLevel() >= levelNumber;
+}
+
+void ChangeScene::OnPointerClick(PointerEventData&) {
+  auto* b = GetComponent<Button>();
+  if (b && !b->IsInteractable()) BackItemNudge::Nudge(gameObject());
 }
 
 void ChangeScene::LoadScene() {

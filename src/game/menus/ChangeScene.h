@@ -1,11 +1,13 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace game {
 
 // A level button of the level selection: pressable once the player has reached its number;
 // stores the number as the current level and opens the level intro 8 s after the press.
-class ChangeScene : public engine::Component {
+// A locked one answers a tap with a small shake.
+class ChangeScene : public engine::Component, public engine::IPointerClickHandler {
   SP_COMPONENT(ChangeScene)
  public:
   engine::Ref<engine::GameObject> loadingScene;
@@ -19,6 +21,7 @@ class ChangeScene : public engine::Component {
   void Start() override;
   void LoadScene();
   void LoadLater();
+  void OnPointerClick(engine::PointerEventData& eventData) override;
 };
 
 }  // namespace game

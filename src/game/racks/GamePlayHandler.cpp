@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
@@ -310,6 +311,10 @@ void GamePlayHandler::ShowInters() { CallShowAd("showInt"); }
 void GamePlayHandler::StopArrow() {
   CoinsRewarded* arrow = CoinsRewarded::instance.get();
   if (arrow) arrow->StopSwing();
+  // The segment and its base come from trigger contacts, which this frame has not yet
+  // brought up to the arrow's last move: what the player stopped it over is what is drawn,
+  // so the contacts catch up first (the frame's own step then finds nothing new).
+  World::Current().Get<Physics2D>().Step();
   int base = 0;
   if (!arrow || !arrow->rewardedText || !ParseDecimal(arrow->rewardedText->text, base)) return;
   const std::string name = WinPanel::instance ? WinPanel::instance->Name : std::string();

@@ -18,6 +18,7 @@
 #include "game/audio/GameManager.h"
 #include "game/audio/New_SoundManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/BackItemNudge.h"
 #include "game/menus/ChangeScene.h"
 #include "game/menus/LoadingImages.h"
 #include "game/menus/LoadingScene.h"
@@ -262,21 +263,26 @@ TEST_F(Menus, EveryTabAfterAnyOtherLeavesAPageAndTheHighlightOnItsTab) {
     }
 }
 
+// The tab of the page on show is the lit one, however the page was opened (its tab, or the
+// home page's cart for the store); closing the page lights the home tab again.
 TEST_F(Menus, ClosingTheStoreOrTheSkinsPageLightsTheHomeTabAgain) {
   ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
   Step();
   auto* menu = FindObjectOfType<MainMenuControl>();
   struct Case {
     const char* tab;
+    const char* open;
     const char* close;
   };
-  for (Case c : {Case{"StoreTab", "MenuCanvas/StoreMenu/Header/CloseButton"},
-                 Case{"SkinsTab", "MenuCanvas/SkinsPage/CloseButton"}}) {
-    SCOPED_TRACE(c.tab);
+  for (Case c : {Case{"StoreTab", "MenuCanvas/TabBar/StoreTab", "MenuCanvas/StoreMenu/Header/CloseButton"},
+                 Case{"StoreTab", "MenuCanvas/Home/StoreButton", "MenuCanvas/StoreMenu/Header/CloseButton"},
+                 Case{"SkinsTab", "MenuCanvas/TabBar/SkinsTab", "MenuCanvas/SkinsPage/CloseButton"}}) {
+    SCOPED_TRACE(c.open);
     GameObject* tab = At(std::string("MenuCanvas/TabBar/") + c.tab);
-    Click(std::string("MenuCanvas/TabBar/") + c.tab);
+    Click(c.open);
     Wait(0.5f);
     EXPECT_EQ(tab->GetComponent<Image>()->sprite, menu->SeletedPanel_Sprite);
+    EXPECT_EQ(At("MenuCanvas/TabBar/HomeTab")->GetComponent<Image>()->sprite, menu->UnSeletedPanel_Sprite);
     Click(c.close);
     Step();
     EXPECT_TRUE(At("MenuCanvas/Home")->activeSelf());
@@ -610,4 +616,39 @@ TEST_F(Menus, TheBackKeyClosesTheTopmostPanelFirst) {
   Input::QueueBack();
   Step(2);
   EXPECT_EQ(world.SceneName(), "LoadingScene");
+}
+
+// A tap on a locked level tile is answered with a small shake (and the soft tick of a refused
+// press) and opens nothing; a tap on an open one is no refusal.
+TEST_F(Menus, ATapOnALockedLevelTileShakesItAndOpensNothing) {
+  ASSERT_TRUE(world.LoadSceneNow("Levels"));
+  Wait(0.5f);
+  GameObject* locked = At("LevelsCanvas/Grid/Level2");
+  ASSERT_FALSE(locked->GetComponent<Button>()->interactable);
+  const Vec3 rest = locked->transform().localPosition();
+  const Vec2 at = Camera::WorldToScreen(locked->transform().WorldCenter());
+  const int before = BackItemNudge::nudges;
+  Input::Queue(Input::Kind::Press, at);
+  Step();
+  Input::Queue(Input::Kind::Release, at);
+  Step();
+  EXPECT_EQ(BackItemNudge::nudges, before + 1) << "the tap is answered";
+  float moved = 0;
+  for (int i = 0; i < 10; ++i) {
+    Step();
+    moved = std::max(moved, std::abs(locked->transform().localPosition().x - rest.x));
+  }
+  EXPECT_GT(moved, 1.f) << "it shakes";
+  Wait(0.5f);
+  EXPECT_NEAR(locked->transform().localPosition().x, rest.x, 1e-3f);
+  EXPECT_FALSE(At("LevelsCanvas/LoadingOverlay")->activeSelf()) << "nothing opens";
+
+  GameObject* open = At("LevelsCanvas/Grid/Level1");
+  const Vec2 at1 = Camera::WorldToScreen(open->transform().WorldCenter());
+  Input::Queue(Input::Kind::Press, at1);
+  Step();
+  Input::Queue(Input::Kind::Release, at1);
+  Step();
+  EXPECT_EQ(BackItemNudge::nudges, before + 1);
+  EXPECT_TRUE(At("LevelsCanvas/LoadingOverlay")->activeSelf());
 }
