@@ -171,28 +171,25 @@ void BoxHolder::DeactivateItemImage(ItemSlot* itemSlot) {
   if (!item) return;
   itemSlot->isAvailable = true;
   if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;
-  int layer = LayerIndexOf(itemSlot->gameObject()->parent());
-  Ref<GameObject> itemRef = item;
-  Ref<BoxHolder> self = this;
-  tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.3f, 2, 1).OnComplete([itemRef, self, layer] {
-    GameObject* it = itemRef.get();
-    BoxHolder* box = self.get();
-    if (!it || !box) return;
-    if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
-    if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::TripleClear);
-    if (GameObject* fx = Resources::Load("ParticlesItems")) {
-      GameObject* p = Instantiate(fx, box->gameObject()->parent(), false);
-      p->transform().SetPosition(it->transform().position());
-      p->transform().SetLocalScale({100, 100, 100});
-      p->SetActive(true);
-      if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
-    }
-    Destroy(it);
-    if (box->gameObject()->activeInHierarchy()) {
-      box->StartCoroutine(box->CheckForLevelComplete());
-      box->StartCoroutine(box->ChangeItemColors(layer));
-    }
-  });
+  StartCoroutine(ClearItem(item, LayerIndexOf(itemSlot->gameObject()->parent())));
+}
+
+// The item jolts, pops in a burst and goes; a second later the board may be empty and the
+// layer behind may come forward.
+Routine BoxHolder::ClearItem(GameObject* item, int layer) {
+  co_await tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.3f, 2, 1);
+  if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::TripleClear);
+  if (GameObject* fx = Resources::Load("ParticlesItems")) {
+    GameObject* p = Instantiate(fx, gameObject()->parent(), false);
+    p->transform().SetPosition(item->transform().position());
+    p->transform().SetLocalScale({100, 100, 100});
+    p->SetActive(true);
+    if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
+  }
+  Destroy(item);
+  StartCoroutine(CheckForLevelComplete());
+  StartCoroutine(ChangeItemColors(layer));
 }
 
 Routine BoxHolder::ChangeItemColors(int siblingIndex) {
