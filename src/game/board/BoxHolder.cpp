@@ -15,9 +15,6 @@
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
-#include "game/gameplay/Collectables.h"
-#include "game/gameplay/ComboController.h"
-#include "game/progress/GlobalValues.h"
 
 namespace game {
 using namespace engine;
@@ -144,16 +141,7 @@ void BoxHolder::CheckItemsMatched() {
     auto slots = SlotsOf(l);
     GameObject* middle = slots[1]->ItemInPlay();
     Vec3 at = middle->transform().position();
-    if (ComboController::Instance) ComboController::Instance->UpdateValue();
-    LevelHolder* board = LevelHolder::Instance.get();
-    if (board && board->stars) {
-      GameObject* pile = Instantiate(board->stars.get(), gameObject()->parent(), false);
-      pile->transform().SetLocalScale({1, 1, 1});
-      pile->transform().SetPosition(at);
-      if (auto* c = pile->GetComponent<Collectables>()) c->coinsAmount = GlobalValues::ComboCount;
-      pile->SetActive(true);
-    }
-    if (BoardListener* l = BoardEventsListener()) l->OnTripleCleared(at);
+    if (BoardListener* l = BoardEventsListener()) l->OnTripleCleared(at, gameObject()->parent());
     for (int i = 0; i < 3; ++i) DeactivateItemImage(slots[size_t(i)]);
   }
 }
