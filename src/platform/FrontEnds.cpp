@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/World.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/ui/SceneRenderer.h"
 #include "platform/StopSignal.h"
 #include "platform/headless/HeadlessSurface.h"
 #include "platform/sdl/Window.h"

@@ -13,9 +13,9 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectUtility.h"
+#include "engine/ui/SceneRenderer.h"
 #include "platform/headless/HeadlessSurface.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/ui/RectUtility.h"
+#include "engine/ui/SceneRenderer.h"
 #include "platform/headless/Contrast.h"
 #include "platform/headless/HeadlessSurface.h"
 

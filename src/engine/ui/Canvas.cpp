@@ -2,8 +2,8 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/render/SceneWalk.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SceneWalk.h"
 
 namespace engine {
 

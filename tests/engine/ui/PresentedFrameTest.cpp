@@ -12,13 +12,13 @@
 #include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/PresentedFrame.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SceneRenderer.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;

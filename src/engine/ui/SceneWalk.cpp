@@ -1,4 +1,4 @@
-#include "engine/render/SceneWalk.h"
+#include "engine/ui/SceneWalk.h"
 
 #include <algorithm>
 #include <cmath>
