@@ -23,7 +23,6 @@ namespace {
 
 struct WindowTest : ::testing::Test {
   void SetUp() override {
-    Input::Reset();
     WindowOptions o;
     o.vsync = false;
     o.width = 960;  // wider than the surface's aspect: bars left and right
@@ -31,7 +30,6 @@ struct WindowTest : ::testing::Test {
     win = std::make_unique<Window>(o);
     ASSERT_TRUE(win->ok()) << win->error();
   }
-  void TearDown() override { Input::Reset(); }
   std::vector<Input::Event> Frame() {
     win->PollEvents();
     std::vector<Input::Event> out;

@@ -19,10 +19,7 @@ namespace {
 using namespace engine;
 
 TEST(StoreIcons, EveryBoosterPictureStandsOutFromItsCard) {
-  Time::Reset();
-  Input::Reset();
   Log::SetEcho(false);
-  Prefs::DeleteAll();
   Random::InitState(3);
   World world;
   ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));

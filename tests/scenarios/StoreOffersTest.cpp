@@ -73,17 +73,13 @@ void CheckStore(World& world, const std::function<void(float)>& wait, const std:
 
 TEST(StoreOffers, TheMenuStoreShowsPricesReadsWellAndConfirmsAPurchase) {
   World world;
-  Time::Reset();
-  Input::Reset();
   Log::SetEcho(false);
-  Prefs::DeleteAll();
   ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
   auto wait = [&](float s) { testsupport::StepFor(world, s); };
   wait(0.2f);
   world.FindPath("MenuCanvas/TabBar/StoreTab")->GetComponent<Button>()->Click();
   wait(2.2f);  // past the list's peek
   CheckStore(world, wait, "MenuCanvas/StoreMenu/Content", "MenuCanvas/StoreMenu/PurchaseToast");
-  Log::SetEcho(true);
 }
 
 TEST(StoreOffers, TheLevelsShopShowsPricesReadsWellAndConfirmsAPurchase) {

@@ -45,8 +45,6 @@ struct Scene {
   ParticleSystem* particles = nullptr;
 
   Scene() {
-    Time::Reset();
-    Input::Reset();
     world.screenWidth = 1080;
     world.screenHeight = 1920;
     world.Build([&] {
@@ -77,7 +75,6 @@ struct Scene {
     BuildDrawList(world, list);
     shown.Remember(list);
   }
-  ~Scene() { Input::Reset(); }
   // Steps and builds the next frame; true when the window would draw it (then it is shown).
   bool NextFrameDraws() {
     world.Step(1.f / 60);
