@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/GameObject.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SceneRenderer.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;

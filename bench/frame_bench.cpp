@@ -14,10 +14,10 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SceneRenderer.h"
 #include "engine/ui/Text.h"
 #include "platform/headless/HeadlessSurface.h"
 

@@ -19,7 +19,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/PresentedFrame.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/ui/SceneRenderer.h"
 #include "game/board/LevelHolder.h"
 #include "game/board/MoveFinder.h"
 #include "game/gameplay/NewGameManager.h"

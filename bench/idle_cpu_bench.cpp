@@ -32,7 +32,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/PresentedFrame.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/ui/SceneRenderer.h"
 
 extern char** environ;
 

@@ -41,7 +41,7 @@ void AutoPlayer::Update() {
       _from = move->fromScreen;
       _to = move->toScreen;
       Input::Queue(Input::Kind::Press, _from);
-      _steps = ClampToInt(std::round(dragSeconds / std::max(1e-3f, Time::unscaledDeltaTime)), 2, kMaxDragSteps);
+      _steps = ClampToInt(std::round(dragSeconds / std::max(1e-3f, float(Time::unscaledDeltaTime))), 2, kMaxDragSteps);
       _step = 0;
       _phase = 1;
       return;

@@ -188,7 +188,7 @@ void RackAutoPlayer::Update() {
       _expected->Apply(_plan.front());
       _plan.erase(_plan.begin());
       Input::Queue(Input::Kind::Press, _from);
-      _steps = ClampToInt(dragSeconds / std::max(Time::deltaTime, 1e-3f), 2, kMaxDragSteps);
+      _steps = ClampToInt(dragSeconds / std::max(float(Time::deltaTime), 1e-3f), 2, kMaxDragSteps);
       _step = 0;
       _phase = 1;
       break;

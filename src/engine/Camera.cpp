@@ -11,12 +11,7 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 
 Camera* Camera::main() { return FindObjectOfType<Camera>(); }
 
-namespace {
-struct View {
-  Vec2 centre{0, 0};
-  float size = 5;
-};
-View ViewOf(const Camera* c) {
+Camera::View Camera::ViewOf(const Camera* c) {
   View v;
   if (c) {
     Vec3 p = c->gameObject()->transform().position();
@@ -25,6 +20,9 @@ View ViewOf(const Camera* c) {
   }
   return v;
 }
+
+namespace {
+using View = Camera::View;
 Vec3 ToWorld(const View& v, Vec2 s) {
   World& w = World::Current();
   float ppu = w.screenHeight / (2 * v.size);

@@ -19,6 +19,14 @@ class Camera : public Component {
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
   Vec2 WorldToScreenPoint(Vec3 world) const;
   float PixelsPerUnit() const;  // screen pixels per world unit
+
+  // What a camera shows: the centre of its view and half its height, in world units; for no
+  // camera the default view (centre 0,0, ten units high).
+  struct View {
+    Vec2 centre{0, 0};
+    float size = 5;
+  };
+  static View ViewOf(const Camera* cam);
 };
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 namespace engine {
 namespace {
-std::deque<Input::Event> g_queue, g_frame;
-int g_backQueued = 0;
+InputState g_processInput;
+InputState* g_shown = &g_processInput;
 
 // Takes the frame's pointer events at the start of every frame, before the event system.
 struct InputFrame : WorldSystem {
@@ -13,45 +13,39 @@ struct InputFrame : WorldSystem {
   bool RunsWhileSuspended() const override { return true; }
 };
 const bool kSystem = World::RegisterDefaultSystem([](World& w) { w.Get<InputFrame>(); });
-}
-bool Input::pointerDown = false, Input::pointerUp = false, Input::pointerHeld = false, Input::pointerMoved = false;
-Vec2 Input::pointerPosition{0, 0};
-bool Input::backPressed = false;
+}  // namespace
 
-void Input::QueueBack() { ++g_backQueued; }
+InputState& CurrentInput() { return *g_shown; }
+void ShowInput(InputState* input) { g_shown = input ? input : &g_processInput; }
 
-void Input::Queue(Kind k, Vec2 p) { g_queue.push_back({k, p}); }
+void Input::QueueBack() { ++CurrentInput().backQueued; }
+
+void Input::Queue(Kind k, Vec2 p) { CurrentInput().queue.push_back({k, p}); }
 
 void Input::BeginFrame() {
-  pointerDown = pointerUp = pointerMoved = false;
+  InputState& in = CurrentInput();
+  in.pointerDown = in.pointerUp = in.pointerMoved = false;
   // One back press per frame, so two quick presses close two panels, not one.
-  backPressed = g_backQueued > 0;
-  if (backPressed) --g_backQueued;
-  g_frame.clear();
-  while (!g_queue.empty()) {
-    Event e = g_queue.front();
-    if ((e.kind == Kind::Press && (pointerDown || pointerUp)) || (e.kind == Kind::Release && pointerUp)) break;
-    g_queue.pop_front();
-    if (e.kind == Kind::Press && pointerHeld) continue;  // a second press without release
-    if (e.kind == Kind::Release && !pointerHeld) continue;
-    pointerPosition = e.pos;
-    g_frame.push_back(e);
+  in.backPressed = in.backQueued > 0;
+  if (in.backPressed) --in.backQueued;
+  in.frame.clear();
+  while (!in.queue.empty()) {
+    Event e = in.queue.front();
+    if ((e.kind == Kind::Press && (in.pointerDown || in.pointerUp)) || (e.kind == Kind::Release && in.pointerUp)) break;
+    in.queue.pop_front();
+    if (e.kind == Kind::Press && in.pointerHeld) continue;  // a second press without release
+    if (e.kind == Kind::Release && !in.pointerHeld) continue;
+    in.pointerPosition = e.pos;
+    in.frame.push_back(e);
     switch (e.kind) {
-      case Kind::Press: pointerDown = pointerHeld = true; break;
-      case Kind::Release: pointerUp = true; pointerHeld = false; break;
-      case Kind::Move: pointerMoved = true; break;
+      case Kind::Press: in.pointerDown = in.pointerHeld = true; break;
+      case Kind::Release: in.pointerUp = true; in.pointerHeld = false; break;
+      case Kind::Move: in.pointerMoved = true; break;
     }
   }
 }
 
-void Input::Reset() {
-  g_queue.clear();
-  g_frame.clear();
-  g_backQueued = 0;
-  backPressed = false;
-  pointerDown = pointerUp = pointerHeld = pointerMoved = false;
-  pointerPosition = {0, 0};
-}
+void Input::Reset() { CurrentInput() = InputState{}; }
 
-const std::deque<Input::Event>& Input::FrameEvents() { return g_frame; }
+const std::deque<Input::Event>& Input::FrameEvents() { return CurrentInput().frame; }
 }  // namespace engine

@@ -2,41 +2,60 @@
 #include <deque>
 
 #include "engine/Math.h"
+#include "engine/StateField.h"
 
 namespace engine {
 
-// The primary pointer: the first touch or the left mouse button. Screen pixels, origin at
-// the top-left of the drawing surface, y down.
+enum class InputKind { Press, Move, Release };
+struct InputEvent {
+  InputKind kind;
+  Vec2 pos;
+};
+
+// One run's pointer and back key: what is queued for the coming frames and what this frame
+// took. A world owns the input of the run it plays, as it owns its clock.
+struct InputState {
+  std::deque<InputEvent> queue, frame;
+  int backQueued = 0;
+  bool backPressed = false;  // pressed this frame
+  bool pointerDown = false;  // pressed this frame
+  bool pointerUp = false;    // released this frame
+  bool pointerHeld = false;  // held now
+  Vec2 pointerPosition{0, 0};  // last known position, screen pixels
+  bool pointerMoved = false;   // moved this frame
+};
+
+// The input Input shows: the current world's, or with no world the process's own.
+InputState& CurrentInput();
+// Shows `input` from now on (null: the process's own). Worlds call it as they come and go.
+void ShowInput(InputState* input);
+
+// A field of the input in use, read and written as the plain value it holds.
+template <typename T, T InputState::*Field>
+using InputField = StateField<InputState, CurrentInput, T, Field>;
+
 class Input {
  public:
-  enum class Kind { Press, Move, Release };
-  struct Event {
-    Kind kind;
-    Vec2 pos;
-  };
+  using Kind = InputKind;
+  using Event = InputEvent;
 
-  // Fed by the platform or the runner at any time; consumed in the input phase.
   static void Queue(Kind k, Vec2 screenPos);
-  // Input phase: takes queued events until a second press or release would fall in the same
-  // frame, so a fast click still shows as a press frame and a release frame.
   static void BeginFrame();
   static void Reset();
-  // The phone's back key (Escape on a keyboard): queued like the pointer, seen for one frame.
   static void QueueBack();
-  static bool backPressed;  // pressed this frame
+  static inline InputField<bool, &InputState::backPressed> backPressed;  // pressed this frame
 
-  static bool pointerDown;       // pressed this frame
-  static bool pointerUp;         // released this frame
-  static bool pointerHeld;       // held now
-  static Vec2 pointerPosition;   // last known position
-  static bool pointerMoved;      // moved this frame
+  static inline InputField<bool, &InputState::pointerDown> pointerDown;        // pressed this frame
+  static inline InputField<bool, &InputState::pointerUp> pointerUp;            // released this frame
+  static inline InputField<bool, &InputState::pointerHeld> pointerHeld;        // held now
+  static inline InputField<Vec2, &InputState::pointerPosition> pointerPosition;  // last known position
+  static inline InputField<bool, &InputState::pointerMoved> pointerMoved;      // moved this frame
 
   static bool GetMouseButtonDown(int b) { return b == 0 && pointerDown; }
   static bool GetMouseButtonUp(int b) { return b == 0 && pointerUp; }
   static bool GetMouseButton(int b) { return b == 0 && pointerHeld; }
   static Vec2 mousePosition() { return pointerPosition; }
 
-  // This frame's events in order, for the event system.
   static const std::deque<Event>& FrameEvents();
 };
 

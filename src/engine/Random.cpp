@@ -2,7 +2,7 @@
 
 namespace engine {
 namespace {
-std::mt19937_64 g_rng{12345};
+std::mt19937_64 g_rng{Random::kFirstSeed};
 }
 void Random::InitState(uint64_t seed) { g_rng.seed(seed); }
 int Random::Range(int lo, int hi) {

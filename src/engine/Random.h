@@ -7,6 +7,7 @@ namespace engine {
 // The one random source of the game; reseeded by --seed so that runs repeat.
 class Random {
  public:
+  static constexpr uint64_t kFirstSeed = 12345;  // the state a run starts in without InitState
   static void InitState(uint64_t seed);
   static int Range(int minInclusive, int maxExclusive);     // half-open; returns min when empty
   static float Range(float minInclusive, float maxInclusive);  // closed

@@ -59,8 +59,9 @@ World::World() {
   // them afresh (no time passed, no press left over from an earlier world). A world made while
   // another is current (a tool's side world) leaves the running one's alone.
   if (!_prevCurrent) {
-    Time::Reset();
-    Input::Reset();
+    ShowClock(&_clock);
+    ShowInput(&_input);
+    Time::publishedTime.store(0, std::memory_order_relaxed);
   }
   Resources::Forget();
   for (auto& make : DefaultSystems()) make(*this);
@@ -78,6 +79,10 @@ World::~World() {
   _systems.clear();
   Resources::Forget();
   g_current = _prevCurrent;
+  if (!_prevCurrent) {
+    ShowClock(nullptr);
+    ShowInput(nullptr);
+  }
 }
 
 World& World::Current() {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Routine.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -180,6 +182,10 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> _systems;
   std::unordered_map<std::type_index, WorldSystem*> _systemIndex;
   World* _prevCurrent = nullptr;
+  // The clock and input of the run this world plays, shown through Time and Input while it is
+  // the outermost world (one made inside it plays on these).
+  Clock _clock;
+  InputState _input;
 };
 
 // A value worked out from the scene (a find, a list of components), kept while the world's

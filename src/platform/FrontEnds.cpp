@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/World.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/ui/SceneRenderer.h"
 #include "platform/StopSignal.h"
 #include "platform/headless/HeadlessSurface.h"
 #include "platform/sdl/Window.h"

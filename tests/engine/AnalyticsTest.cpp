@@ -9,18 +9,7 @@
 using namespace engine;
 
 namespace {
-struct AnalyticsTest : ::testing::Test {
-  void SetUp() override {
-    Time::Reset();
-    Analytics::Clear();
-  }
-  void TearDown() override {
-    Analytics::SetSink({});
-    Analytics::SetCaptureLimit(100000);
-    Analytics::Clear();
-    Time::Reset();
-  }
-};
+struct AnalyticsTest : ::testing::Test {};
 }  // namespace
 
 TEST_F(AnalyticsTest, CaptureAndSinkGetEachEventWithItsGameTime) {

@@ -44,10 +44,7 @@ void Probe::Reflect(TypeBuilder<Probe>& t) {
 }
 
 struct CoreTest : ::testing::Test {
-  void SetUp() override {
-    Time::Reset();
-    g_calls.clear();
-  }
+  void SetUp() override { g_calls.clear(); }
   World world;
 };
 }  // namespace
@@ -505,4 +502,34 @@ TEST(WorldClock, AWorldOnItsOwnStartsTimeAndInputAfreshANestedOneLeavesThem) {
   fresh.Step(1.f / 60);
   EXPECT_FALSE(Input::pointerDown) << "the press queued in the earlier world is gone";
   EXPECT_TRUE(Input::FrameEvents().empty());
+}
+
+// Time and Input show the outermost world's own clock and input: a nested world plays on them,
+// and when the world goes they go with it, back to what the process had without a world.
+TEST(WorldClock, TimeAndInputAreTheOutermostWorldsOwnAndGoWithIt) {
+  Time::time = 5;  // no world: the process's own clock
+  Input::Queue(Input::Kind::Press, {1, 2});
+  {
+    World run;
+    EXPECT_EQ(Time::time, 0) << "the world's clock starts at zero";
+    for (int i = 0; i < 10; ++i) run.Step(1.f / 60);
+    EXPECT_FALSE(Input::pointerHeld) << "input queued without a world is not the world's";
+    Input::Queue(Input::Kind::Press, {30, 40});
+    run.Step(1.f / 60);
+    EXPECT_TRUE(Input::pointerHeld);
+    {
+      World side;
+      side.Step(1.f / 60);
+      EXPECT_EQ(Time::frameCount, 12) << "a nested world steps the running clock";
+      EXPECT_TRUE(Input::pointerHeld);
+    }
+    EXPECT_EQ(Time::frameCount, 12);
+    EXPECT_EQ(Input::pointerPosition, (Vec2{30, 40}));
+  }
+  EXPECT_EQ(Time::time, 5) << "the world's clock went with it";
+  EXPECT_EQ(Time::frameCount, 0);
+  EXPECT_FALSE(Input::pointerHeld);
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::pointerDown) << "the process's own input kept its press";
+  EXPECT_EQ(Input::pointerPosition, (Vec2{1, 2}));
 }

@@ -15,9 +15,7 @@ using namespace engine;
 // The web worker writes lines while the main thread runs frames. Its lines carry the game time
 // the frames publish, and writing them reads nothing the frames write (the tsan target checks).
 TEST(LogTest, LinesFromAnotherThreadWhileFramesRunCarryAFrameTime) {
-  Time::Reset();
   Log::SetEcho(false);
-  Log::ClearCapture();
   World world;
   constexpr float kDt = 0.25f;
   constexpr int kFrames = 200;
@@ -45,7 +43,6 @@ TEST(LogTest, LinesFromAnotherThreadWhileFramesRunCarryAFrameTime) {
   }
   EXPECT_EQ(lines[lines.size() - 2].t, kDt * kFrames);
   EXPECT_EQ(lines.back().t, kDt * kFrames);
-  Time::Reset();
 }
 
 // What servers and files send reaches the terminal as plain characters: no escape sequence

@@ -36,7 +36,6 @@ void Show(const std::string& object, const std::string& picture) {
 
 struct PictureMemoryTest : ::testing::Test {
   void SetUp() override {
-    Time::Reset();
     g_draws = 0;
     g_makeKept = true;
     Deferred("test/left", 0xff0000ffu);

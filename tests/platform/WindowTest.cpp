@@ -8,10 +8,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SceneRenderer.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/Window.h"
@@ -24,7 +24,6 @@ namespace {
 
 struct WindowTest : ::testing::Test {
   void SetUp() override {
-    Input::Reset();
     WindowOptions o;
     o.vsync = false;
     o.width = 960;  // wider than the surface's aspect: bars left and right
@@ -32,7 +31,6 @@ struct WindowTest : ::testing::Test {
     win = std::make_unique<Window>(o);
     ASSERT_TRUE(win->ok()) << win->error();
   }
-  void TearDown() override { Input::Reset(); }
   std::vector<Input::Event> Frame() {
     win->PollEvents();
     std::vector<Input::Event> out;

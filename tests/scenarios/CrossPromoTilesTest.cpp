@@ -7,15 +7,16 @@
 #include <string>
 #include <thread>
 
+#include "../support/TestReset.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectUtility.h"
+#include "engine/ui/SceneRenderer.h"
 #include "platform/headless/HeadlessSurface.h"
 
 namespace {
@@ -40,10 +41,8 @@ TEST(CrossPromoTiles, EveryPictureStaysInsideItsCardAtEverySize) {
   };
   for (Size size : {Size{360, 640}, Size{540, 960}, Size{1000, 700}, Size{1080, 1920}}) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Prefs::DeleteAll();
     Random::InitState(3);
     World world;
     world.screenWidth = size.w;

@@ -74,8 +74,8 @@ struct GameplayScene {
     using namespace engine;
     world.screenWidth = screenWidth;
     world.screenHeight = screenHeight;
-    Time::Reset();
-    Input::Reset();
+    // The clock and input start with the new world. A store a test opened stays open; a retry
+    // is the same run going on and keeps what it holds.
     Log::SetEcho(false);
     Log::ClearCapture();
     if (!retry) Prefs::DeleteAll();
@@ -88,11 +88,7 @@ struct GameplayScene {
     world.LoadSceneNow("Scenes/GamPlayNew");
     Step(2);
   }
-  ~GameplayScene() {
-    engine::App::millisecondSource = nullptr;
-    engine::Log::SetEcho(true);
-    engine::Input::Reset();
-  }
+  ~GameplayScene() { engine::App::millisecondSource = nullptr; }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) world.Step(kDt);
   }

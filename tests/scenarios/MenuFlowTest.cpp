@@ -2,6 +2,7 @@
 // drags, the next level, back to the menu, the level selection and a level's intro.
 #include <gtest/gtest.h>
 
+#include "../support/TestReset.h"
 #include "GameplayFixture.h"
 #include "engine/App.h"
 #include "engine/Input.h"
@@ -28,20 +29,15 @@ constexpr float kDt = 1.f / 60;
 struct Game {
   World world;
   Game() {
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Prefs::DeleteAll();
     GlobalValues::ComboCount = 0;
     NewGameManager::levelRetry = false;
     Loading_New::SceneLoadingCompleted = nullptr;
     Random::InitState(3);
     App::millisecondSource = [] { return Random::Range(0, 1000); };
   }
-  ~Game() {
-    App::millisecondSource = nullptr;
-    Log::SetEcho(true);
-  }
+  ~Game() { App::millisecondSource = nullptr; }
   void Wait(float s) {
     for (int i = 0, n = int(s / kDt + 0.5f); i < n; ++i) world.Step(kDt);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/FakeAds.h"
+#include "../support/TestReset.h"
 #include "automation/RackAutoPlayer.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -44,16 +45,13 @@ struct RackScene {
   World world;
   // `before` builds objects that the scene finds already there (kept across the load).
   explicit RackScene(const std::string& name, const std::function<void()>& before = {}) {
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Prefs::DeleteAll();
     Random::InitState(7);
     if (before) world.Build(before);
     EXPECT_TRUE(world.LoadSceneNow(name));
     Step(2);
   }
-  ~RackScene() { Log::SetEcho(true); }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) world.Step(kDt);
   }

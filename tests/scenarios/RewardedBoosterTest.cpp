@@ -2,6 +2,7 @@
 // stock is used up plays a rewarded ad, and its reward lands in the stock.
 #include <gtest/gtest.h>
 
+#include "../support/TestReset.h"
 #include "engine/Analytics.h"
 #include "engine/App.h"
 #include "engine/Input.h"
@@ -42,12 +43,8 @@ struct BoosterScene {
   bool headless = App::headless;
   std::unique_ptr<World> world;
   explicit BoosterScene(const services::AdsSimConfig& cfg) {
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Log::ClearCapture();
-    Analytics::Clear();
-    Prefs::DeleteAll();
     ZephAdmobAdsManager::ResetRunState();
     appOpenManager::instance = nullptr;
     showAD::instance = nullptr;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../support/TestReset.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -25,10 +26,8 @@ constexpr float kDt = 1.f / 60;
 struct GameRun {
   World world;
   GameRun() {
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Prefs::DeleteAll();
     Random::InitState(5);
     Loading_New::SceneLoadingCompleted = nullptr;
     showAD::instance = nullptr;

@@ -37,6 +37,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "../support/TestReset.h"
 #include "GameplayFixture.h"
 #include "assets/sounds/SoundKit.h"
 #include "automation/RackAutoPlayer.h"
@@ -96,11 +97,8 @@ class Soak {
   std::vector<size_t> heap;  // bytes in use after every level
 
   explicit Soak(uint64_t seed) {
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Log::ClearCapture();
-    Prefs::DeleteAll();
     ZephAdmobAdsManager::ResetRunState();
     appOpenManager::instance = nullptr;
     showAD::instance = nullptr;
@@ -124,8 +122,6 @@ class Soak {
     ZephAdmobAdsManager::ResetRunState();
     App::millisecondSource = nullptr;
     App::headless = _headless;
-    Input::Reset();
-    Log::SetEcho(true);
   }
 
   void Step(int frames = 1) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "../support/TestReset.h"
 #include "assets/sounds/SoundKit.h"
 #include "engine/App.h"
 #include "engine/Input.h"
@@ -32,10 +33,8 @@ constexpr float kDt = 1.f / 60;
 struct Launch {
   World world;
   Launch(std::optional<int> sound, std::optional<int> music) {
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Prefs::DeleteAll();
     if (sound) Prefs::SetInt("Sound", *sound);
     if (music) Prefs::SetInt("Music", *music);
     NewGameManager::levelRetry = false;

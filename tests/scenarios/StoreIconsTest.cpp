@@ -9,8 +9,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/ui/RectUtility.h"
+#include "engine/ui/SceneRenderer.h"
 #include "platform/headless/Contrast.h"
 #include "platform/headless/HeadlessSurface.h"
 
@@ -19,10 +19,7 @@ namespace {
 using namespace engine;
 
 TEST(StoreIcons, EveryBoosterPictureStandsOutFromItsCard) {
-  Time::Reset();
-  Input::Reset();
   Log::SetEcho(false);
-  Prefs::DeleteAll();
   Random::InitState(3);
   World world;
   ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));

@@ -73,17 +73,13 @@ void CheckStore(World& world, const std::function<void(float)>& wait, const std:
 
 TEST(StoreOffers, TheMenuStoreShowsPricesReadsWellAndConfirmsAPurchase) {
   World world;
-  Time::Reset();
-  Input::Reset();
   Log::SetEcho(false);
-  Prefs::DeleteAll();
   ASSERT_TRUE(world.LoadSceneNow("Scenes/MainMenu"));
   auto wait = [&](float s) { testsupport::StepFor(world, s); };
   wait(0.2f);
   world.FindPath("MenuCanvas/TabBar/StoreTab")->GetComponent<Button>()->Click();
   wait(2.2f);  // past the list's peek
   CheckStore(world, wait, "MenuCanvas/StoreMenu/Content", "MenuCanvas/StoreMenu/PurchaseToast");
-  Log::SetEcho(true);
 }
 
 TEST(StoreOffers, TheLevelsShopShowsPricesReadsWellAndConfirmsAPurchase) {
@@ -102,4 +98,25 @@ TEST(StoreOffers, TheConfirmationSaysWhatEachBundleAdds) {
   };
   for (Case c : {Case{10, 2, "+10 stars and 2 of every booster"}, Case{200, 8, "+200 stars and 8 of every booster"}})
     EXPECT_EQ(PurchaseToast::Describe(c.stars, c.each), c.text);
+}
+
+// The list peeks down and back each time the shop opens; a shop closed halfway down opens
+// again with the list at its top rather than left where the peek stopped.
+TEST(StoreOffers, AShopClosedDuringItsPeekOpensAgainAtTheTopOfItsList) {
+  GameplayScene sc(3, 13);
+  Button* cart = sc.world.FindPath("GamePlayCanvas/TopBar/StoreButton")->GetComponent<Button>();
+  Button* close = sc.world.FindPath("GamePlayCanvas/StoreGamePlay/Panel/CloseButton")->GetComponent<Button>();
+  GameObject* list = sc.world.FindPath("GamePlayCanvas/StoreGamePlay/Panel/Content");
+  ASSERT_TRUE(cart && close && list);
+  cart->Click();
+  sc.Wait(0.6f);
+  EXPECT_GT(list->transform().anchoredPosition.y, 100.f) << "the list is on its way down";
+  close->Click();
+  sc.Wait(2.f);
+  cart->Click();
+  EXPECT_EQ(list->transform().anchoredPosition.y, 0.f) << "opened again at the top";
+  sc.Wait(0.6f);
+  EXPECT_GT(list->transform().anchoredPosition.y, 100.f) << "and peeks again";
+  sc.Wait(1.6f);
+  EXPECT_NEAR(list->transform().anchoredPosition.y, 0.f, 0.01f) << "and comes back";
 }

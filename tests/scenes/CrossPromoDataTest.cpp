@@ -65,7 +65,6 @@ TEST(CrossPromoData, BadFilesGiveOneLineNamingTheField) {
 // own files.
 TEST(CrossPromoData, TheShippedEntriesShowTheirTilesWithoutAServer) {
   Log::SetEcho(false);
-  Time::Reset();
   World world;
   std::vector<game::LoadCp*> tiles;
   world.Build([&] {

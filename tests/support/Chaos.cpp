@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "RandomAds.h"
+#include "TestReset.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -50,11 +51,8 @@ std::string Failure::Report() const {
 Episode::Episode(const Mode& m, uint64_t s, int i, const Options& o)
     : dice(s ^ 0x5DEECE66Dull), mode(m), seed(s), index(i), _skip(o.skip), _verbose(o.verbose) {
   // The world is new; what lives in statics across scene loads is reset as a fresh start would.
-  Time::Reset();
-  Input::Reset();
+  testsupport::ResetForTests();
   Log::SetEcho(o.verbose);
-  Log::ClearCapture();
-  Prefs::DeleteAll();
   game::ZephAdmobAdsManager::ResetRunState();
   game::appOpenManager::instance = nullptr;
   game::showAD::instance = nullptr;
@@ -74,8 +72,6 @@ Episode::~Episode() {
   game::ZephAdmobAdsManager::ResetRunState();
   App::millisecondSource = nullptr;
   App::headless = _headless;
-  Input::Reset();
-  Log::SetEcho(true);
 }
 
 void Episode::Fail(const std::string& invariant, const std::string& detail) {

@@ -2,8 +2,8 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/render/SceneWalk.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SceneWalk.h"
 
 namespace engine {
 
@@ -73,13 +73,7 @@ void Canvas::Layout(const Camera* cam) {
   World& w = gameObject()->world();
   if (w.screenWidth <= 0 || w.screenHeight <= 0) return;
   float sf = scaleFactor();
-  Vec2 centre{0, 0};
-  float orthoSize = 5;
-  if (cam) {
-    Vec3 p = cam->gameObject()->transform().position();
-    centre = {p.x, p.y};
-    orthoSize = cam->orthographicSize;
-  }
+  const auto [centre, orthoSize] = Camera::ViewOf(cam);
   Transform& t = transform();
   t.isRect = true;
   t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};

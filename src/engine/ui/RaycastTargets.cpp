@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "engine/World.h"
-#include "engine/render/SceneWalk.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SceneWalk.h"
 
 namespace engine {
 

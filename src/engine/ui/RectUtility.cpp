@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/render/SceneWalk.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SceneWalk.h"
 
 namespace engine {
 

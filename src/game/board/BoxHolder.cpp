@@ -15,9 +15,6 @@
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
-#include "game/gameplay/Collectables.h"
-#include "game/gameplay/ComboController.h"
-#include "game/progress/GlobalValues.h"
 
 namespace game {
 using namespace engine;
@@ -144,16 +141,7 @@ void BoxHolder::CheckItemsMatched() {
     auto slots = SlotsOf(l);
     GameObject* middle = slots[1]->ItemInPlay();
     Vec3 at = middle->transform().position();
-    if (ComboController::Instance) ComboController::Instance->UpdateValue();
-    LevelHolder* board = LevelHolder::Instance.get();
-    if (board && board->stars) {
-      GameObject* pile = Instantiate(board->stars.get(), gameObject()->parent(), false);
-      pile->transform().SetLocalScale({1, 1, 1});
-      pile->transform().SetPosition(at);
-      if (auto* c = pile->GetComponent<Collectables>()) c->coinsAmount = GlobalValues::ComboCount;
-      pile->SetActive(true);
-    }
-    if (BoardListener* l = BoardEventsListener()) l->OnTripleCleared(at);
+    if (BoardListener* l = BoardEventsListener()) l->OnTripleCleared(at, gameObject()->parent());
     for (int i = 0; i < 3; ++i) DeactivateItemImage(slots[size_t(i)]);
   }
 }
@@ -171,28 +159,25 @@ void BoxHolder::DeactivateItemImage(ItemSlot* itemSlot) {
   if (!item) return;
   itemSlot->isAvailable = true;
   if (auto* d = item->GetComponent<Drag>()) d->_clearing = true;
-  int layer = LayerIndexOf(itemSlot->gameObject()->parent());
-  Ref<GameObject> itemRef = item;
-  Ref<BoxHolder> self = this;
-  tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.3f, 2, 1).OnComplete([itemRef, self, layer] {
-    GameObject* it = itemRef.get();
-    BoxHolder* box = self.get();
-    if (!it || !box) return;
-    if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
-    if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::TripleClear);
-    if (GameObject* fx = Resources::Load("ParticlesItems")) {
-      GameObject* p = Instantiate(fx, box->gameObject()->parent(), false);
-      p->transform().SetPosition(it->transform().position());
-      p->transform().SetLocalScale({100, 100, 100});
-      p->SetActive(true);
-      if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
-    }
-    Destroy(it);
-    if (box->gameObject()->activeInHierarchy()) {
-      box->StartCoroutine(box->CheckForLevelComplete());
-      box->StartCoroutine(box->ChangeItemColors(layer));
-    }
-  });
+  StartCoroutine(ClearItem(item, LayerIndexOf(itemSlot->gameObject()->parent())));
+}
+
+// The item jolts, pops in a burst and goes; a second later the board may be empty and the
+// layer behind may come forward.
+Routine BoxHolder::ClearItem(GameObject* item, int layer) {
+  co_await tween::PunchScale(item, {0.3f, 0.3f, 0.3f}, 0.3f, 2, 1);
+  if (GameManager::Instance && GameManager::Instance->vibration) App::Vibrate();
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::TripleClear);
+  if (GameObject* fx = Resources::Load("ParticlesItems")) {
+    GameObject* p = Instantiate(fx, gameObject()->parent(), false);
+    p->transform().SetPosition(item->transform().position());
+    p->transform().SetLocalScale({100, 100, 100});
+    p->SetActive(true);
+    if (auto* ps = p->GetComponent<ParticleSystem>()) ps->Play();
+  }
+  Destroy(item);
+  StartCoroutine(CheckForLevelComplete());
+  StartCoroutine(ChangeItemColors(layer));
 }
 
 Routine BoxHolder::ChangeItemColors(int siblingIndex) {

@@ -32,6 +32,7 @@ class BoxHolder : public engine::Component {
   void DublicateMatch();
   static std::string GetItemName(ItemSlot* itemSlot);
   void DeactivateItemImage(ItemSlot* itemSlot);
+  engine::Routine ClearItem(engine::GameObject* item, int layer);
   engine::Routine ChangeItemColors(int siblingIndex);
   engine::Routine CheckForLevelComplete();
 

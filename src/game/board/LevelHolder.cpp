@@ -8,28 +8,19 @@
 #include "engine/Log.h"
 #include "game/levels/LevelDataTraits.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/Tween.h"
-#include "game/ads/AdsHandler.h"
 #include "game/audio/SoundManager.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/audio/GameManager.h"
 #include "game/board/BoardEvents.h"
 #include "game/board/BoxHolder.h"
 #include "game/board/Drag.h"
 #include "game/board/ItemSlot.h"
-#include "game/gameplay/NewGameManager.h"
-#include "game/gameplay/ShadeFade.h"
-#include "game/gameplay/WinTiles.h"
+#include "game/levels/KeptLevel.h"
 #include "game/levels/LevelGenerator.h"
 
 namespace game {
-
-namespace {
-constexpr float kShadeSeconds = 0.3f;  // the banner's shade eases in and out over this
-}  // namespace
 using namespace engine;
 
 SP_DEFINE_COMPONENT(LevelHolder, Component)
@@ -69,9 +60,9 @@ void LevelHolder::Start() {
   _levelComplete = GetComponent<Animator>();
   if (_levelComplete) _levelComplete->SetEnabled(false);
 
-  auto& retry1 = NewGameManager::retrySet1();
-  auto& retry2 = NewGameManager::retrySet2();
-  if (NewGameManager::levelRetry) {
+  auto& retry1 = KeptLevel::Front();
+  auto& retry2 = KeptLevel::Back();
+  if (KeptLevel::levelRetry) {
     _currentLevelData = retry1.LevelData;
     MappingValuesToSlots(_currentLevelData, _itemSlots, false);
     if (useSecondLayer) {
@@ -103,7 +94,7 @@ void LevelHolder::Start() {
 
 void LevelHolder::MappingValuesToSlots(const LevelData& grid, const std::vector<Ref<ItemSlot>>& slots,
                                        bool mapOtherLayer) {
-  NewGameManager* gm = NewGameManager::Instance.get();
+  BoardListener* level = BoardEventsListener();
   if (!itemPrefab) return;
   for (int i = 0; i < grid.rows; ++i)
     for (int j = 0; j < grid.columns; ++j) {
@@ -115,8 +106,7 @@ void LevelHolder::MappingValuesToSlots(const LevelData& grid, const std::vector<
       GameObject* item = Instantiate(itemPrefab.get(), slot->gameObject(), false);
       item->SetActive(true);
       slot->isAvailable = false;
-      std::shared_ptr<Sprite> pic;
-      if (gm && v < int(gm->itemsIcons.size())) pic = gm->itemsIcons[size_t(v)];
+      std::shared_ptr<Sprite> pic = level ? level->ItemPicture(v) : nullptr;
       item->transform().SetLocalPosition({0, 0, 0});
       if (auto* d = item->GetComponent<Drag>()) {
         // The shadow is the same picture, darkened by its own colour.
@@ -180,59 +170,10 @@ void LevelHolder::CheckLevelComplete() {
 
 Routine LevelHolder::WinAfterPause() {
   co_await WaitRealtime(2.0);
-  NewGameManager* gm = NewGameManager::Instance.get();
-  if (gm && gm->TimerObject) gm->TimerObject->SetActive(false);
-  GameWins();
+  if (BoardListener* l = BoardEventsListener()) l->OnWinBegins();
 }
 
-void LevelHolder::GameWins() {
-  if (AdsHandler* ads = AdsHandler::Find()) ads->LoadInterstitialAd();
-  NewGameManager* gm = NewGameManager::Instance.get();
-  if (!gm) return;
-  if (gm->WinningImage) {
-    gm->WinningImage->SetActive(true);
-    shade::FadeIn(gm->WinningImage.get(), kShadeSeconds);
-  }
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::LevelComplete);
-  if (!gm->flag || !gm->Title || gm->boxes.size() < 4) return;
-  StartCoroutine(BannerIn());
-}
-
-namespace {
-bool TilesReady(const NewGameManager* gm) {
-  return gm && gm->boxes.size() >= 4 && gm->boxesIn.size() >= 4 && gm->boxesOut.size() >= 4;
-}
-}  // namespace
-
-Routine LevelHolder::BannerIn() {
-  Ref<NewGameManager> gm = NewGameManager::Instance.get();
-  co_await tween::ScaleTo(gm->flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
-  if (!gm) co_return;
-  co_await tween::ScaleTo(gm->Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
-  // The tiles were counted before the flag's tween; the list may have changed since.
-  if (!TilesReady(gm.get())) co_return;
-  co_await SlideWinTiles(gm->boxes, gm->boxesIn, 0.05f);
-  if (!gm) co_return;
-  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::WinStep);
-  for (auto& box : gm->boxes)
-    if (GameObject* burst = box ? box->Find("Burst") : nullptr)
-      if (auto* ps = burst->GetComponent<ParticleSystem>()) ps->Play();
-  StartCoroutine(delaytime());
-}
-
-Routine LevelHolder::delaytime() {
-  if (!NewGameManager::Instance) co_return;
-  co_await Wait(2.5);
-  Ref<NewGameManager> gm = NewGameManager::Instance.get();
-  if (!TilesReady(gm.get())) co_return;
-  co_await SlideWinTiles(gm->boxes, gm->boxesOut, 0);
-  if (!gm) co_return;
-  co_await tween::ScaleTo(gm->Title.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
-  if (!gm) co_return;
-  co_await tween::ScaleTo(gm->flag.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
-  if (!gm) co_return;
-  if (gm->WinningImage) shade::FadeOutAndHide(gm->WinningImage.get(), kShadeSeconds);
-  if (gm->finalparticles) gm->finalparticles->Play();
+void LevelHolder::FlyBoxesAway() {
   StartCoroutine(LeftAnimateBoxes());
   StartCoroutine(AnimateBoxes());
 }
@@ -264,7 +205,7 @@ Routine LevelHolder::LeftAnimateBoxes() {
   }
   co_await Wait(1.0);
   onetime = false;
-  if (NewGameManager::Instance) NewGameManager::Instance->LevelComplete();
+  if (BoardListener* l = BoardEventsListener()) l->OnBoxesFlownAway();
 }
 
 Routine LevelHolder::AnimateBoxes() {

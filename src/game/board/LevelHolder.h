@@ -58,9 +58,8 @@ class LevelHolder : public engine::Component {
   void CheckAllBoxLayers();
   void CheckLevelComplete();
   engine::Routine WinAfterPause();
-  void GameWins();
-  engine::Routine BannerIn();  // the banner part of the win, started by GameWins
-  engine::Routine delaytime();
+  // The end of a win: the boxes fly off left and right, then the board tells its listener.
+  void FlyBoxesAway();
   engine::Routine LeftAnimateBoxes();
   engine::Routine AnimateBoxes();
 

@@ -34,15 +34,17 @@ void ComboController::UpdateValue() {
     comboText->text = "Combo x" + std::to_string(GlobalValues::ComboCount);
   }
   if (!fillBar) return;
-  Ref<ComboController> self = this;
-  Image* bar = fillBar.get();
-  _tween = tween::To(bar, &Image::fillAmount, 0.f, duration).SetEase(Ease::Linear).OnComplete([self] {
-    GlobalValues::ComboCount = 0;
-    if (!self) return;
-    if (self->comboText) self->comboText->gameObject()->SetActive(false);
-    if (self->fillBar) self->fillBar->gameObject()->SetActive(false);
-    if (New_SoundManager::Instance) New_SoundManager::Instance->PlayOneShotTool(New_SoundManager::ToolsSound::ComboFinish);
-  });
+  _tween = tween::To(fillBar.get(), &Image::fillAmount, 0.f, duration).SetEase(Ease::Linear);
+  StartCoroutine(EndWhenDrained(_tween));
+}
+
+// A new match or StopCombo kills the drain, and with it this run: the combo goes on.
+Routine ComboController::EndWhenDrained(TweenHandle drain) {
+  co_await drain;
+  GlobalValues::ComboCount = 0;
+  if (comboText) comboText->gameObject()->SetActive(false);
+  if (fillBar) fillBar->gameObject()->SetActive(false);
+  if (New_SoundManager::Instance) New_SoundManager::Instance->PlayOneShotTool(New_SoundManager::ToolsSound::ComboFinish);
 }
 
 void ComboController::StopCombo() { _tween.Kill(false); }

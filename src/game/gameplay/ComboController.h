@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ class ComboController : public engine::Component {
   void Awake() override;
   void UpdateValue();
   void StopCombo();
+
+ private:
+  engine::Routine EndWhenDrained(engine::TweenHandle drain);
 };
 
 }  // namespace game

@@ -72,13 +72,14 @@ void HammerAim::Smash() {
   h->transform().SetLocalEulerAngles({0, 0, 50});
   h->transform().SetLocalScale({1, 1, 1});
   h->SetActive(true);
-  Ref<GameObject> ref = h;
-  tween::LocalRotateTo(h, {0, 0, -25}, 0.14f).SetEase(Ease::InBack).OnComplete([ref] {
-    if (!ref) return;
-    tween::PunchScale(ref.get(), {0.25f, 0.25f, 0}, 0.2f, 4, 1).OnComplete([ref] {
-      if (ref) ref->SetActive(false);
-    });
-  });
+  StartCoroutine(Swing(h));
+}
+
+// Down, a jolt on impact, then away. A new smash kills these tweens, which ends this run.
+Routine HammerAim::Swing(GameObject* h) {
+  co_await tween::LocalRotateTo(h, {0, 0, -25}, 0.14f).SetEase(Ease::InBack);
+  co_await tween::PunchScale(h, {0.25f, 0.25f, 0}, 0.2f, 4, 1);
+  h->SetActive(false);
 }
 
 }  // namespace game

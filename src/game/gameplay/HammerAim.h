@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Routine.h"
 
 namespace engine {
 class AudioSource;
@@ -26,6 +27,7 @@ class HammerAim : public engine::Component {
  private:
   void ShowArmed(bool on);
   void Smash();
+  engine::Routine Swing(engine::GameObject* h);
 };
 
 }  // namespace game

@@ -24,9 +24,11 @@
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelHolder.h"
 #include "game/gameplay/BoosterLock.h"
+#include "game/gameplay/Collectables.h"
 #include "game/gameplay/ComboController.h"
 #include "game/gameplay/ShadeFade.h"
 #include "game/gameplay/Timer.h"
+#include "game/gameplay/WinTiles.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelDataTraits.h"
 #include "game/menus/Loading_New.h"
@@ -45,15 +47,6 @@ struct FieldTraits<game::NewGameManager::CurrentLevelState> {
 
 namespace game {
 using namespace engine;
-
-NewGameManager::CurrentLevelState& NewGameManager::retrySet1() {
-  static CurrentLevelState s;
-  return s;
-}
-NewGameManager::CurrentLevelState& NewGameManager::retrySet2() {
-  static CurrentLevelState s;
-  return s;
-}
 
 SP_DEFINE_COMPONENT(NewGameManager, Component)
 void NewGameManager::Reflect(TypeBuilder<NewGameManager>& t) {
@@ -150,7 +143,16 @@ void NewGameManager::OnSmashRequested(const std::string& kind) { DestroySpecific
 
 void NewGameManager::OnBoardEmptied() { timeStop(); }
 
-void NewGameManager::OnTripleCleared(Vec3 at) {
+void NewGameManager::OnTripleCleared(Vec3 at, GameObject* shelf) {
+  if (ComboController::Instance) ComboController::Instance->UpdateValue();
+  LevelHolder* board = LevelHolder::Instance.get();
+  if (board && board->stars) {
+    GameObject* pile = Instantiate(board->stars.get(), shelf, false);
+    pile->transform().SetLocalScale({1, 1, 1});
+    pile->transform().SetPosition(at);
+    if (auto* c = pile->GetComponent<Collectables>()) c->coinsAmount = GlobalValues::ComboCount;
+    pile->SetActive(true);
+  }
   if (!remarksImage || !uiCanvas) return;
   GameObject* remark = Instantiate(remarksImage.get(), uiCanvas->gameObject(), false);
   if (!remarkSprites.empty())
@@ -158,6 +160,53 @@ void NewGameManager::OnTripleCleared(Vec3 at) {
       img->sprite = remarkSprites[size_t(Random::Range(0, int(remarkSprites.size())))];
   remark->transform().SetPosition(at + Vec3{0, 0.5f, 0});
   remark->SetActive(true);
+}
+
+std::shared_ptr<Sprite> NewGameManager::ItemPicture(int kind) const {
+  return kind >= 0 && kind < int(itemsIcons.size()) ? itemsIcons[size_t(kind)] : nullptr;
+}
+
+namespace {
+constexpr float kBannerShadeSeconds = 0.3f;  // the banner's shade eases in and out over this
+}  // namespace
+
+void NewGameManager::OnWinBegins() {
+  if (TimerObject) TimerObject->SetActive(false);
+  if (AdsHandler* ads = AdsHandler::Find()) ads->LoadInterstitialAd();
+  if (WinningImage) {
+    WinningImage->SetActive(true);
+    shade::FadeIn(WinningImage.get(), kBannerShadeSeconds);
+  }
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::LevelComplete);
+  if (!flag || !Title || boxes.size() < 4) return;
+  StartCoroutine(PlayWinBanner());
+}
+
+void NewGameManager::OnBoxesFlownAway() { LevelComplete(); }
+
+bool NewGameManager::WinTilesReady() const {
+  return boxes.size() >= 4 && boxesIn.size() >= 4 && boxesOut.size() >= 4;
+}
+
+// The banner drops in with its tiles, stays, and goes again; then the board's boxes fly off.
+Routine NewGameManager::PlayWinBanner() {
+  co_await tween::ScaleTo(flag.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+  co_await tween::ScaleTo(Title.get(), {1, 1, 1}, 0.2f).SetEase(Ease::OutBack);
+  // The tiles were counted before the flag's tween; the list may have changed since.
+  if (!WinTilesReady()) co_return;
+  co_await SlideWinTiles(boxes, boxesIn, 0.05f);
+  if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::WinStep);
+  for (auto& box : boxes)
+    if (GameObject* burst = box ? box->Find("Burst") : nullptr)
+      if (auto* ps = burst->GetComponent<ParticleSystem>()) ps->Play();
+  co_await Wait(2.5);
+  if (!WinTilesReady()) co_return;
+  co_await SlideWinTiles(boxes, boxesOut, 0);
+  co_await tween::ScaleTo(Title.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
+  co_await tween::ScaleTo(flag.get(), {0, 0, 0}, 0.1f).SetEase(Ease::OutBack);
+  if (WinningImage) shade::FadeOutAndHide(WinningImage.get(), kBannerShadeSeconds);
+  if (finalparticles) finalparticles->Play();
+  if (LevelHolder* b = LevelHolder::Instance.get()) b->FlyBoxesAway();
 }
 
 void NewGameManager::Start() {

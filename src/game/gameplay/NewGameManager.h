@@ -7,8 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "game/board/BoardEvents.h"
-#include "game/levels/LevelData.h"
-#include "game/levels/LevelType.h"
+#include "game/levels/KeptLevel.h"
 
 namespace engine {
 class Text;
@@ -30,16 +29,13 @@ class ItemSlot;
 class NewGameManager : public engine::Component, public BoardListener {
   SP_COMPONENT(NewGameManager)
  public:
-  struct CurrentLevelState {
-    LevelType levelType = LevelType::EasyC1;
-    game::LevelData LevelData;
-  };
+  using CurrentLevelState = game::CurrentLevelState;
 
-  // Kept across scene loads: what a retry needs.
+  // Kept across scene loads: what a retry needs (held with the levels, which the board reads).
   static inline engine::Ref<NewGameManager> Instance;
-  static inline bool levelRetry = false;
-  static CurrentLevelState& retrySet1();
-  static CurrentLevelState& retrySet2();
+  static inline bool& levelRetry = KeptLevel::levelRetry;
+  static CurrentLevelState& retrySet1() { return KeptLevel::Front(); }
+  static CurrentLevelState& retrySet2() { return KeptLevel::Back(); }
 
   engine::Ref<engine::Text> currentLevelTxt;
   engine::Ref<engine::CanvasScaler> gamePlayCanvas;
@@ -95,8 +91,12 @@ class NewGameManager : public engine::Component, public BoardListener {
   void Awake() override;
 
   void OnSmashRequested(const std::string& kind) override;
-  void OnTripleCleared(engine::Vec3 at) override;  // a remark pops up there
+  // The combo counts on, a pile of stars for it lands on the shelf and a remark pops up.
+  void OnTripleCleared(engine::Vec3 at, engine::GameObject* shelf) override;
   void OnBoardEmptied() override;
+  void OnWinBegins() override;
+  void OnBoxesFlownAway() override;
+  std::shared_ptr<engine::Sprite> ItemPicture(int kind) const override;
   void Start() override;
   // A star pile paid n stars.
   void AddEarnedStars(int n);
@@ -142,6 +142,7 @@ class NewGameManager : public engine::Component, public BoardListener {
   void RedealItems(const std::vector<engine::Ref<ItemSlot>>& slots);
   engine::Routine CheckForLevelComplete();
   engine::Routine OpenButtonLater(engine::Ref<engine::GameObject> button, float delay);
+  engine::Routine PlayWinBanner();
 
   // level end and exits
   void NextLevel();
@@ -156,6 +157,7 @@ class NewGameManager : public engine::Component, public BoardListener {
   void PlayButonsAnimations();
 
  private:
+  bool WinTilesReady() const;
   void ShowPanel(engine::GameObject* panel);
   static void SetTouchable(engine::GameObject* button, bool on);
   static void OpenButton(engine::GameObject* button);

@@ -111,18 +111,17 @@ void MainMenuControl::Notice(GameObject* page, float firstScaleTime) {
   for (auto& h : homeitem)
     if (h) h->SetActive(true);
   page->SetActive(true);
-  Ref<GameObject> ref = page;
-  Ref<MainMenuControl> self = this;
-  tween::ScaleTo(page, 1.1f, 0.6f).SetEase(Ease::Linear).OnComplete([ref, self] {
-    if (!ref) return;
-    tween::ScaleTo(ref.get(), 1.1f, 0.001f).SetDelay(1).OnComplete([ref, self] {
-      if (!ref) return;
-      bool wasShowing = ref->activeSelf();
-      ref->SetActive(false);
-      if (self && wasShowing) self->NoticeEnded();
-    });
-  });
+  StartCoroutine(ShowNotice(page));
   HomeTabOff();
+}
+
+// The notice grows in, stays a second and goes by itself.
+Routine MainMenuControl::ShowNotice(GameObject* page) {
+  co_await tween::ScaleTo(page, 1.1f, 0.6f).SetEase(Ease::Linear);
+  co_await tween::ScaleTo(page, 1.1f, 0.001f).SetDelay(1);
+  bool wasShowing = page->activeSelf();
+  page->SetActive(false);
+  if (wasShowing) NoticeEnded();
 }
 
 void MainMenuControl::NoticeEnded() {

@@ -42,6 +42,7 @@ class MainMenuControl : public engine::Component {
   engine::Routine TitleSpin();
   void Notice(engine::GameObject* page, float firstScaleTime);
   void HomeTabOff();
+  engine::Routine ShowNotice(engine::GameObject* page);
   void NoticeEnded();
 };
 

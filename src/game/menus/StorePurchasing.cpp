@@ -26,12 +26,21 @@ void StorePurchasing::Reflect(TypeBuilder<StorePurchasing>& t) {
 }
 
 void StorePurchasing::OnEnable() {
+  if (content) StartCoroutine(Peek(content.get()));
+}
+
+// A peek down the list and back, so the player sees there is more below.
+Routine StorePurchasing::Peek(GameObject* list) {
+  co_await tween::AnchorPosTo(list, {0, 750}, 0.8f).SetEase(Ease::Linear).SetDelay(0.2f);
+  co_await tween::AnchorPosTo(list, {0, 0}, 0.8f).SetEase(Ease::Linear);
+}
+
+// A store closed during its peek opens next time with the list at its top, as a finished
+// peek leaves it.
+void StorePurchasing::OnDisable() {
   if (!content) return;
-  Ref<GameObject> list = content;
-  // A peek down the list and back, so the player sees there is more below.
-  tween::AnchorPosTo(list.get(), {0, 750}, 0.8f).SetEase(Ease::Linear).SetDelay(0.2f).OnComplete([list] {
-    if (list) tween::AnchorPosTo(list.get(), {0, 0}, 0.8f).SetEase(Ease::Linear);
-  });
+  tween::KillTweensOf(content.get(), false);
+  content->transform().anchoredPosition = {0, 0};
 }
 
 void StorePurchasing::BasicBudle() { AddBundle(10, 2); }

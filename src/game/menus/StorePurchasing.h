@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Routine.h"
 
 namespace engine {
 class Text;
@@ -20,12 +21,14 @@ class StorePurchasing : public engine::Component {
   engine::Ref<engine::Text> ClockText;
 
   void OnEnable() override;
+  void OnDisable() override;
   void BasicBudle();
   void LimitedPackageBundle();
   void PremiumBundle();
   void Premium_PremiumBundle();
 
  private:
+  engine::Routine Peek(engine::GameObject* list);
   void AddBundle(int stars, int each);
 };
 

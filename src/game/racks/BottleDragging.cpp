@@ -116,15 +116,10 @@ Routine BottleDragging::ReturnUnlessLanded(Ref<GameObject> bottleRef, Ref<GameOb
   }
   if (SoundManager::Instance) SoundManager::Instance->PlayToolSounds(ToolSound::Drop);
   SetRowTriggers(false);
-  Ref<BottleDragging> self(this);
   bool triggersOn = TriggersOnAfterReturn();
-  tween::LocalMoveTo(bottle, {start.x, start.y, 0}, 0.15f)
-      .SetEase(Ease::Linear)
-      .OnComplete([self, bottleRef, drawOrder, triggersOn] {
-        if (!self) return;
-        SetDrawOrder(bottleRef.get(), drawOrder);
-        if (triggersOn) self->SetRowTriggers(true);
-      });
+  co_await tween::LocalMoveTo(bottle, {start.x, start.y, 0}, 0.15f).SetEase(Ease::Linear);
+  SetDrawOrder(bottleRef.get(), drawOrder);
+  if (triggersOn) SetRowTriggers(true);
 }
 
 }  // namespace game

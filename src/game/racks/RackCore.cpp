@@ -136,15 +136,16 @@ void RackCore::Land(GameObject* bottle, GameObject* slot) {
   bottle->transform().SetPosition(slot->transform().position());
   bottle->SetParent(slot, true);
   if (NewerLanding()) SetDrawOrder(bottle, DrawOrderOf(bottle) + 10);
-  Ref<RackCore> self(this);
   bool testAfter = NewerLanding();
-  tween::ScaleTo(bottle, {1, 1.2f, 1}, 0.1f).SetEase(Ease::Linear).OnComplete([self, bottle = Ref<GameObject>(bottle), testAfter] {
-    if (!bottle) return;
-    tween::ScaleTo(bottle.get(), {1, 1, 1}, 0.06f).SetEase(Ease::Linear).OnComplete([self, testAfter] {
-      if (self && testAfter) self->FullTest();
-    });
-  });
+  StartCoroutine(Settle(bottle, testAfter));
   if (!testAfter) FullTest();
+}
+
+// The bottle stretches as it drops in and springs back; the newer rack counts its row then.
+Routine RackCore::Settle(GameObject* bottle, bool testAfter) {
+  co_await tween::ScaleTo(bottle, {1, 1.2f, 1}, 0.1f).SetEase(Ease::Linear);
+  co_await tween::ScaleTo(bottle, {1, 1, 1}, 0.06f).SetEase(Ease::Linear);
+  if (testAfter) FullTest();
 }
 
 void RackCore::FullTest() {
@@ -186,21 +187,15 @@ void RackCore::DestroyMatchingObjects() {
     }
   }
   _clearing = true;
-  Ref<RackCore> self(this);
-  for (auto& s : emptySlots) {
-    GameObject* bottle = BottleIn(s.get());
-    if (!bottle) continue;
-    Ref<GameObject> slot = s;
-    tween::ScaleTo(bottle, {1, 0.6f, 1}, 0.2f)
-        .SetDelay(0.2f)
-        .SetEase(Ease::Linear)
-        .OnComplete([self, slot, b = Ref<GameObject>(bottle)] {
-          if (!b) return;
-          tween::ScaleTo(b.get(), {1, 1, 1}, 0.07f).SetEase(Ease::OutBack).OnComplete([self, slot] {
-            if (self) self->StartCoroutine(self->delaytime(slot));
-          });
-        });
-  }
+  for (auto& s : emptySlots)
+    if (GameObject* bottle = BottleIn(s.get())) StartCoroutine(ClearBottle(bottle, s));
+}
+
+// A matched bottle squashes, springs back and then leaves its slot.
+Routine RackCore::ClearBottle(GameObject* bottle, Ref<GameObject> slot) {
+  co_await tween::ScaleTo(bottle, {1, 0.6f, 1}, 0.2f).SetDelay(0.2f).SetEase(Ease::Linear);
+  co_await tween::ScaleTo(bottle, {1, 1, 1}, 0.07f).SetEase(Ease::OutBack);
+  co_await delaytime(slot);
 }
 
 void RackCore::PlaySlotParticles(GameObject* slot) {

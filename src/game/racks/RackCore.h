@@ -56,6 +56,8 @@ class RackCore : public engine::Component {
   void Land(engine::GameObject* bottle, engine::GameObject* slot);
   void FullTest();
   engine::Routine FullTestNextFrame();
+  engine::Routine Settle(engine::GameObject* bottle, bool testAfter);
+  engine::Routine ClearBottle(engine::GameObject* bottle, engine::Ref<engine::GameObject> slot);
   void PlaySlotParticles(engine::GameObject* slot);
   // Rack slot lists other than emptySlots that can hold bottles (watched slots).
   virtual const std::vector<engine::Ref<engine::GameObject>>* OtherSlots() const { return nullptr; }

@@ -104,9 +104,7 @@ void RackManager2::Swap(std::vector<Ref<GameObject>>& array, int indexA, int ind
   GameObject* b = array[size_t(indexB)].get();
   if (!a || !b) return;
   tween::KillTweensOf(a);
-  tween::ScaleTo(a, {1, 1.2f, 1}, 0.1f).SetEase(Ease::Linear).OnComplete([a = Ref<GameObject>(a)] {
-    if (a) tween::ScaleTo(a.get(), {1, 1, 1}, 0.06f).SetEase(Ease::Linear);
-  });
+  StartCoroutine(Settle(a, false));
   a->transform().SetLocalPosition({0, 0, 0});
   b->transform().SetLocalPosition({0, 0, 0});
   a->SetParent(parentTransform, true);

@@ -216,8 +216,8 @@ bool Runner::Execute(const Command& c, std::string& err) {
       Emit({{"scene", _world.SceneName()}});
       return true;
     case Verb::Time:
-      Emit({{"time", Time::time}, {"unscaledTime", Time::unscaledTime}, {"frame", Time::frameCount},
-            {"timeScale", Time::timeScale}, {"suspended", _world.suspended()}});
+      Emit({{"time", double(Time::time)}, {"unscaledTime", double(Time::unscaledTime)}, {"frame", int64_t(Time::frameCount)},
+            {"timeScale", float(Time::timeScale)}, {"suspended", _world.suspended()}});
       return true;
     case Verb::Prefs: {
       OrderedJson p = OrderedJson(engine::Prefs::Entries());

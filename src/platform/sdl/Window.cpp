@@ -6,7 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/ui/SceneRenderer.h"
 #include "platform/sdl/Screenshot.h"
 
 namespace platform {

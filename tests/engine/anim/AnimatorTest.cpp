@@ -27,7 +27,6 @@ void AnimReceiver::Reflect(TypeBuilder<AnimReceiver>& t) {
 constexpr float kStep = 1.f / 60;
 
 struct AnimatorTest : ::testing::Test {
-  void SetUp() override { Time::Reset(); }
   void TearDown() override { Animator::colorHook = nullptr; }
   void Run(float seconds) {
     int frames = int(std::lround(seconds / kStep));

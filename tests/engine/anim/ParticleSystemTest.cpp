@@ -14,10 +14,7 @@ namespace {
 constexpr float kStep = 1.f / 60;
 
 struct ParticleSystemTest : ::testing::Test {
-  void SetUp() override {
-    Time::Reset();
-    Random::InitState(3);
-  }
+  void SetUp() override { Random::InitState(3); }
   void Run(float seconds) {
     int frames = int(std::lround(seconds / kStep));
     for (int i = 0; i < frames; ++i) world.Step(kStep);

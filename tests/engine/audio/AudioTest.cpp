@@ -26,7 +26,6 @@ struct CountingOutput : AudioOutput {
 };
 
 struct AudioTest : ::testing::Test {
-  void SetUp() override { Time::Reset(); }
   World world;
   AudioMixer& mixer = world.Get<AudioSystem>().mixer();
 

@@ -72,8 +72,6 @@ TEST(DeferredAudioOutput, HoldsSoundUntilTheDeviceOpensThenHandsItOverInOrder) {
 }
 
 TEST(DeferredAudioOutput, ADeviceThatFailsLogsOnceAndIsLetGoWhileTheMixerStillAdvances) {
-  Time::Reset();
-  Log::ClearCapture();
   World world;
   AudioSystem& audio = world.Get<AudioSystem>();
   GatedOpener gate;
@@ -101,7 +99,6 @@ TEST(DeferredAudioOutput, ADeviceThatFailsLogsOnceAndIsLetGoWhileTheMixerStillAd
 // the device is exactly what a device there from the start would have been given.
 TEST(DeferredAudioOutput, ASoundStartedBeforeTheDeviceOpensIsHeardFromItsFirstSample) {
   auto run = [](bool late) {
-    Time::Reset();
     World world;
     AudioSystem& audio = world.Get<AudioSystem>();
     auto dev = std::make_shared<CaptureOutput>();

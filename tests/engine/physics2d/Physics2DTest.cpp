@@ -30,10 +30,7 @@ void ContactProbe::Reflect(TypeBuilder<ContactProbe>&) {}
 using Events = std::vector<std::string>;
 
 struct Physics2DTest : ::testing::Test {
-  void SetUp() override {
-    Time::Reset();
-    g_events.clear();
-  }
+  void SetUp() override { g_events.clear(); }
   World world;
 
   static GameObject* Box(const std::string& name, Vec2 pos, Vec2 size, bool trigger) {

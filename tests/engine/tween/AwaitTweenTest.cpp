@@ -74,7 +74,6 @@ SP_DEFINE_COMPONENT(Stager, Component)
 void Stager::Reflect(TypeBuilder<Stager>&) {}
 
 struct AwaitTweenTest : ::testing::Test {
-  void SetUp() override { Time::Reset(); }
   void RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) World::Current().Step(kStep);
   }

@@ -25,7 +25,6 @@ void AnimCounter::Reflect(TypeBuilder<AnimCounter>& t) {
 constexpr float kStep = 1.f / 60;
 
 struct TweenAnimationTest : ::testing::Test {
-  void SetUp() override { Time::Reset(); }
   void Run(float seconds) {
     int frames = int(std::lround(seconds / kStep));
     for (int i = 0; i < frames; ++i) world.Step(kStep);

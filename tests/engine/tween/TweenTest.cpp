@@ -28,10 +28,7 @@ void TweenProbe::Reflect(TypeBuilder<TweenProbe>& t) {
 constexpr float kStep = 1.f / 60;
 
 struct TweenTest : ::testing::Test {
-  void SetUp() override {
-    Time::Reset();
-    Random::InitState(7);
-  }
+  void SetUp() override { Random::InitState(7); }
   void Run(float seconds) { RunFrames(int(std::lround(seconds / kStep))); }
   void RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) world.Step(kStep);

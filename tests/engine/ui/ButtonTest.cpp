@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/SceneRenderer.h"
 #include "engine/ui/Text.h"
 
 using namespace uitest;

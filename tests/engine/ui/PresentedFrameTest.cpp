@@ -12,13 +12,13 @@
 #include "engine/World.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/PresentedFrame.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SceneRenderer.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -45,8 +45,6 @@ struct Scene {
   ParticleSystem* particles = nullptr;
 
   Scene() {
-    Time::Reset();
-    Input::Reset();
     world.screenWidth = 1080;
     world.screenHeight = 1920;
     world.Build([&] {
@@ -77,7 +75,6 @@ struct Scene {
     BuildDrawList(world, list);
     shown.Remember(list);
   }
-  ~Scene() { Input::Reset(); }
   // Steps and builds the next frame; true when the window would draw it (then it is shown).
   bool NextFrameDraws() {
     world.Step(1.f / 60);

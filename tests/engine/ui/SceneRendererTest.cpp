@@ -3,9 +3,9 @@
 #include "UiFixture.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/SceneRenderer.h"
 #include "engine/ui/Text.h"
 
 using namespace uitest;

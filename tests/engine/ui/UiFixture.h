@@ -17,12 +17,6 @@ struct UiFixture : ::testing::Test {
   GameObject* canvasGo = nullptr;
   Canvas* canvas = nullptr;
 
-  UiFixture() {
-    Time::Reset();
-    Input::Reset();
-  }
-  ~UiFixture() override { Input::Reset(); }
-
   void MakeCanvas(int w, int h, float match = 0) {
     world.screenWidth = w;
     world.screenHeight = h;

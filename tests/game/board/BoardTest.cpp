@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../scenarios/GameplayFixture.h"
+#include "../../support/TestReset.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -39,10 +40,8 @@ struct TinyBoard {
   std::vector<BoxHolder*> boxes;
 
   explicit TinyBoard(const std::vector<BoxItems>& layout) {
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Log::ClearCapture();
     GlobalValues::ComboCount = 0;
     GlobalValues::HammerSelected = false;
     // An empty kept grid: the board keeps the items laid here instead of drawing its own.
@@ -72,11 +71,7 @@ struct TinyBoard {
     });
     world.Step(kDt);
   }
-  ~TinyBoard() {
-    NewGameManager::levelRetry = false;
-    Log::SetEcho(true);
-    Input::Reset();
-  }
+  ~TinyBoard() { NewGameManager::levelRetry = false; }
 
   static GameObject* Rect(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos) {
     GameObject* g = GameObject::CreateUI(name, parent);

@@ -39,7 +39,6 @@ struct PromoWorld {
   std::vector<std::string> calls;  // "picture <url>" / "text <url>", in call order
   Web::Backend real;
   PromoWorld() {
-    Time::Reset();
     real = Web::SetBackend([this](const std::string& url, WebRequest::Kind k) {
       calls.push_back((k == WebRequest::Kind::Texture ? "picture " : "text ") + url);
       return real(url, k);

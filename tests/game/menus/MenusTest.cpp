@@ -40,14 +40,10 @@ constexpr float kDt = 1.f / 60;
 struct Menus : ::testing::Test {
   World world;
   Menus() {
-    Time::Reset();
-    Input::Reset();
     Log::SetEcho(false);
-    Prefs::DeleteAll();
     Random::InitState(7);
     Loading_New::SceneLoadingCompleted = nullptr;
   }
-  ~Menus() override { Log::SetEcho(true); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world.Step(kDt);
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "../../support/FakeAds.h"
+#include "../../support/TestReset.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -66,14 +67,10 @@ struct RackScene {
   GamePlayHandler* handler = nullptr;
 
   RackScene() {
-    Time::Reset();
-    Input::Reset();
+    testsupport::ResetForTests();
     Log::SetEcho(false);
-    Log::ClearCapture();
-    Prefs::DeleteAll();
     Random::InitState(3);
   }
-  ~RackScene() { Log::SetEcho(true); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world.Step(kDt);
   }

@@ -99,10 +99,6 @@ const bool kScene = [] {
 
 struct RunnerTest : ::testing::Test {
   void SetUp() override {
-    Time::Reset();
-    Log::ClearCapture();
-    Analytics::Clear();
-    Prefs::DeleteAll();
     world.LoadSceneNow("RunnerTestScene");
   }
   void TearDown() override { Prefs::DeleteAll(); }
@@ -156,7 +152,6 @@ TEST_F(RunnerTest, StepsFollowTheFixedStepAndTimeAnswersWithFrameAndScale) {
 }
 
 TEST_F(RunnerTest, PointerCommandsStepThemselvesAndNeverShareAStep) {
-  Input::Reset();
   auto& log = world.Get<PointerLog>();
   using K = Input::Kind;
   ASSERT_EQ(Run("tap 10 20\n"

@@ -19,16 +19,6 @@ namespace {
 struct FileSinkTest : ::testing::Test {
   testsupport::TempDir dir;
   std::string file = dir / AnalyticsFileSink::kFileName;
-  void SetUp() override {
-    Time::Reset();
-    Analytics::Clear();
-    Log::ClearCapture();
-  }
-  void TearDown() override {
-    Analytics::SetSink({});
-    Analytics::Clear();
-    Time::Reset();
-  }
   static bool Logged(const std::string& part) {
     for (auto& l : Log::Lines())
       if (l.text.find(part) != std::string::npos) return true;

@@ -1,4 +1,4 @@
-#include "engine/render/SceneWalk.h"
+#include "engine/ui/SceneWalk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +32,7 @@ Affine2 WorldToScreenMatrix(World& w) {
 }
 
 Affine2 WorldToScreenMatrix(const World& w, const Camera* cam) {
-  Vec2 centre{0, 0};
-  float size = 5;
-  if (cam) {
-    Vec3 p = cam->gameObject()->transform().position();
-    centre = {p.x, p.y};
-    size = cam->orthographicSize;
-  }
+  const auto [centre, size] = Camera::ViewOf(cam);
   float ppu = w.screenHeight / (2 * size);
   Affine2 m;
   m.a = ppu;

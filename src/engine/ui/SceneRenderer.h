@@ -4,7 +4,7 @@
 
 #include "engine/World.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SceneWalk.h"
+#include "engine/ui/SceneWalk.h"
 
 namespace engine {
 
