@@ -12,7 +12,7 @@
 #include "../support/Pictures.h"
 #include "GameplayFixture.h"
 #include "engine/GameObject.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/ui/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
