@@ -450,7 +450,7 @@ void BuildGameplayScene() {
   MakeWinBanner(canvas, gm);
   MakeLevelPanels(canvas, gm, hud.stars);
   MakeGameStore(canvas, gm, gm->topBar.get(), hud.stars);
-  MakePausePanel(canvas, managers, gm->topBar.get());
+  MakePausePanel(canvas, managers);
   if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }

@@ -19,6 +19,7 @@
 #include "game/menus/StorePurchasing.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/MenuParts.h"
+#include "scenes/PanelFile.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -340,60 +341,15 @@ void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLa
   gm->timeUpPop2 = q;
 }
 
-void MakePausePanel(GameObject* canvas, GameObject* managers, GameObject* topBar) {
+void MakePausePanel(GameObject* canvas, GameObject* managers) {
   auto* pause = managers->AddComponent<game::PauseMenu>();
-  Button* open = Btn(topBar, "PauseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Blue, 96), {96, 96}, {-455, 0},
-                     pause, "Open");
-  Img(open->gameObject(), "Icon", ArtKit::Icon("pause", 52), {52, 52})->raycastTarget = false;
-
-  GameObject* over = Stretched(canvas, "PausePanel");
-  Layer(over, 74);
-  Dim(over);
-  Image* card = Img(over, "Panel", ArtKit::Panel(800, 1000), {800, 1000}, {0, 40});
-  GameObject* p = card->gameObject();
-  Anim(p, {.id = "In",
-           .type = TweenAnimationType::Scale,
-           .end = {0.5f, 0.5f, 1},
-           .duration = 0.25f,
-           .ease = Ease::OutBack,
-           .isFrom = true});
-  Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {720, 180}, {0, 440});
-  Label(p, "Title", "Paused", 66, kWhite, {480, 90}, {0, 452});
-  WideButton(p, "ResumeButton", ArtKit::ButtonColor::Green, "Resume", {0, 230}, pause, "Resume");
-  WideButton(p, "RetryButton", ArtKit::ButtonColor::Orange, "Retry", {0, 80}, pause, "Retry");
-  WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Home", {0, -70}, pause, "Home");
-  // The same switches as the menu's settings, read from and written to the same keys.
-  auto* music = p->AddComponent<game::MusicONOFF>();
-  struct Switch {
-    const char* name;
-    const char* on;
-    const char* off;
-    const char* op;
-    float x;
-  };
-  for (const Switch& s : {Switch{"Sound", "speaker_on", "speaker_off", "Sounds", -130},
-                          Switch{"Music", "music", "music_off", "Mussic", 130}}) {
-    Img(p, std::string(s.name) + "Plate", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 150), {150, 150},
-        {s.x, -260})
-        ->raycastTarget = false;
-    Button* b = Btn(p, s.name, ArtKit::Icon(s.on, 110), {110, 110}, {s.x, -255}, music, s.op);
-    b->onClick.AddBinding(music, "buttonclicksound");
-    Label(p, std::string(s.name) + "Label", s.name, 40, kInk, {220, 60}, {s.x, -375});
-    auto pics = std::vector<std::shared_ptr<Sprite>>{ArtKit::Icon(s.on, 110), ArtKit::Icon(s.off, 110)};
-    Image* img = b->gameObject()->GetComponent<Image>();
-    if (std::string(s.name) == "Sound")
-      music->Sound = img, music->SoundButton = pics;
-    else
-      music->Music = img, music->MusicButton = pics;
-  }
-  over->SetActive(false);
-  pause->panel = over;
+  LoadPanel("pause", canvas, {{"managers", managers}});
+  pause->panel = canvas->Find("PausePanel");
 
   // The back key closes the shop first, then the pause panel, and otherwise pauses.
   auto* back = managers->AddComponent<BackKey>();
-  for (const char* path : {"StoreGamePlay/Panel/CloseButton", "PausePanel/Panel/ResumeButton"})
+  for (const char* path : {"StoreGamePlay/Panel/CloseButton", "PausePanel/Panel/ResumeButton", "TopBar/PauseButton"})
     if (GameObject* g = canvas->Find(path)) back->buttons.push_back(g->GetComponent<Button>());
-  back->buttons.push_back(open);
 }
 
 }  // namespace scenes

@@ -60,7 +60,7 @@ void MakeFreezeOverlays(engine::GameObject* canvas, game::NewGameManager* gm);
 void MakeLevelPanels(engine::GameObject* canvas, game::NewGameManager* gm, engine::Text* starsLabel);
 void MakeGameStore(engine::GameObject* canvas, game::NewGameManager* gm, engine::GameObject* topBar,
                    engine::Text* starsLabel);
-// The pause panel, opened by the top bar's pause button and the back key.
-void MakePausePanel(engine::GameObject* canvas, engine::GameObject* managers, engine::GameObject* topBar);
+// The pause panel (data/panels/pause.json), opened by the top bar's pause button and the back key.
+void MakePausePanel(engine::GameObject* canvas, engine::GameObject* managers);
 
 }  // namespace scenes

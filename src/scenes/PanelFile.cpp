@@ -1,0 +1,29 @@
+#include "scenes/PanelFile.h"
+
+#include "engine/DataFiles.h"
+#include "engine/Log.h"
+#include "game/audio/MusicONOFF.h"
+#include "game/gameplay/PauseMenu.h"
+
+namespace scenes {
+
+std::vector<engine::GameObject*> LoadPanel(const std::string& name, engine::GameObject* parent,
+                                           const engine::SceneAnchors& anchors) {
+  std::vector<engine::GameObject*> roots;
+  std::string error;
+  if (!engine::LoadSceneFile(engine::DataFile("panels/" + name + ".json"), parent, anchors, error, &roots))
+    engine::Log::Error(error);
+  return roots;
+}
+
+const std::vector<std::string>& PanelNames() {
+  static const std::vector<std::string> names{"pause"};
+  return names;
+}
+
+void RegisterPanelTypes() {
+  game::MusicONOFF::StaticType();
+  game::PauseMenu::StaticType();
+}
+
+}  // namespace scenes
