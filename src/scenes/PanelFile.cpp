@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "game/audio/MusicONOFF.h"
 #include "game/gameplay/PauseMenu.h"
+#include "game/menus/StorePurchasing.h"
+#include "scenes/SceneParts.h"
 
 namespace scenes {
 
@@ -17,13 +19,15 @@ std::vector<engine::GameObject*> LoadPanel(const std::string& name, engine::Game
 }
 
 const std::vector<std::string>& PanelNames() {
-  static const std::vector<std::string> names{"pause"};
+  static const std::vector<std::string> names{"hud", "lost", "pause", "shop", "won"};
   return names;
 }
 
 void RegisterPanelTypes() {
+  RegisterPartTypes();
   game::MusicONOFF::StaticType();
   game::PauseMenu::StaticType();
+  game::StorePurchasing::StaticType();
 }
 
 }  // namespace scenes
