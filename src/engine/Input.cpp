@@ -1,11 +1,14 @@
 #include "engine/Input.h"
 
+#include <utility>
+
 #include "engine/World.h"
 
 namespace engine {
 namespace {
 std::deque<Input::Event> g_queue, g_frame;
 int g_backQueued = 0;
+bool g_reloadQueued = false;
 
 // Takes the frame's pointer events at the start of every frame, before the event system.
 struct InputFrame : WorldSystem {
@@ -17,8 +20,10 @@ const bool kSystem = World::RegisterDefaultSystem([](World& w) { w.Get<InputFram
 bool Input::pointerDown = false, Input::pointerUp = false, Input::pointerHeld = false, Input::pointerMoved = false;
 Vec2 Input::pointerPosition{0, 0};
 bool Input::backPressed = false;
+bool Input::reloadPressed = false;
 
 void Input::QueueBack() { ++g_backQueued; }
+void Input::QueueReload() { g_reloadQueued = true; }
 
 void Input::Queue(Kind k, Vec2 p) { g_queue.push_back({k, p}); }
 
@@ -27,6 +32,7 @@ void Input::BeginFrame() {
   // One back press per frame, so two quick presses close two panels, not one.
   backPressed = g_backQueued > 0;
   if (backPressed) --g_backQueued;
+  reloadPressed = std::exchange(g_reloadQueued, false);
   g_frame.clear();
   while (!g_queue.empty()) {
     Event e = g_queue.front();
@@ -49,6 +55,7 @@ void Input::Reset() {
   g_frame.clear();
   g_backQueued = 0;
   backPressed = false;
+  g_reloadQueued = reloadPressed = false;
   pointerDown = pointerUp = pointerHeld = pointerMoved = false;
   pointerPosition = {0, 0};
 }

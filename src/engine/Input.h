@@ -24,6 +24,9 @@ class Input {
   // The phone's back key (Escape on a keyboard): queued like the pointer, seen for one frame.
   static void QueueBack();
   static bool backPressed;  // pressed this frame
+  // The designer's reload key (F5 in a window): re-read the running scene's data files.
+  static void QueueReload();
+  static bool reloadPressed;  // pressed this frame
 
   static bool pointerDown;       // pressed this frame
   static bool pointerUp;         // released this frame

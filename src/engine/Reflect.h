@@ -352,14 +352,14 @@ class TypeBuilder {
     _t.fields.push_back(FieldInfo{
         name, [var](const Component&) { return FieldTraits<V>::ToJson(*var); },
         [var](Component&, const std::string& s) { return FieldTraits<V>::FromText(s, *var); },
-        [](Component&, const Remapper&) {}});
+        [](Component&, const Remapper&) {}, nullptr, nullptr});  // run-wide: no scene file sets it
     return *this;
   }
   // A read-only value computed for the dump.
   TypeBuilder& Computed(const std::string& name, std::function<Json(const T&)> fn) {
     _t.fields.push_back(FieldInfo{name, [fn](const Component& c) { return fn(static_cast<const T&>(c)); },
                                   [](Component&, const std::string&) { return false; },
-                                  [](Component&, const Remapper&) {}});
+                                  [](Component&, const Remapper&) {}, nullptr, nullptr});
     return *this;
   }
 

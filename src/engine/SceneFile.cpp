@@ -91,7 +91,7 @@ class FileLinks : public SceneLinks {
 
  private:
   GameObject* _parent;
-  const SceneAnchors& _anchors;
+  SceneAnchors _anchors;
 };
 
 Vec2 ReadVec2(const Json& j, const char* key) {
@@ -109,6 +109,14 @@ Vec3 ReadVec3(const Json& j, const char* key) {
   return v;
 }
 
+// A check without a scene resolves no path.
+struct Unresolved {};
+class UnresolvedLinks : public SceneLinks {
+ public:
+  GameObject* Resolve(const std::string&) const override { throw Unresolved{}; }
+  std::string PathFor(const GameObject*) const override { return ""; }
+};
+
 struct PendingFields {
   Component* component;
   std::string at;  // the object's path in the file
@@ -117,7 +125,8 @@ struct PendingFields {
 
 class Builder {
  public:
-  Builder(GameObject* parent, const SceneAnchors& anchors) : _parent(parent), _links(parent, anchors) {}
+  Builder(GameObject* parent, const SceneAnchors& anchors, bool dry = false)
+      : _parent(parent), _links(parent, anchors), _dry(dry) {}
 
   void Build(const Json& root, std::vector<GameObject*>& roots) {
     if (!root.is_object()) throw DataFieldError{"expected an object with \"objects\""};
@@ -130,7 +139,7 @@ class Builder {
         if (o.is_object() && o.contains("parent")) {
           if (!o["parent"].is_string()) throw DataFieldError{name + ": parent: expected a path"};
           try {
-            under = _links.Resolve(o["parent"].get<std::string>());
+            if (!_dry) under = _links.Resolve(o["parent"].get<std::string>());
           } catch (const DataFieldError& e) {
             throw DataFieldError{name + ": parent: " + e.what};
           }
@@ -166,34 +175,48 @@ class Builder {
       throw fail(e.what);
     }
     const bool ui = o.contains("rect");
-    GameObject* go = ui ? GameObject::CreateUI(name, under) : GameObject::Create(name, under);
-    if (root) _loose.push_back(go);
+    GameObject* go = _dry ? nullptr : ui ? GameObject::CreateUI(name, under) : GameObject::Create(name, under);
+    if (root && go) _loose.push_back(go);
     try {
-      Transform& t = go->transform();
+      Transform* t = go ? &go->transform() : nullptr;
       if (ui) {
         const Json& r = o["rect"];
         if (!r.is_object()) throw DataFieldError{"rect: expected an object"};
         OnlyKnownKeys(r, {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition"}, "rect.");
-        if (r.contains("anchorMin")) t.anchorMin = ReadVec2(r["anchorMin"], "rect.anchorMin");
-        if (r.contains("anchorMax")) t.anchorMax = ReadVec2(r["anchorMax"], "rect.anchorMax");
-        if (r.contains("pivot")) t.pivot = ReadVec2(r["pivot"], "rect.pivot");
-        if (r.contains("sizeDelta")) t.sizeDelta = ReadVec2(r["sizeDelta"], "rect.sizeDelta");
-        if (r.contains("anchoredPosition")) t.anchoredPosition = ReadVec2(r["anchoredPosition"], "rect.anchoredPosition");
+        const std::pair<const char*, Vec2 Transform::*> rectFields[] = {{"anchorMin", &Transform::anchorMin},
+                                                                        {"anchorMax", &Transform::anchorMax},
+                                                                        {"pivot", &Transform::pivot},
+                                                                        {"sizeDelta", &Transform::sizeDelta},
+                                                                        {"anchoredPosition", &Transform::anchoredPosition}};
+        for (auto& [key, member] : rectFields)
+          if (r.contains(key)) {
+            Vec2 v = ReadVec2(r[key], ("rect." + std::string(key)).c_str());
+            if (t) t->*member = v;
+          }
       }
-      if (o.contains("position")) t.SetLocalPosition(ReadVec3(o["position"], "position"));
-      if (o.contains("rotation")) t.SetLocalEulerAngles(ReadVec3(o["rotation"], "rotation"));
-      if (o.contains("scale")) t.SetLocalScale(ReadVec3(o["scale"], "scale"));
+      if (o.contains("position")) {
+        Vec3 v = ReadVec3(o["position"], "position");
+        if (t) t->SetLocalPosition(v);
+      }
+      if (o.contains("rotation")) {
+        Vec3 v = ReadVec3(o["rotation"], "rotation");
+        if (t) t->SetLocalEulerAngles(v);
+      }
+      if (o.contains("scale")) {
+        Vec3 v = ReadVec3(o["scale"], "scale");
+        if (t) t->SetLocalScale(v);
+      }
       if (o.contains("tag")) {
         if (!o["tag"].is_string()) throw DataFieldError{"tag: expected a text"};
-        go->tag = o["tag"].get<std::string>();
+        if (go) go->tag = o["tag"].get<std::string>();
       }
       if (o.contains("layer")) {
         if (!o["layer"].is_number_integer()) throw DataFieldError{"layer: expected a whole number"};
-        go->layer = o["layer"].get<int>();
+        if (go) go->layer = o["layer"].get<int>();
       }
       if (o.contains("active")) {
         if (!o["active"].is_boolean()) throw DataFieldError{"active: expected true or false"};
-        if (!o["active"].get<bool>()) _hide.push_back(go);
+        if (!o["active"].get<bool>() && go) _hide.push_back(go);
       }
       if (o.contains("components")) {
         if (!o["components"].is_array()) throw DataFieldError{"components: expected a list"};
@@ -216,7 +239,13 @@ class Builder {
     OnlyKnownKeys(c, {"type", "enabled", "fields"}, type + ".");
     const TypeInfo* info = TypeInfo::Find(type);
     if (!info) throw DataFieldError{"unknown component type " + Quoted(type)};
-    Component* comp = go->AddComponentOfType(*info);
+    Component* comp = nullptr;
+    if (go) {
+      comp = go->AddComponentOfType(*info);
+    } else if (info->create) {
+      _scratch.push_back(info->create());
+      comp = _scratch.back().get();
+    }
     if (!comp) throw DataFieldError{"a " + type + " cannot be made from a file"};
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) throw DataFieldError{type + ".enabled: expected true or false"};
@@ -239,7 +268,12 @@ class Builder {
     const TypeInfo& info = p.component->GetType();
     for (auto& [name, value] : p.fields->items()) {
       try {
-        info.FindField(name)->fromScene(*p.component, value, _links);
+        if (_dry)
+          info.FindField(name)->fromScene(*p.component, value, _unresolved);
+        else
+          info.FindField(name)->fromScene(*p.component, value, _links);
+      } catch (const Unresolved&) {
+        // Checked without a scene: what a path points at is seen only when the file is built.
       } catch (const DataFieldError& e) {
         throw DataFieldError{p.at + ": " + info.name + "." + name + ": " + e.what};
       } catch (const Json::exception& e) {
@@ -250,6 +284,9 @@ class Builder {
 
   GameObject* _parent;
   FileLinks _links;
+  bool _dry;
+  UnresolvedLinks _unresolved;
+  std::vector<std::shared_ptr<Component>> _scratch;  // the components of a check, on no object
   std::vector<PendingFields> _pending;
   std::vector<GameObject*> _hide;
   std::vector<GameObject*> _loose;  // roots made so far, destroyed on failure
@@ -380,10 +417,26 @@ SceneBinding ReadSceneBinding(const Json& j, const SceneLinks& links) {
   const std::string path = j["target"].get<std::string>();
   SceneBinding b;
   b.op = j["op"].get<std::string>();
+  const size_t argc = j.contains("args") && j["args"].is_array() ? j["args"].size() : 0;
+  auto checkArity = [&](const std::string& type, const OpInfo& op) {
+    if (size_t(op.arity) != argc)
+      throw DataFieldError{type + "." + b.op + " takes " + std::to_string(op.arity) + " argument(s), got " +
+                           std::to_string(argc)};
+  };
+  // A named type is checked before the target is looked up, so a file checked without its
+  // scene still has its operations checked.
+  if (j.contains("component")) {
+    if (!j["component"].is_string()) throw DataFieldError{"component: expected a type name"};
+    const std::string type = j["component"].get<std::string>();
+    const TypeInfo* info = TypeInfo::Find(type);
+    if (!info) throw DataFieldError{"unknown component type " + Quoted(type)};
+    const OpInfo* named = info->FindOp(b.op);
+    if (!named) throw DataFieldError{type + " has no operation " + Quoted(b.op)};
+    checkArity(type, *named);
+  }
   GameObject* go = links.Resolve(path);
   const OpInfo* op = nullptr;
   if (j.contains("component")) {
-    if (!j["component"].is_string()) throw DataFieldError{"component: expected a type name"};
     const std::string type = j["component"].get<std::string>();
     for (auto& c : go->components())
       if (!c->isDestroyed() && c->GetType().IsA(type)) {
@@ -411,9 +464,7 @@ SceneBinding ReadSceneBinding(const Json& j, const SceneLinks& links) {
       b.args.push_back(std::move(text));
     }
   }
-  if (size_t(op->arity) != b.args.size())
-    throw DataFieldError{b.target->GetType().name + "." + b.op + " takes " + std::to_string(op->arity) +
-                         " argument(s), got " + std::to_string(b.args.size())};
+  checkArity(b.target->GetType().name, *op);
   return b;
 }
 
@@ -431,6 +482,20 @@ bool BuildSceneText(const std::string& text, const std::string& name, GameObject
   bool ok = ParseJsonData(text, name, [&](const Json& root) { Builder(parent, anchors).Build(root, made); }, error);
   if (roots) *roots = made;
   return ok;
+}
+
+bool CheckSceneFile(const std::string& path, std::string& error) {
+  return ReadJsonDataFile(path, [&](const Json& root) {
+    std::vector<GameObject*> none;
+    Builder(nullptr, {}, true).Build(root, none);
+  }, error);
+}
+
+bool CheckSceneText(const std::string& text, const std::string& name, std::string& error) {
+  return ParseJsonData(text, name, [&](const Json& root) {
+    std::vector<GameObject*> none;
+    Builder(nullptr, {}, true).Build(root, none);
+  }, error);
 }
 
 bool LoadSceneFile(const std::string& path, GameObject* parent, const SceneAnchors& anchors, std::string& error,

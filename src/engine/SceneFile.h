@@ -34,6 +34,12 @@ bool LoadSceneFile(const std::string& path, GameObject* parent, const SceneAncho
 bool BuildSceneText(const std::string& text, const std::string& name, GameObject* parent,
                     const SceneAnchors& anchors, std::string& error, std::vector<GameObject*>* roots = nullptr);
 
+// Checks a file without building it: its keys, component types, field names and values, and
+// the operations its bindings name with their argument counts; only what its paths point at
+// waits for the build. For a start-up check and for a reload that must not break the scene.
+bool CheckSceneFile(const std::string& path, std::string& error);
+bool CheckSceneText(const std::string& text, const std::string& name, std::string& error);
+
 // Writes object trees as the scene file that builds them again under `parent`: only what
 // differs from a fresh object or component. False with `error` for what no file can hold (a
 // listener in code, a component that cannot be made from its type).

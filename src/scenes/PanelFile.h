@@ -14,6 +14,16 @@ std::vector<engine::GameObject*> LoadPanel(const std::string& name, engine::Game
 // Every panel file the game loads, by NAME.
 const std::vector<std::string>& PanelNames();
 
+// Checks every panel file without building it (see engine::CheckSceneFile); false with the
+// first bad file's line in `error`.
+bool CheckPanels(std::string& error);
+// Bad panel files stop the program at start, as every other data file does.
+void AddPanelCheck();
+// The reload key (engine::Input::reloadPressed, F5 in a window) builds the running scene again
+// from its data files once they all check; a bad edit is logged and the scene plays on. The
+// player's progress lives in the store, so a level comes back as the same level.
+void AddPanelReload();
+
 // Registers the game's component types that panel files name, so that a file finds them by
 // name before any scene has made one.
 void RegisterPanelTypes();

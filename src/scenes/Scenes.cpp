@@ -15,6 +15,8 @@ void RegisterAll() {
   ArtKit::ServeByName();     // scene files name their pictures
   RegisterPanelTypes();
   AddGameDataCheck();
+  AddPanelCheck();
+  AddPanelReload();
   AddSoundArrival();
   services::SimAdNetworks::Install();  // the game finds these networks from its first frame on
   RegisterSplashScene();

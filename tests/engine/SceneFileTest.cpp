@@ -65,6 +65,7 @@ TEST_F(SceneFileTest, EveryFaultIsRefusedNamingFileObjectAndField) {
     const char* what;
     std::string text;
     std::string error;
+    bool seenOnlyInScene = false;  // what a path points at: a check without the scene cannot know
   };
   const Case cases[] = {
       {"unknown component type", CardWith(R"([{"type": "Gadget"}])"), "panel.json: Card: unknown component type 'Gadget'"},
@@ -79,26 +80,32 @@ TEST_F(SceneFileTest, EveryFaultIsRefusedNamingFileObjectAndField) {
       {"unknown picture", CardWith(R"([{"type": "Image", "fields": {"sprite": "no_such_picture"}}])"),
        "panel.json: Card: Image.sprite: bad value \"no_such_picture\""},
       {"dangling reference", CardWith(R"([{"type": "Gauge", "fields": {"target": "Card/Handle"}}])"),
-       "panel.json: Card: Gauge.target: no object at 'Card/Handle'"},
+       "panel.json: Card: Gauge.target: no object at 'Card/Handle'", true},
       {"reference without the component", CardWith(R"([{"type": "Gauge", "fields": {"label": "Card/Knob"}}])"),
-       "panel.json: Card: Gauge.label: 'Card/Knob' has no component of the referenced type"},
+       "panel.json: Card: Gauge.label: 'Card/Knob' has no component of the referenced type", true},
       {"dangling reference in a list",
        CardWith(R"([{"type": "Gauge", "fields": {"marks": ["Card/Knob", "Card/Gone"]}}])"),
-       "panel.json: Card: Gauge.marks: no object at 'Card/Gone'"},
+       "panel.json: Card: Gauge.marks: no object at 'Card/Gone'", true},
       {"unknown anchor", CardWith(R"([{"type": "Gauge", "fields": {"target": "@nobody/Child"}}])"),
-       "panel.json: Card: Gauge.target: unknown anchor '@nobody'"},
+       "panel.json: Card: Gauge.target: unknown anchor '@nobody'", true},
       {"unknown operation",
        CardWith("[]", R"([{"type": "Button", "fields": {"onClick": [{"target": "@host", "op": "Bumpp"}]}}])"),
-       "panel.json: Card/Knob: Button.onClick: no component on '@host' has an operation 'Bumpp'"},
+       "panel.json: Card/Knob: Button.onClick: no component on '@host' has an operation 'Bumpp'", true},
       {"operation of another component",
        CardWith(R"([{"type": "Button", "fields": {"onClick": [{"target": "@host", "component": "Gauge", "op": "Play"}]}}])"),
        "panel.json: Card: Button.onClick: Gauge has no operation 'Play'"},
+      {"wrong argument count of a named component",
+       CardWith(R"([{"type": "Button", "fields": {"onClick": [{"target": "@host", "component": "Gauge", "op": "Add", "args": [1, 2]}]}}])"),
+       "panel.json: Card: Button.onClick: Gauge.Add takes 1 argument(s), got 2"},
+      {"binding to an unknown type",
+       CardWith(R"([{"type": "Button", "fields": {"onClick": [{"target": "@host", "component": "Gadget", "op": "Add"}]}}])"),
+       "panel.json: Card: Button.onClick: unknown component type 'Gadget'"},
       {"wrong argument count",
        CardWith(R"([{"type": "Button", "fields": {"onClick": [{"target": "@host", "op": "Add"}]}}])"),
-       "panel.json: Card: Button.onClick: Gauge.Add takes 1 argument(s), got 0"},
+       "panel.json: Card: Button.onClick: Gauge.Add takes 1 argument(s), got 0", true},
       {"animation event to nowhere",
        CardWith(R"([{"type": "TweenAnimation", "fields": {"onComplete": [{"target": "Card/Lid", "op": "Bump"}]}}])"),
-       "panel.json: Card: TweenAnimation.onComplete: no object at 'Card/Lid'"},
+       "panel.json: Card: TweenAnimation.onComplete: no object at 'Card/Lid'", true},
       {"unknown key of an object", CardWith("[]", "[]", R"(, "colour": [1, 0, 0])"), "panel.json: Card: colour: unknown field"},
       {"unknown key of a rectangle", R"({"objects": [{"name": "Card", "rect": {"size": [1, 2]}}]})",
        "panel.json: Card: rect.size: unknown field"},
@@ -119,7 +126,17 @@ TEST_F(SceneFileTest, EveryFaultIsRefusedNamingFileObjectAndField) {
     EXPECT_TRUE(roots.empty());
     world.Step(1.f / 60);
     EXPECT_EQ(canvas->childCount(), 0) << "a refused file leaves nothing behind";
+    // The same fault found without building anything, where it can be.
+    std::string checked;
+    bool passes = CheckSceneText(c.text, "panel.json", checked);
+    if (c.seenOnlyInScene) {
+      EXPECT_TRUE(passes) << checked;
+    } else {
+      EXPECT_FALSE(passes);
+      EXPECT_EQ(checked.substr(0, c.error.size()), c.error) << checked;
+    }
   }
+  EXPECT_EQ(World::Current().Roots().size(), 2u) << "a check makes no objects";
 }
 
 TEST_F(SceneFileTest, FieldsReferencesAndBindingsAreSetThroughReflection) {
