@@ -307,7 +307,8 @@ void Tidy(Ordered& j) {
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
     std::from_chars(buf, r.ptr, d);
-    if (d == double(int64_t(d)) && d > -1e15 && d < 1e15 && !std::signbit(d))
+    // Whole numbers without their ".0"; -0 keeps its sign (a stretched rectangle's size).
+    if (d == double(int64_t(d)) && d > -1e15 && d < 1e15 && !(d == 0 && std::signbit(d)))
       j = int64_t(d);
     else
       j = d;

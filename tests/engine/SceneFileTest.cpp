@@ -206,6 +206,7 @@ TEST_F(SceneFileTest, AWrittenTreeLoadsBackAsTheSameTree) {
   button->AddComponent<Image>()->sprite = dot;
   button->AddComponent<Button>()->onClick.AddBinding(hostGauge, "Add", {"2"});
   GameObject* hidden = GameObject::CreateUI("Hidden", panel);
+  hidden->transform().anchoredPosition = {-130, -260};
   hidden->SetActive(false);
   auto* label = hidden->AddComponent<Text>();
   label->text = "Not enough stars";
@@ -219,6 +220,10 @@ TEST_F(SceneFileTest, AWrittenTreeLoadsBackAsTheSameTree) {
   ASSERT_TRUE(WriteSceneFile({panel}, canvas, {{"host", host}}, text, error)) << error;
   EXPECT_NE(text.find("\"target\": \"@host\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"sprite\": \"scene_file_dot\""), std::string::npos) << text;
+  // Numbers as a designer writes them; only a stretched rectangle's -0 keeps its sign.
+  EXPECT_NE(text.find("\"anchoredPosition\": [-130, -260]"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"anchoredPosition\": [0, -70.5]"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"sizeDelta\": [-0.0, -0.0]"), std::string::npos) << text;
 
   GameObject* other = GameObject::CreateUI("Other");
   std::vector<GameObject*> roots;
