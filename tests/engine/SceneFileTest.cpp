@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/Assets.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -246,4 +249,16 @@ TEST_F(SceneFileTest, AWrittenTreeLoadsBackAsTheSameTree) {
   EXPECT_EQ(error, "Panel/Button: Button.onClick: a listener in code cannot be written to a file");
 }
 
+}  // namespace
+
+namespace {
+TEST(SceneFileExample, TheConventionsExampleChecks) {
+  std::ifstream in(std::string(SHELFPOP_SOURCE_DIR) + "/CONVENTIONS.md");
+  std::string page((std::istreambuf_iterator<char>(in)), {});
+  size_t from = page.find("```json\n"), to = page.find("```", from + 8);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::string error;
+  EXPECT_TRUE(CheckSceneText(page.substr(from + 8, to - from - 8), "CONVENTIONS.md", error)) << error;
+}
 }  // namespace
