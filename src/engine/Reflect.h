@@ -47,7 +47,8 @@ struct FieldTraits;  // ToJson / FromText / Remap per field type; FromScene / To
 class SceneLinks {
  public:
   virtual ~SceneLinks() = default;
-  // The object at a path of the file; throws DataFieldError when nothing is there.
+  // The object at a path of the file; throws DataFieldError when nothing is there. Null only
+  // from a check without a scene, which resolves no path: the value is then left as it is.
   virtual GameObject* Resolve(const std::string& path) const = 0;
   virtual std::string PathFor(const GameObject* go) const = 0;
 };
@@ -200,6 +201,7 @@ struct FieldTraits<Ref<T>> {
     if (j.is_null()) { r = nullptr; return; }
     if (!j.is_string()) throw DataFieldError{"a reference is an object's path, not " + j.dump()};
     GameObject* go = links.Resolve(j.get<std::string>());
+    if (!go) return;
     if constexpr (std::is_base_of_v<GameObject, T>) {
       r = go;
     } else {

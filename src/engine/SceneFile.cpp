@@ -109,11 +109,11 @@ Vec3 ReadVec3(const Json& j, const char* key) {
   return v;
 }
 
-// A check without a scene resolves no path.
-struct Unresolved {};
+// A check without a scene resolves no path. It answers null rather than throwing: a check
+// passes with nothing thrown, which the browser build (no exception catching) needs.
 class UnresolvedLinks : public SceneLinks {
  public:
-  GameObject* Resolve(const std::string&) const override { throw Unresolved{}; }
+  GameObject* Resolve(const std::string&) const override { return nullptr; }
   std::string PathFor(const GameObject*) const override { return ""; }
 };
 
@@ -272,8 +272,6 @@ class Builder {
           info.FindField(name)->fromScene(*p.component, value, _unresolved);
         else
           info.FindField(name)->fromScene(*p.component, value, _links);
-      } catch (const Unresolved&) {
-        // Checked without a scene: what a path points at is seen only when the file is built.
       } catch (const DataFieldError& e) {
         throw DataFieldError{p.at + ": " + info.name + "." + name + ": " + e.what};
       } catch (const Json::exception& e) {
@@ -436,6 +434,7 @@ SceneBinding ReadSceneBinding(const Json& j, const SceneLinks& links) {
     checkArity(type, *named);
   }
   GameObject* go = links.Resolve(path);
+  if (!go) return b;  // checked without a scene
   const OpInfo* op = nullptr;
   if (j.contains("component")) {
     const std::string type = j["component"].get<std::string>();
