@@ -118,9 +118,22 @@ size_t Texture::RealizeDeferred(double budgetSeconds) {
 }
 
 void Assets::AddSprite(std::shared_ptr<Sprite> s) { Sprites()[s->name] = std::move(s); }
-std::shared_ptr<Sprite> Assets::GetSprite(const std::string& n) {
+namespace {
+std::function<std::shared_ptr<Sprite>(const std::string&)>& SpriteMaker() {
+  static std::function<std::shared_ptr<Sprite>(const std::string&)> make;
+  return make;
+}
+}  // namespace
+std::shared_ptr<Sprite> Assets::FindSprite(const std::string& n) {
   auto it = Sprites().find(n);
   return it == Sprites().end() ? nullptr : it->second;
+}
+std::shared_ptr<Sprite> Assets::GetSprite(const std::string& n) {
+  if (auto s = FindSprite(n)) return s;
+  return SpriteMaker() ? SpriteMaker()(n) : nullptr;
+}
+void Assets::SetSpriteMaker(std::function<std::shared_ptr<Sprite>(const std::string&)> make) {
+  SpriteMaker() = std::move(make);
 }
 std::vector<std::string> Assets::SpriteNames() {
   std::vector<std::string> out;

@@ -104,7 +104,12 @@ struct AudioClip {
 class Assets {
  public:
   static void AddSprite(std::shared_ptr<Sprite> s);
-  static std::shared_ptr<Sprite> GetSprite(const std::string& name);  // null when unknown
+  // Null when unknown and the sprite maker (if any) cannot make it either.
+  static std::shared_ptr<Sprite> GetSprite(const std::string& name);
+  static std::shared_ptr<Sprite> FindSprite(const std::string& name);  // only what is registered
+  // Makes a picture that is asked for by a name not yet registered (a scene file or the runner
+  // naming "panel@800x1000"): the art registers it, and the engine knows nothing of the art.
+  static void SetSpriteMaker(std::function<std::shared_ptr<Sprite>(const std::string&)> make);
   static std::vector<std::string> SpriteNames();
   static void AddClip(std::shared_ptr<AudioClip> c);
   static std::shared_ptr<AudioClip> GetClip(const std::string& name);

@@ -113,6 +113,14 @@ std::function<std::shared_ptr<Component>(const Component&)> MakeCloner() {
     return nullptr;
 }
 
+template <class T>
+std::function<std::shared_ptr<Component>()> MakeCreator() {
+  if constexpr (std::is_default_constructible_v<T>)
+    return [] () -> std::shared_ptr<Component> { return std::make_shared<T>(); };
+  else
+    return nullptr;
+}
+
 }  // namespace engine
 
 // Components reach their objects everywhere (and field readers need GetComponent), so the

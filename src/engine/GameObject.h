@@ -58,6 +58,7 @@ class GameObject final : public Object {
     return raw;
   }
   Component* AddComponentCopy(const Component& src);  // a copy with the same field values
+  Component* AddComponentOfType(const TypeInfo& type);  // null for a type that cannot be made
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components)

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <utility>
+
 #include "engine/World.h"
 
 namespace engine {
@@ -18,6 +20,8 @@ const bool kSystem = World::RegisterDefaultSystem([](World& w) { w.Get<InputFram
 InputState& CurrentInput() { return *g_shown; }
 void ShowInput(InputState* input) { g_shown = input ? input : &g_processInput; }
 
+void Input::QueueReload() { CurrentInput().reloadQueued = true; }
+
 void Input::QueueBack() { ++CurrentInput().backQueued; }
 
 void Input::Queue(Kind k, Vec2 p) { CurrentInput().queue.push_back({k, p}); }
@@ -28,6 +32,7 @@ void Input::BeginFrame() {
   // One back press per frame, so two quick presses close two panels, not one.
   in.backPressed = in.backQueued > 0;
   if (in.backPressed) --in.backQueued;
+  in.reloadPressed = std::exchange(in.reloadQueued, false);
   in.frame.clear();
   while (!in.queue.empty()) {
     Event e = in.queue.front();

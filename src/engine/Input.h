@@ -18,6 +18,8 @@ struct InputState {
   std::deque<InputEvent> queue, frame;
   int backQueued = 0;
   bool backPressed = false;  // pressed this frame
+  bool reloadQueued = false;
+  bool reloadPressed = false;  // pressed this frame
   bool pointerDown = false;  // pressed this frame
   bool pointerUp = false;    // released this frame
   bool pointerHeld = false;  // held now
@@ -44,6 +46,9 @@ class Input {
   static void Reset();
   static void QueueBack();
   static inline InputField<bool, &InputState::backPressed> backPressed;  // pressed this frame
+  // The designer's reload key (F5 in a window): re-read the running scene's data files.
+  static void QueueReload();
+  static inline InputField<bool, &InputState::reloadPressed> reloadPressed;  // pressed this frame
 
   static inline InputField<bool, &InputState::pointerDown> pointerDown;        // pressed this frame
   static inline InputField<bool, &InputState::pointerUp> pointerUp;            // released this frame

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/DataFiles.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -39,7 +40,57 @@ GameObject* ObjectAtPath(const std::string& path);
 GameObject* OwnerOf(Component* c);
 
 template <class V, class = void>
-struct FieldTraits;  // ToJson / FromText / Remap per field type
+struct FieldTraits;  // ToJson / FromText / Remap per field type; FromScene / ToScene where text will not do
+
+// How a scene file names objects: the file's reader resolves its paths (relative to where the
+// file is loaded, "@anchor/..." or "/absolute"), its writer turns objects back into them.
+class SceneLinks {
+ public:
+  virtual ~SceneLinks() = default;
+  // The object at a path of the file; throws DataFieldError when nothing is there. Null only
+  // from a check without a scene, which resolves no path: the value is then left as it is.
+  virtual GameObject* Resolve(const std::string& path) const = 0;
+  virtual std::string PathFor(const GameObject* go) const = 0;
+};
+
+// A scene file's value as the text `set` takes: numbers, true/false, strings, and lists of
+// them ("[a b c]"). False for anything else (objects, nested lists).
+bool SceneValueText(const Json& j, std::string& text);
+
+// Reads a field's value from a scene file, throwing DataFieldError "what is wrong"; types
+// whose traits have FromScene (references, lists, bindings) read their JSON themselves, the
+// rest go through the same FromText the runner's `set` uses.
+template <class V>
+void FieldFromScene(const Json& j, V& v, const SceneLinks& links) {
+  if constexpr (requires { FieldTraits<V>::FromScene(j, v, links); }) {
+    FieldTraits<V>::FromScene(j, v, links);
+  } else {
+    std::string text;
+    if (!SceneValueText(j, text) || !FieldTraits<V>::FromText(text, v))
+      throw DataFieldError{"bad value " + j.dump()};
+  }
+}
+// A field's value as a scene file writes it; throws DataFieldError for what no file can hold
+// (a listener in code).
+template <class V>
+Json FieldToScene(const V& v, const SceneLinks& links) {
+  if constexpr (requires { FieldTraits<V>::ToScene(v, links); })
+    return FieldTraits<V>::ToScene(v, links);
+  else
+    return FieldTraits<V>::ToJson(v);
+}
+
+// One operation bound by name in a scene file: {"target": PATH, "component": TYPE, "op": NAME,
+// "args": [...]}; without "component" the first component of the target that has the
+// operation. Throws DataFieldError for an unknown target, operation or argument count.
+struct SceneBinding {
+  Component* target = nullptr;
+  std::string op;
+  std::vector<std::string> args;
+};
+SceneBinding ReadSceneBinding(const Json& j, const SceneLinks& links);
+Json WriteSceneBinding(const Component* target, const std::string& op, const std::vector<std::string>& args,
+                       const SceneLinks& links);
 
 template <>
 struct FieldTraits<int> {
@@ -146,6 +197,27 @@ struct FieldTraits<Ref<T>> {
   }
   template <class C>
   static C* FindOnObject(GameObject* go);
+  static void FromScene(const Json& j, Ref<T>& r, const SceneLinks& links) {
+    if (j.is_null()) { r = nullptr; return; }
+    if (!j.is_string()) throw DataFieldError{"a reference is an object's path, not " + j.dump()};
+    GameObject* go = links.Resolve(j.get<std::string>());
+    if (!go) return;
+    if constexpr (std::is_base_of_v<GameObject, T>) {
+      r = go;
+    } else {
+      T* c = FindOnObject<T>(go);
+      if (!c) throw DataFieldError{"'" + j.get<std::string>() + "' has no component of the referenced type"};
+      r = c;
+    }
+  }
+  static Json ToScene(const Ref<T>& r, const SceneLinks& links) {
+    T* p = r.get();
+    if (!p) return nullptr;
+    if constexpr (std::is_base_of_v<GameObject, T>)
+      return links.PathFor(p);
+    else
+      return links.PathFor(OwnerOf(p));
+  }
   static void Remap(Ref<T>& r, const Remapper& m) {
     if (T* p = r.get())
       if (Object* n = m(p)) r = static_cast<T*>(n);
@@ -159,6 +231,17 @@ struct FieldTraits<std::vector<X>> {
     return a;
   }
   static bool FromText(const std::string& s, std::vector<X>& v);
+  static void FromScene(const Json& j, std::vector<X>& v, const SceneLinks& links) {
+    if (!j.is_array()) throw DataFieldError{"expected a list, not " + j.dump()};
+    std::vector<X> out(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldFromScene(j[i], out[i], links);
+    v = std::move(out);
+  }
+  static Json ToScene(const std::vector<X>& v, const SceneLinks& links) {
+    Json a = Json::array();
+    for (auto& x : v) a.push_back(FieldToScene(x, links));
+    return a;
+  }
   static void Remap(std::vector<X>& v, const Remapper& m) {
     for (auto& x : v) FieldTraits<X>::Remap(x, m);
   }
@@ -171,6 +254,17 @@ struct FieldTraits<std::array<X, N>> {
     return a;
   }
   static bool FromText(const std::string&, std::array<X, N>&) { return false; }
+  static void FromScene(const Json& j, std::array<X, N>& v, const SceneLinks& links) {
+    if (!j.is_array() || j.size() != N) throw DataFieldError{"expected a list of " + std::to_string(N) + ", not " + j.dump()};
+    std::array<X, N> out{};
+    for (size_t i = 0; i < N; ++i) FieldFromScene(j[i], out[i], links);
+    v = std::move(out);
+  }
+  static Json ToScene(const std::array<X, N>& v, const SceneLinks& links) {
+    Json a = Json::array();
+    for (auto& x : v) a.push_back(FieldToScene(x, links));
+    return a;
+  }
   static void Remap(std::array<X, N>& v, const Remapper& m) {
     for (auto& x : v) FieldTraits<X>::Remap(x, m);
   }
@@ -196,6 +290,9 @@ struct FieldInfo {
   std::function<Json(const Component&)> get;
   std::function<bool(Component&, const std::string&)> set;  // false when the text does not parse
   std::function<void(Component&, const Remapper&)> remap;
+  // Scene files: null for values no file sets (computed ones, run-wide statics).
+  std::function<void(Component&, const Json&, const SceneLinks&)> fromScene;
+  std::function<Json(const Component&, const SceneLinks&)> toScene;
 };
 
 struct OpInfo {
@@ -211,6 +308,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::function<std::shared_ptr<Component>(const Component&)> clone;
+  std::function<std::shared_ptr<Component>()> create;  // a fresh one, for scene files
   // Which of Start/Update/LateUpdate the type overrides (FrameHook bits): the world walks only
   // those components in each phase. A type built by hand is assumed to override all three.
   uint8_t frameHooks = 0xff;
@@ -243,7 +341,11 @@ class TypeBuilder {
         name,
         [member](const Component& c) { return FieldTraits<V>::ToJson(static_cast<const T&>(c).*member); },
         [member](Component& c, const std::string& s) { return FieldTraits<V>::FromText(s, static_cast<T&>(c).*member); },
-        [member](Component& c, const Remapper& m) { FieldTraits<V>::Remap(static_cast<T&>(c).*member, m); }});
+        [member](Component& c, const Remapper& m) { FieldTraits<V>::Remap(static_cast<T&>(c).*member, m); },
+        [member](Component& c, const Json& j, const SceneLinks& l) { FieldFromScene(j, static_cast<T&>(c).*member, l); },
+        [member](const Component& c, const SceneLinks& l) {
+          return FieldToScene(static_cast<const T&>(c).*member, l);
+        }});
     return *this;
   }
   // A static shown like a field (single instances, run-wide flags).
@@ -252,14 +354,14 @@ class TypeBuilder {
     _t.fields.push_back(FieldInfo{
         name, [var](const Component&) { return FieldTraits<V>::ToJson(*var); },
         [var](Component&, const std::string& s) { return FieldTraits<V>::FromText(s, *var); },
-        [](Component&, const Remapper&) {}});
+        [](Component&, const Remapper&) {}, nullptr, nullptr});  // run-wide: no scene file sets it
     return *this;
   }
   // A read-only value computed for the dump.
   TypeBuilder& Computed(const std::string& name, std::function<Json(const T&)> fn) {
     _t.fields.push_back(FieldInfo{name, [fn](const Component& c) { return fn(static_cast<const T&>(c)); },
                                   [](Component&, const std::string&) { return false; },
-                                  [](Component&, const Remapper&) {}});
+                                  [](Component&, const Remapper&) {}, nullptr, nullptr});
     return *this;
   }
 
@@ -324,6 +426,7 @@ class TypeBuilder {
       ::engine::TypeBuilder<T> b(*t);                                             \
       T::Reflect(b);                                                              \
       t->clone = ::engine::MakeCloner<T>();                                       \
+      t->create = ::engine::MakeCreator<T>();                                     \
       t->frameHooks = ::engine::HookProbe::Of<T>();                               \
       ::engine::TypeInfo::Register(t);                                            \
       return t;                                                                   \

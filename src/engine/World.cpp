@@ -666,6 +666,14 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   if (!_world->building() && _activeInHierarchy) _world->WakeComponent(raw);
 }
 
+Component* GameObject::AddComponentOfType(const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  auto c = type.create();
+  Component* raw = c.get();
+  Attach(std::move(c));
+  return raw;
+}
+
 Component* GameObject::AddComponentCopy(const Component& src) {
   auto& t = src.GetType();
   if (!t.clone) return nullptr;

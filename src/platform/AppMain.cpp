@@ -69,7 +69,8 @@ int DisplayRefreshRate() {
 
 // Whether the player touched the game in the frame just stepped.
 bool PlayerTouched() {
-  return engine::Input::pointerHeld || engine::Input::backPressed || !engine::Input::FrameEvents().empty();
+  return engine::Input::pointerHeld || engine::Input::backPressed || engine::Input::reloadPressed ||
+         !engine::Input::FrameEvents().empty();
 }
 
 // The window's loop: real time, clamped so that a stall (a dragged window, a debugger)

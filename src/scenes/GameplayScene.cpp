@@ -36,6 +36,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/GameData.h"
 #include "scenes/RunObjects.h"
+#include "scenes/PanelFile.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
 
@@ -131,20 +132,22 @@ struct Hud {
   GameObject* timerObject = nullptr;
 };
 
+// The top bar (data/panels/hud.json) sits below the strip the first banner takes at the top of
+// the screen; the shop and the pause panel add their buttons to it.
 Hud MakeTopBar(GameObject* canvas, NewGameManager* gm) {
   Hud h;
-  // Below the strip the first banner takes at the top of the screen.
-  GameObject* top =
-      Img(canvas, "TopBar", ArtKit::Panel(1020, 130), {1020, 130}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
-  // The pause button takes the left end; the level pill and the stars move over for it.
-  Img(top, "LevelPill", ArtKit::Get("pill_coral"), {230, 96}, {-282, 0});
-  h.level = Label(top, "LevelText", "Level.1", 44, kWhite, {210, 80}, {-282, 0});
-  h.starIcon = Img(top, "StarIcon", ArtKit::Get("star"), {84, 84}, {-115, 2})->gameObject();
-  h.stars = Label(top, "StarsText", "0", 50, kInk, {150, 80}, {0, 0});
-  h.stars->alignH = TextAlignH::Left;
-  h.timerObject = Img(top, "TimerObject", ArtKit::Get("pill_purple"), {290, 96}, {335, 0})->gameObject();
-  Img(h.timerObject, "Clock", ArtKit::Icon("clock", 64), {64, 64}, {-90, 2});
-  h.timer = Label(h.timerObject, "TimerText", "00:00", 48, kWhite, {180, 80}, {30, 0});
+  LoadPanel("hud", canvas);
+  GameObject* top = canvas->Find("TopBar");
+  if (!top) return h;
+  auto text = [top](const char* path) {
+    GameObject* g = top->Find(path);
+    return g ? g->GetComponent<Text>() : nullptr;
+  };
+  h.level = text("LevelText");
+  h.starIcon = top->Find("StarIcon");
+  h.stars = text("StarsText");
+  h.timerObject = top->Find("TimerObject");
+  h.timer = text("TimerObject/TimerText");
   gm->topBar = top;
   gm->currentLevelTxt = h.level;
   gm->TimerObject = h.timerObject;
@@ -448,9 +451,9 @@ void BuildGameplayScene() {
 
   MakeFreezeOverlays(canvas, gm);
   MakeWinBanner(canvas, gm);
-  MakeLevelPanels(canvas, gm, hud.stars);
-  MakeGameStore(canvas, gm, gm->topBar.get(), hud.stars);
-  MakePausePanel(canvas, managers, gm->topBar.get());
+  MakeLevelPanels(canvas, gm);
+  MakeGameStore(canvas, gm, hud.stars);
+  MakePausePanel(canvas, managers);
   if (auto* sm = game::SoundManager::Instance.get()) sm->PlayBGSounds();
   hud.stars->text = std::to_string(game::GlobalValues::TotalStars());
 }

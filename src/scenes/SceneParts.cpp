@@ -19,6 +19,7 @@
 #include "game/menus/StorePurchasing.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/MenuParts.h"
+#include "scenes/PanelFile.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -74,6 +75,12 @@ class TimeUpPanel : public Component {
 SP_DEFINE_COMPONENT(TimeUpPanel, Component)
 void TimeUpPanel::Reflect(TypeBuilder<TimeUpPanel>& t) {
   t.Field("offer", &TimeUpPanel::offer).Op("AfterOut", &TimeUpPanel::AfterOut);
+}
+
+void RegisterPartTypes() {
+  SelfDestruct::StaticType();
+  FollowActive::StaticType();
+  TimeUpPanel::StaticType();
 }
 
 std::vector<std::shared_ptr<Sprite>> RemarkPictures() {
@@ -184,43 +191,17 @@ void MakeFreezeOverlays(GameObject* canvas, game::NewGameManager* gm) {
   gm->timeFreezePanel2 = badge->gameObject();
 }
 
-namespace {
-GameObject* Dim(GameObject* panel) {
-  Image* dim = Img(panel, "Dim", nullptr, {1080, 1920});
-  dim->gameObject()->transform().Stretch();
-  dim->color = kShade;
-  return dim->gameObject();
-}
-Button* WideButton(GameObject* parent, const std::string& name, ArtKit::ButtonColor c, const std::string& label,
-                   Vec2 pos, Component* target, const std::string& op, Vec2 size = {560, 130}) {
-  Button* b = Btn(parent, name, ArtKit::Button(c, int(size.x), int(size.y)), size, pos, target, op);
-  Label(b->gameObject(), "Label", label, 50, kWhite, {size.x - 60, size.y - 30}, {0, 6});
-  return b;
-}
-}  // namespace
-
-void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* topBar, Text* starsLabel) {
-  // The in-game store: the countdown stops while it is open; the stock labels of the bottom
-  // bar refresh with every bundle, which the store does only under this name.
-  GameObject* popup = Stretched(canvas, "StoreGamePlay");
-  Layer(popup, 75);
-  Dim(popup);
-  auto* store = popup->AddComponent<game::StorePurchasing>();
-  Image* panel = Img(popup, "Panel", ArtKit::Panel(900, 1240), {900, 1240}, {0, 20});
-  GameObject* p = panel->gameObject();
-  Anim(p, {.id = "In",
-           .type = TweenAnimationType::Scale,
-           .end = {0.4f, 0.4f, 1},
-           .duration = 0.3f,
-           .ease = Ease::OutBack,
-           .autoPlay = true,
-           .isFrom = true});
-  Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {800, 190}, {0, 560});
-  Label(p, "Title", "Shop", 66, kWhite, {500, 90}, {0, 572});
+void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, Text* starsLabel) {
+  // The in-game store (data/panels/shop.json): the countdown stops while it is open; the stock
+  // labels of the bottom bar refresh with every bundle, which the store does only under this
+  // name. The bundle cards come from the bundle table, which the menu's store page shares.
+  LoadPanel("shop", canvas, {{"managers", gm->gameObject()}});
+  GameObject* popup = canvas->Find("StoreGamePlay");
+  GameObject* content = canvas->Find("StoreGamePlay/Panel/Content");
+  auto* store = popup ? popup->GetComponent<game::StorePurchasing>() : nullptr;
+  if (!content || !store) return;
   const ArtKit::ButtonColor colors[] = {ArtKit::ButtonColor::Blue, ArtKit::ButtonColor::Green,
                                         ArtKit::ButtonColor::Orange, ArtKit::ButtonColor::Purple};
-  GameObject* content = Rect(p, "Content", {840, 960}, {0, -20});
-  store->content = content;
   std::vector<Button*> buys;
   for (int i = 0; i < 4; ++i) {
     const StoreBundle& o = kStoreBundles[i];
@@ -236,165 +217,44 @@ void MakeGameStore(GameObject* canvas, game::NewGameManager* gm, GameObject* top
     Label(buy->gameObject(), "Label", "Free", 46, kWhite, {160, 70}, {0, 6});
     buys.push_back(buy);
   }
-  // The top bar's stars and the bottom bar's stock labels are the ones the store refreshes.
-  store->StarText = starsLabel;
-  store->HammerText = gm->totalHammersText;
-  store->ShuffleText = gm->totalRocketsText;
-  store->TimeFreezText = gm->totalTimeFreezeText;
-  store->ClockText = gm->totalTimerText;
-  Button* close = Btn(p, "CloseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Red, 110), {110, 110}, {390, 560},
-                      gm, "StoreBackBT");
-  Img(close->gameObject(), "Icon", ArtKit::Icon("close", 60), {60, 60})->raycastTarget = false;
-  // The offers slide down and back when the shop opens: they show only through this window of
-  // the panel, under its ribbon.
-  content->AddComponent<engine::RectMask>()->area = Rect(p, "OffersWindow", {880, 1090}, {0, -65});
   auto* toast = MakePurchaseToast(popup, starsLabel ? starsLabel->gameObject() : nullptr, -510, 80);
   for (int i = 0; i < 4; ++i)
     buys[size_t(i)]->onClick.AddBinding(
         toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
-  popup->SetActive(false);
   gm->StorePopup = popup;
-  // The cart on the top bar opens it and stops the countdown meanwhile.
-  Button* cart = Btn(topBar, "StoreButton", ArtKit::RoundButton(ArtKit::ButtonColor::Green, 96), {96, 96}, {150, 0});
-  Img(cart->gameObject(), "Icon", ArtKit::Icon("cart", 56), {56, 56})->raycastTarget = false;
-  cart->onClick.AddBinding(gm, "timeStop");
-  cart->onClick.AddListener([popup = Ref<GameObject>(popup)] {
-    if (popup) popup->SetActive(true);
-  });
+  // The cart on the top bar opens it, after stopping the countdown.
+  if (GameObject* cart = canvas->Find("TopBar/StoreButton"))
+    cart->GetComponent<Button>()->onClick.AddListener([popup = Ref<GameObject>(popup)] {
+      if (popup) popup->SetActive(true);
+    });
 }
 
-void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm, Text* starsLabel) {
-  (void)starsLabel;
-  // Level won.
-  GameObject* won = Stretched(canvas, "LevelComplete");
-  Layer(won, 70);
-  Dim(won);
-  Image* panel = Img(won, "Panel", ArtKit::Panel(860, 860), {860, 860}, {0, 40});
-  GameObject* p = panel->gameObject();
-  Anim(p, {.id = "In",
-           .type = TweenAnimationType::Scale,
-           .end = {0.4f, 0.4f, 1},
-           .duration = 0.35f,
-           .ease = Ease::OutBack,
-           .autoPlay = true,
-           .isFrom = true});
-  Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {800, 190}, {0, 400});
-  Label(p, "Title", "Level Complete!", 60, kWhite, {620, 90}, {0, 412});
-  Img(p, "Sunburst", ArtKit::Get("sunburst"), {520, 520}, {0, 90})->raycastTarget = false;
-  for (int i = 0; i < 3; ++i)
-    Img(p, "Star" + std::to_string(i), ArtKit::Get("star"), {150, 150}, {(i - 1) * 170.f, i == 1 ? 130.f : 90.f})
-        ->raycastTarget = false;
-  Label(p, "Well", "Shelves sorted!", 46, kInk, {700, 70}, {0, -20});
-  // What this level paid, under the stars.
-  GameObject* earned = Rect(p, "Earned", {400, 70}, {0, -95});
-  Img(earned, "StarIcon", ArtKit::Get("star"), {64, 64}, {-60, 0})->raycastTarget = false;
-  Text* earnedText = Label(earned, "EarnedText", "+0", 50, kInk, {200, 70}, {70, 0});
-  earnedText->alignH = TextAlignH::Left;
-  gm->earnedText = earnedText;
-  Button* next =
-      WideButton(p, "NextButton", ArtKit::ButtonColor::Green, "Next level", {0, -200}, gm, "CollectLevelCompleteReward");
-  // Dark on the light green: white on it did not read.
-  next->gameObject()->Find("Label")->GetComponent<Text>()->color = kInk;
-  WideButton(p, "RetryButton", ArtKit::ButtonColor::Orange, "Replay", {-190, -340}, gm, "Retry", {340, 110});
-  WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Menu", {190, -340}, gm, "MainMenu", {340, 110});
-  won->SetActive(false);
-  gm->levelComplete = won;
-
-  // Level lost: the time-up pop-up; its child 5 is the not-enough-stars notice.
-  GameObject* lost = Stretched(canvas, "LevelFail");
-  Layer(lost, 70);
-  Dim(lost);
-  auto* glue = lost->AddComponent<TimeUpPanel>();
-  Image* pop = Img(lost, "TimeUpPopup", ArtKit::Panel(860, 1000), {860, 1000}, {0, 40});
-  GameObject* q = pop->gameObject();
-  Label(q, "Title", "Time's up!", 72, kTitleEdge, {700, 100}, {0, 400});
-  Label(q, "Ask", "Need a little more time?", 44, kInk, {740, 70}, {0, 300});
-  Button* ad = WideButton(q, "AdButton", ArtKit::ButtonColor::Green, "+60s  watch an ad", {0, 160}, gm, "showadsandtime");
-  (void)ad;
-  Button* buy = WideButton(q, "StarsButton", ArtKit::ButtonColor::Orange, "+60s  for 800", {0, 10}, gm, "GetTime");
-  Img(buy->gameObject(), "Star", ArtKit::Get("star"), {60, 60}, {230, 6})->raycastTarget = false;
-  glue->offer = buy->GetComponent<Image>();
-  GameObject* row = Rect(q, "Row", {700, 130}, {0, -250});
-  WideButton(row, "RetryButton", ArtKit::ButtonColor::Blue, "Retry", {-175, 0}, gm, "Retry", {320, 120});
-  WideButton(row, "HomeButton", ArtKit::ButtonColor::Grey, "Menu", {175, 0}, gm, "MainMenu", {320, 120});
-  // Shown grown to 4.4 times this size: its 14 units of text come to about 60 on screen.
-  Image* notice = Img(q, "NotEnoughStars", ArtKit::Get("pill_coral"), {160, 40}, {0, -390});
-  Label(notice->gameObject(), "Text", "Not enough stars", 14, kWhite, {150, 30});
-  notice->gameObject()->SetActive(false);
-  gm->notEnoughStars = notice->gameObject();
-  // The balance right under the offer it pays for, with its star.
-  Text* stars = Label(q, "StarsText", "0", 44, kInk, {240, 60}, {40, -92});
-  stars->alignH = TextAlignH::Left;
-  Img(stars->gameObject(), "Star", ArtKit::Get("star"), {52, 52}, {-150, 0})->raycastTarget = false;
-  gm->starstext = stars;
-  Anim(q, {.id = "In",
-           .type = TweenAnimationType::Scale,
-           .end = {0.3f, 0.3f, 1},
-           .duration = 0.35f,
-           .ease = Ease::OutBack,
-           .isFrom = true});
-  auto* out = Anim(
-      q, {.id = "Out", .type = TweenAnimationType::Scale, .end = {0, 0, 1}, .duration = 0.3f, .ease = Ease::InBack});
-  out->onComplete.push_back(OpCall::Operation(glue, "AfterOut"));
-  lost->SetActive(false);
-  gm->levelFail = lost;
-  gm->timeUpPop2 = q;
-}
-
-void MakePausePanel(GameObject* canvas, GameObject* managers, GameObject* topBar) {
-  auto* pause = managers->AddComponent<game::PauseMenu>();
-  Button* open = Btn(topBar, "PauseButton", ArtKit::RoundButton(ArtKit::ButtonColor::Blue, 96), {96, 96}, {-455, 0},
-                     pause, "Open");
-  Img(open->gameObject(), "Icon", ArtKit::Icon("pause", 52), {52, 52})->raycastTarget = false;
-
-  GameObject* over = Stretched(canvas, "PausePanel");
-  Layer(over, 74);
-  Dim(over);
-  Image* card = Img(over, "Panel", ArtKit::Panel(800, 1000), {800, 1000}, {0, 40});
-  GameObject* p = card->gameObject();
-  Anim(p, {.id = "In",
-           .type = TweenAnimationType::Scale,
-           .end = {0.5f, 0.5f, 1},
-           .duration = 0.25f,
-           .ease = Ease::OutBack,
-           .isFrom = true});
-  Img(p, "Ribbon", ArtKit::Get("banner_ribbon"), {720, 180}, {0, 440});
-  Label(p, "Title", "Paused", 66, kWhite, {480, 90}, {0, 452});
-  WideButton(p, "ResumeButton", ArtKit::ButtonColor::Green, "Resume", {0, 230}, pause, "Resume");
-  WideButton(p, "RetryButton", ArtKit::ButtonColor::Orange, "Retry", {0, 80}, pause, "Retry");
-  WideButton(p, "HomeButton", ArtKit::ButtonColor::Blue, "Home", {0, -70}, pause, "Home");
-  // The same switches as the menu's settings, read from and written to the same keys.
-  auto* music = p->AddComponent<game::MusicONOFF>();
-  struct Switch {
-    const char* name;
-    const char* on;
-    const char* off;
-    const char* op;
-    float x;
+void MakeLevelPanels(GameObject* canvas, game::NewGameManager* gm) {
+  // Level won (data/panels/won.json) and lost: the time-up pop-up (lost.json).
+  const SceneAnchors anchors{{"managers", gm->gameObject()}};
+  LoadPanel("won", canvas, anchors);
+  LoadPanel("lost", canvas, anchors);
+  auto text = [canvas](const char* path) {
+    GameObject* g = canvas->Find(path);
+    return g ? g->GetComponent<Text>() : nullptr;
   };
-  for (const Switch& s : {Switch{"Sound", "speaker_on", "speaker_off", "Sounds", -130},
-                          Switch{"Music", "music", "music_off", "Mussic", 130}}) {
-    Img(p, std::string(s.name) + "Plate", ArtKit::RoundButton(ArtKit::ButtonColor::Purple, 150), {150, 150},
-        {s.x, -260})
-        ->raycastTarget = false;
-    Button* b = Btn(p, s.name, ArtKit::Icon(s.on, 110), {110, 110}, {s.x, -255}, music, s.op);
-    b->onClick.AddBinding(music, "buttonclicksound");
-    Label(p, std::string(s.name) + "Label", s.name, 40, kInk, {220, 60}, {s.x, -375});
-    auto pics = std::vector<std::shared_ptr<Sprite>>{ArtKit::Icon(s.on, 110), ArtKit::Icon(s.off, 110)};
-    Image* img = b->gameObject()->GetComponent<Image>();
-    if (std::string(s.name) == "Sound")
-      music->Sound = img, music->SoundButton = pics;
-    else
-      music->Music = img, music->MusicButton = pics;
-  }
-  over->SetActive(false);
-  pause->panel = over;
+  gm->earnedText = text("LevelComplete/Panel/Earned/EarnedText");
+  gm->levelComplete = canvas->Find("LevelComplete");
+  gm->notEnoughStars = canvas->Find("LevelFail/TimeUpPopup/NotEnoughStars");
+  gm->starstext = text("LevelFail/TimeUpPopup/StarsText");
+  gm->levelFail = canvas->Find("LevelFail");
+  gm->timeUpPop2 = canvas->Find("LevelFail/TimeUpPopup");
+}
+
+void MakePausePanel(GameObject* canvas, GameObject* managers) {
+  auto* pause = managers->AddComponent<game::PauseMenu>();
+  LoadPanel("pause", canvas, {{"managers", managers}});
+  pause->panel = canvas->Find("PausePanel");
 
   // The back key closes the shop first, then the pause panel, and otherwise pauses.
   auto* back = managers->AddComponent<BackKey>();
-  for (const char* path : {"StoreGamePlay/Panel/CloseButton", "PausePanel/Panel/ResumeButton"})
+  for (const char* path : {"StoreGamePlay/Panel/CloseButton", "PausePanel/Panel/ResumeButton", "TopBar/PauseButton"})
     if (GameObject* g = canvas->Find(path)) back->buttons.push_back(g->GetComponent<Button>());
-  back->buttons.push_back(open);
 }
 
 }  // namespace scenes

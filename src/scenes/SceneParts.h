@@ -57,10 +57,13 @@ void AddCompletionPulse(engine::GameObject* board);
 std::vector<std::shared_ptr<engine::Sprite>> RemarkPictures();
 
 void MakeFreezeOverlays(engine::GameObject* canvas, game::NewGameManager* gm);
-void MakeLevelPanels(engine::GameObject* canvas, game::NewGameManager* gm, engine::Text* starsLabel);
-void MakeGameStore(engine::GameObject* canvas, game::NewGameManager* gm, engine::GameObject* topBar,
-                   engine::Text* starsLabel);
-// The pause panel, opened by the top bar's pause button and the back key.
-void MakePausePanel(engine::GameObject* canvas, engine::GameObject* managers, engine::GameObject* topBar);
+// The won and lost panels (data/panels/won.json, lost.json).
+void MakeLevelPanels(engine::GameObject* canvas, game::NewGameManager* gm);
+// The in-game shop (data/panels/shop.json) and its cart on the top bar.
+void MakeGameStore(engine::GameObject* canvas, game::NewGameManager* gm, engine::Text* starsLabel);
+// The game's own component types that panel files name.
+void RegisterPartTypes();
+// The pause panel (data/panels/pause.json), opened by the top bar's pause button and the back key.
+void MakePausePanel(engine::GameObject* canvas, engine::GameObject* managers);
 
 }  // namespace scenes

@@ -38,6 +38,31 @@ TEST(BadData, ABrokenBoardFileNamesTheFieldExitsTwoAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(save) / "prefs.sqlite3"));
 }
 
+// A panel file is checked with the other data before the store opens: a designer's typo stops
+// the game with the file, the object and the field.
+TEST(BadData, ABrokenPanelFileNamesObjectAndFieldExitsTwoAndWritesNothing) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir dir;
+  fs::copy(std::string(SHELFPOP_SOURCE_DIR) + "/data", dir / "data", fs::copy_options::recursive);
+  std::string path = dir / "data/panels/won.json";
+  std::string text = testsupport::ReadFile(path);
+  auto at = text.find("\"sprite\": \"sunburst\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 21, "\"sprite\": \"sunbust\"");
+  testsupport::WriteFile(path, text);
+  std::string save = dir / "save", errFile = dir / "err.txt";
+  std::string cmd = "SHELFPOP_DATA_DIR='" + (dir / "data") + "' '" + SHELFPOP_BIN + "' --headless --data-dir '" + save +
+                    "' 2>'" + errFile + "' </dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::string err = testsupport::ReadFile(errFile);
+  EXPECT_NE(err.find(path + ": LevelComplete/Panel/Sunburst: Image.sprite: bad value \"sunbust\""),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(fs::path(save) / "prefs.sqlite3"));
+}
+
 TEST(ManySeeds, EveryBoardOfBothPoolsSetsUpWholeKindsForManySeeds) {
   std::map<std::string, int> boardsSeen;
   for (int level : {1, 8})

@@ -1,6 +1,7 @@
 #include "assets/art/ArtKit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -93,7 +94,7 @@ Drawn DrawInto(const ArtEntry& e, int w, int h, engine::Texture& t) {
 
 void ArtKit::MakeAll() {
   for (auto& e : Cat().entries)
-    if (!engine::Assets::GetSprite(e.name)) Make(e, e.w, e.h, e.name);
+    if (!engine::Assets::FindSprite(e.name)) Make(e, e.w, e.h, e.name);
 }
 
 const std::vector<std::string>& ArtKit::Names() {
@@ -120,9 +121,23 @@ std::shared_ptr<engine::Sprite> ArtKit::Get(const std::string& name, int w, int 
   if (w <= 0) w = e.w;
   if (h <= 0) h = e.h;
   std::string key = KeyFor(e, w, h);
-  if (auto s = engine::Assets::GetSprite(key)) return s;
+  if (auto s = engine::Assets::FindSprite(key)) return s;
   return Make(e, w, h, key);
 }
+
+std::shared_ptr<engine::Sprite> ArtKit::ByName(const std::string& key) {
+  size_t at = key.rfind('@');
+  if (at == std::string::npos) return Get(key);
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(key.c_str() + at + 1, "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 || h <= 0)
+    return nullptr;
+  auto s = Get(key.substr(0, at), w, h);
+  // "panel@W×H" at the standard size is registered under the bare name: not this name.
+  return s && s->name == key ? s : nullptr;
+}
+
+void ArtKit::ServeByName() { engine::Assets::SetSpriteMaker(&ArtKit::ByName); }
 
 ArtKit::Margin ArtKit::ShadowMargin(const std::string& name, int w, int h) {
   auto s = Get(name, w, h);

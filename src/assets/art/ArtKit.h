@@ -46,6 +46,12 @@ class ArtKit {
   // Assets. Null for an unknown name.
   static std::shared_ptr<engine::Sprite> Get(const std::string& name, int w = 0, int h = 0);
 
+  // The picture a registered name stands for ("panel", "panel@800x1000"), made on first use;
+  // null for a name the art would not register.
+  static std::shared_ptr<engine::Sprite> ByName(const std::string& key);
+  // Lets engine::Assets make art pictures asked for by name (scene files, the runner's `set`).
+  static void ServeByName();
+
   // How far the visible shape sits inside the texture (left, bottom, right, top pixels), for
   // laying out pictures whose soft shadow pads the texture.
   struct Margin {

@@ -23,6 +23,15 @@ Json FieldTraits<OpCall>::ToJson(const OpCall& c) {
   return j;
 }
 
+void FieldTraits<OpCall>::FromScene(const Json& j, OpCall& c, const SceneLinks& links) {
+  SceneBinding b = ReadSceneBinding(j, links);
+  c = OpCall::Operation(b.target, std::move(b.op), std::move(b.args));
+}
+Json FieldTraits<OpCall>::ToScene(const OpCall& c, const SceneLinks& links) {
+  if (c.fn) throw DataFieldError{"a call in code cannot be written to a file"};
+  return WriteSceneBinding(c.target.get(), c.op, c.args, links);
+}
+
 SP_DEFINE_COMPONENT(TweenAnimation, Component)
 namespace {
 const bool kRegistered = (TweenAnimation::StaticType(), true);

@@ -28,6 +28,8 @@ template <>
 struct FieldTraits<OpCall> {
   static Json ToJson(const OpCall& c);
   static bool FromText(const std::string&, OpCall&) { return false; }
+  static void FromScene(const Json& j, OpCall& c, const SceneLinks& links);  // one binding
+  static Json ToScene(const OpCall& c, const SceneLinks& links);
   static void Remap(OpCall& c, const Remapper& m) { FieldTraits<Ref<Component>>::Remap(c.target, m); }
 };
 

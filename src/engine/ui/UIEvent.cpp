@@ -54,6 +54,25 @@ Json FieldTraits<UIEvent>::ToJson(const UIEvent& e) {
   return a;
 }
 
+void FieldTraits<UIEvent>::FromScene(const Json& j, UIEvent& e, const SceneLinks& links) {
+  if (!j.is_array()) throw DataFieldError{"expected a list of bindings, not " + j.dump()};
+  UIEvent read;
+  for (auto& b : j) {
+    SceneBinding sb = ReadSceneBinding(b, links);
+    read.AddBinding(sb.target, sb.op, std::move(sb.args));
+  }
+  e = std::move(read);
+}
+
+Json FieldTraits<UIEvent>::ToScene(const UIEvent& e, const SceneLinks& links) {
+  Json a = Json::array();
+  for (auto& l : e._listeners) {
+    if (l.fn) throw DataFieldError{"a listener in code cannot be written to a file"};
+    a.push_back(WriteSceneBinding(l.target.get(), l.op, l.args, links));
+  }
+  return a;
+}
+
 void FieldTraits<UIEvent>::Remap(UIEvent& e, const Remapper& m) {
   for (auto& l : e._listeners) FieldTraits<Ref<Component>>::Remap(l.target, m);
 }

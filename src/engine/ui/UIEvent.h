@@ -40,6 +40,8 @@ template <>
 struct FieldTraits<UIEvent> {
   static Json ToJson(const UIEvent& e);
   static bool FromText(const std::string&, UIEvent&) { return false; }
+  static void FromScene(const Json& j, UIEvent& e, const SceneLinks& links);  // a list of bindings
+  static Json ToScene(const UIEvent& e, const SceneLinks& links);
   static void Remap(UIEvent& e, const Remapper& m);
 };
 

@@ -110,6 +110,8 @@ bool Window::HandleEvent(const SDL_Event& e) {
     // Escape on a desktop stands for the phone's back key.
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) engine::Input::QueueBack();
+      // F5 builds the running scene again from its data files, so a layout edit shows at once.
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_F5) engine::Input::QueueReload();
       break;
     // The renderer lost its targets (or all its textures): what is on screen is gone too.
     case SDL_RENDER_TARGETS_RESET:

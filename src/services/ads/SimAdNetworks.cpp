@@ -132,7 +132,7 @@ GameObject* RectAt(GameObject* parent, const std::string& name, Vec2 size, Vec2 
 engine::Image* Block(GameObject* parent, const std::string& name, Vec2 size, Vec2 anchor, Color c, Vec2 pos = {0, 0},
                      const char* sprite = "panel") {
   auto* img = RectAt(parent, name, size, anchor, pos)->AddComponent<engine::Image>();
-  img->sprite = sprite ? engine::Assets::GetSprite(sprite) : nullptr;
+  img->sprite = sprite ? engine::Assets::FindSprite(sprite) : nullptr;
   if (img->sprite && (img->sprite->border[0] > 0 || img->sprite->border[2] > 0)) img->type = engine::Image::Type::Sliced;
   img->color = c;
   return img;
