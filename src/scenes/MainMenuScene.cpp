@@ -25,6 +25,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/CrossPromoPanel.h"
 #include "scenes/MenuParts.h"
+#include "scenes/PanelFile.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
@@ -288,52 +289,14 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
   return page;
 }
 
-GameObject* MakeSettings(GameObject* canvas, PageSwitch*& sw) {
-  GameObject* panel = Stretched(canvas, "SettingsPanel");
-  Layer(panel, 45);
-  Image* dim = Img(panel, "Dim", nullptr, {1080, 1920});
-  dim->gameObject()->transform().Stretch();
-  dim->color = kShade;
-  GameObject* card = Img(panel, "Card", ArtKit::Panel(820, 900), {820, 900}, {0, 60})->gameObject();
-  Text* t = Label(card, "Title", "Settings", 84, kWhite, {600, 110}, {0, 340});
-  t->outlineColor = kTitleEdge;
-  t->outlineWidth = 7;
-  auto* music = card->AddComponent<game::MusicONOFF>();
-  struct Row {
-    const char* name;
-    const char* text;
-    const char* on;
-    const char* off;
-    const char* op;
-  };
-  const Row rows[] = {{"Sound", "Sound", "speaker_on", "speaker_off", "Sounds"},
-                      {"Music", "Music", "music", "music_off", "Mussic"},
-                      {"Vibrations", "Vibration", "vibration", "vibration_off", "VibrationOff"}};
-  for (int i = 0; i < 3; ++i) {
-    const Row& r = rows[i];
-    float y = 170 - i * 190.f;
-    Text* l = Label(card, std::string(r.name) + "Label", r.text, 60, kInk, {380, 90}, {-150, y});
-    l->alignH = TextAlignH::Left;
-    Button* b = Btn(card, r.name, ArtKit::Icon(r.on, 130), {130, 130}, {230, y}, music, r.op);
-    b->onClick.AddBinding(music, "buttonclicksound");
-    Image* img = b->gameObject()->GetComponent<Image>();
-    auto pics = std::vector<std::shared_ptr<Sprite>>{ArtKit::Icon(r.on, 130), ArtKit::Icon(r.off, 130)};
-    if (i == 0) music->Sound = img, music->SoundButton = pics;
-    if (i == 1) music->Music = img, music->MusicButton = pics;
-    if (i == 2) music->Vibrations = img, music->VibrationsButton = pics;
-    // A round plate behind each toggle icon.
-    Image* plate = Img(card, std::string(r.name) + "Plate", ArtKit::RoundButton(BC::Blue, 170), {170, 170}, {230, y - 4});
-    plate->raycastTarget = false;
-    plate->gameObject()->SetSiblingIndex(b->gameObject()->GetSiblingIndex());
-  }
-  // The switch sits on the canvas: buttons outside the hidden panel must reach it.
+// The settings panel (data/panels/settings.json). Its switch sits on the canvas: the gear on the
+// home page, outside the hidden panel, must reach it, and the panel's own close and done
+// buttons hide it through it.
+GameObject* MakeSettings(GameObject* canvas, const SceneAnchors& anchors, PageSwitch*& sw) {
   sw = canvas->AddComponent<PageSwitch>();
-  sw->pages = {panel};
-  RoundIcon(card, "CloseButton", BC::Red, "close", {360, 400}, sw, "Show", {"-1"}, 120);
-  Button* done = Btn(card, "DoneButton", ArtKit::Button(BC::Green, 360, 130), {360, 130}, {0, -350}, sw, "Show",
-                     {"-1"});
-  Caption(done->gameObject(), "Done", 56, {300, 90}, kOutlineGreen);
-  panel->SetActive(false);
+  LoadPanel("settings", canvas, anchors);
+  GameObject* panel = canvas->Find("SettingsPanel");
+  if (panel) sw->pages = {panel};
   return panel;
 }
 
@@ -391,10 +354,11 @@ void BuildMainMenuScene() {
   menu->UnSeletedPanel_Sprite = ArtKit::Get("pill");
   menu->UnSeletedPanel_Sprite1 = ArtKit::Get("pill");
 
+  const SceneAnchors anchors{{"managers", managers}, {"canvas", canvas}};
   PageSwitch* settingsSwitch = nullptr;
-  GameObject* settings = MakeSettings(canvas, settingsSwitch);
+  GameObject* settings = MakeSettings(canvas, anchors, settingsSwitch);
   GameObject* home = MakeHome(canvas, menu, settingsSwitch);
-  settings->SetAsLastSibling();
+  if (settings) settings->SetAsLastSibling();
   menu->homeitem = {home};
   GameObject* skins = MakeSkinsPage(canvas, menu);
   GameObject* notice1 = MakeNotice(canvas, "LeaderboardNotice", "trophy", "Leaderboards are coming soon!");

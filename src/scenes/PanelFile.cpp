@@ -17,7 +17,7 @@ std::vector<engine::GameObject*> LoadPanel(const std::string& name, engine::Game
 }
 
 const std::vector<std::string>& PanelNames() {
-  static const std::vector<std::string> names{"pause"};
+  static const std::vector<std::string> names{"pause", "settings"};
   return names;
 }
 
