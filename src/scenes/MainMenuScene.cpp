@@ -159,62 +159,21 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
   return card;
 }
 
-GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
-  // The menu shows this page at 1.25x, so it is laid out at 80% of the screen, short enough
-  // to stay between the banner strips.
-  GameObject* page = Rect(canvas, "SkinsPage", {864, 1240}, {0, 0});
-  Layer(page, 20);
-  Img(page, "Panel", ArtKit::Panel(864, 1240), {864, 1240});
-  Text* t = Label(page, "Title", "Skins", 80, kWhite, {600, 110}, {0, 540});
-  t->outlineColor = kTitleEdge;
-  t->outlineWidth = 7;
-  Image* preview = Img(page, "SkinBG", nullptr, {300, 440}, {0, 260});
-  preview->raycastTarget = false;
-  menu->SkinBG = preview;
-
-  auto* tabs = page->AddComponent<game::Selected_VIPItems>();
-  auto* sw = page->AddComponent<PageSwitch>();
-  tabs->SeletedPanel_Sprite = ArtKit::Get("tab_highlight");
-  tabs->UnSeletedPanel_Sprite = ArtKit::Get("pill");
-  GameObject* themes = Rect(page, "Themes", {820, 560}, {0, -300});
-  GameObject* goods = Rect(page, "Goods", {820, 560}, {0, -300});
-  sw->pages = {themes, goods};
-  auto tabButton = [&](const std::string& name, const std::string& icon, const std::string& text, float x, int show) {
-    Button* b = Btn(page, name, ArtKit::Get("pill"), {300, 100}, {x, 0});
-    Image* ic = Img(b->gameObject(), "Icon", Assets::GetSprite(icon), {70, 70}, {-90, 0});
-    ic->preserveAspect = true;
-    ic->raycastTarget = false;
-    Label(b->gameObject(), "Text", text, 40, kInk, {180, 70}, {35, 0});
-    b->onClick.AddBinding(sw, "Show", {std::to_string(show)});
-    b->onClick.AddBinding(tabs, "Item_ButtonClicked", {World::Current().PathOf(b->gameObject())});
-    return b->gameObject();
-  };
-  tabs->HomeBT = tabButton("ThemesTab", "palette", "Themes", -160, 0);
-  tabs->SkinBT = tabButton("GoodsTab", "basket", "Goods", 160, 1);
-  tabs->selectedItem = tabs->HomeBT;
-
-  // What the player has to spend on themes, and what a tap that falls short says.
-  GameObject* wallet = Img(page, "StarCounter", ArtKit::Get("pill"), {250, 84}, {-290, 540})->gameObject();
-  Img(wallet, "Star", ArtKit::Get("star"), {62, 62}, {-80, 2})->raycastTarget = false;
-  Text* count = Label(wallet, "Count", "0", 44, kInk, {150, 70}, {30, 0});
-  wallet->AddComponent<StarCounter>()->label = count;
-  Image* notice = Img(page, "NotEnoughStars", ArtKit::Get("pill_coral", 640, 90), {640, 90}, {0, -110});
-  notice->raycastTarget = false;
-  Layer(notice->gameObject(), 21);
-  Label(notice->gameObject(), "Text", "Not enough stars yet", 44, kWhite, {600, 70});
-  notice->gameObject()->SetActive(false);
-
+// The skins page (data/panels/skins.json). The menu shows it at 1.25x, so it is laid out at 80%
+// of the screen, short enough to stay between the banner strips. The background cards are made
+// here, one for each of the run's menu backgrounds, with its picture and what unlocks it.
+GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu, const SceneAnchors& anchors) {
+  LoadPanel("skins", canvas, anchors);
+  GameObject* page = canvas->Find("SkinsPage");
+  GameObject* themes = page ? page->Find("Themes") : nullptr;
+  if (!themes) return page;
+  if (GameObject* preview = page->Find("SkinBG")) menu->SkinBG = preview->GetComponent<Image>();
+  GameObject* notice = page->Find("NotEnoughStars");
   float scale = 0.62f;
   for (int i = 0; i < 4; ++i) {
-    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1, notice->gameObject());
+    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1, notice);
     c->transform().SetLocalScale({scale, scale, 1});
   }
-  Label(goods, "Note", "New goods arrive on the shelves as you level up", 38, kInk, {760, 110}, {0, 180});
-  const char* shelf[] = {"banana", "doughnut", "pizza", "bubble_tea", "soap", "carrot", "croissant", "lollipop"};
-  for (int i = 0; i < 8; ++i) Emoji(goods, shelf[i], {120, 120}, {(i % 4 - 1.5f) * 170, i < 4 ? 20.f : -140.f});
-  goods->SetActive(false);
-
-  RoundIcon(page, "CloseButton", BC::Red, "close", {370, 560}, menu, "BottomBarControll", {"2"}, 110);
   return page;
 }
 
@@ -360,13 +319,14 @@ void BuildMainMenuScene() {
   GameObject* home = MakeHome(canvas, menu, settingsSwitch);
   if (settings) settings->SetAsLastSibling();
   menu->homeitem = {home};
-  GameObject* skins = MakeSkinsPage(canvas, menu);
+  GameObject* skins = MakeSkinsPage(canvas, menu, anchors);
   GameObject* notice1 = MakeNotice(canvas, "LeaderboardNotice", "trophy", "Leaderboards are coming soon!");
   GameObject* notice2 = MakeNotice(canvas, "GiftsNotice", "gift", "Daily gifts are on their way!");
   GameObject* store = MakeStorePage(canvas, menu);
   menu->EnableItems = {skins, notice1, notice2, store};
   if (menu->SkinBG && bg->sprite) menu->SkinBG->sprite = bg->sprite;
-  for (GameObject* p : {skins, notice1, notice2, store}) p->SetActive(false);
+  for (GameObject* p : {skins, notice1, notice2, store})
+    if (p) p->SetActive(false);
   for (GameObject* p : {settings, store, skins}) adTimer->panels.push_back(p);
   MakeTabBar(canvas, menu);
 

@@ -13,6 +13,7 @@
 #include "game/menus/LoadingScene.h"
 #include "game/menus/Loading_New.h"
 #include "game/menus/PurchaseToast.h"
+#include "game/menus/Selected_VIPItems.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/SceneKit.h"
 
@@ -131,6 +132,12 @@ game::PurchaseToast* MakePurchaseToast(GameObject* store, GameObject* starCounte
   t->text = text;
   t->starCounter = starCounter;
   return t;
+}
+
+void RegisterMenuPanelTypes() {
+  PageSwitch::StaticType();
+  StarCounter::StaticType();
+  game::Selected_VIPItems::StaticType();
 }
 
 }  // namespace scenes

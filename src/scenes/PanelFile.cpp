@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "game/audio/MusicONOFF.h"
 #include "game/gameplay/PauseMenu.h"
+#include "scenes/MenuParts.h"
 
 namespace scenes {
 
@@ -17,11 +18,12 @@ std::vector<engine::GameObject*> LoadPanel(const std::string& name, engine::Game
 }
 
 const std::vector<std::string>& PanelNames() {
-  static const std::vector<std::string> names{"pause", "settings"};
+  static const std::vector<std::string> names{"pause", "settings", "skins"};
   return names;
 }
 
 void RegisterPanelTypes() {
+  RegisterMenuPanelTypes();
   game::MusicONOFF::StaticType();
   game::PauseMenu::StaticType();
 }
