@@ -9,16 +9,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "game/ads/Adstimmer.h"
 #include "game/audio/GameManager.h"
-#include "game/audio/MusicONOFF.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/MainMenuControl.h"
 #include "game/menus/PlayButtonNIM.h"
 #include "game/menus/PurchaseToast.h"
-#include "game/menus/Selected_VIPItems.h"
 #include "game/menus/StorePurchasing.h"
 #include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
@@ -186,21 +183,18 @@ GameObject* MakeNotice(GameObject* canvas, const std::string& name, const std::s
   return page;
 }
 
-GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
-  GameObject* page = Stretched(canvas, "StoreMenu");
-  Layer(page, 22);
-  Image* dim = Img(page, "Dim", nullptr, {1080, 1920});
-  dim->gameObject()->transform().Stretch();
-  dim->color = Color::RGB8(250, 240, 255);
-  auto* store = page->AddComponent<game::StorePurchasing>();
-
-  // The four offers fit between the header under the top banner strip and the tab bar over the
-  // bottom one.
-  GameObject* content = Rect(page, "Content", {1000, 1060}, {0, -15}, {0.5f, 0.5f});
-  store->content = content;
+// The store page (data/panels/store.json): the header under the top banner strip, the purchase
+// toast, and the window the offers peek through when the store opens. The offer cards are made
+// here from the bundle table the in-game shop shares; each adds its bundle and says so.
+GameObject* MakeStorePage(GameObject* canvas, const SceneAnchors& anchors) {
+  LoadPanel("store", canvas, anchors);
+  GameObject* page = canvas->Find("StoreMenu");
+  GameObject* content = page ? page->Find("Content") : nullptr;
+  auto* store = page ? page->GetComponent<game::StorePurchasing>() : nullptr;
+  auto* toast = page ? page->GetComponent<game::PurchaseToast>() : nullptr;
+  if (!content || !store || !toast) return page;
   const BC colors[] = {BC::Blue, BC::Green, BC::Orange, BC::Purple};
   const char* icons[] = {"hammer", "shuffle", "snowflake", "clock"};
-  std::vector<Button*> buys;
   for (int i = 0; i < 4; ++i) {
     const StoreBundle& b = kStoreBundles[i];
     GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 250), {940, 250},
@@ -222,29 +216,8 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
     // The bundles cost nothing: the button says so.
     Button* buy = Btn(card, "Buy", ArtKit::Button(colors[i], 220, 120), {220, 120}, {330, -15}, store, b.op);
     Caption(buy->gameObject(), "Free", 52, {180, 80}, Color::RGB8(60, 60, 110));
-    buys.push_back(buy);
+    buy->onClick.AddBinding(toast, "Show", {std::to_string(b.stars), std::to_string(b.each)});
   }
-
-  // Below the strip the first banner takes at the top of the screen.
-  GameObject* header =
-      Img(page, "Header", ArtKit::Panel(1080, 260), {1080, 260}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
-  Layer(header, 23);
-  Text* t = Label(header, "Title", "Store", 90, kWhite, {500, 120}, {0, -10});
-  t->outlineColor = kTitleEdge;
-  t->outlineWidth = 8;
-  RoundIcon(header, "CloseButton", BC::Red, "close", {430, -10}, menu, "BottomBarControll", {"2"}, 120);
-  GameObject* stars = Img(header, "StarCounter", ArtKit::Get("pill"), {260, 84}, {-340, -10})->gameObject();
-  Img(stars, "Star", ArtKit::Get("star"), {64, 64}, {-85, 2})->raycastTarget = false;
-  Text* count = Label(stars, "Count", "0", 44, kInk, {150, 70}, {30, 0});
-  stars->AddComponent<StarCounter>()->label = count;
-  store->StarText = count;
-  auto* toast = MakePurchaseToast(page, stars, 0, 30);
-  for (int i = 0; i < 4; ++i)
-    buys[size_t(i)]->onClick.AddBinding(
-        toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
-  // The offers peek down and back when the store opens: they show only through this window,
-  // between the header and the tab bar.
-  content->AddComponent<RectMask>()->area = Rect(page, "OffersWindow", {1080, 1070}, {0, -20});
   return page;
 }
 
@@ -322,7 +295,7 @@ void BuildMainMenuScene() {
   GameObject* skins = MakeSkinsPage(canvas, menu, anchors);
   GameObject* notice1 = MakeNotice(canvas, "LeaderboardNotice", "trophy", "Leaderboards are coming soon!");
   GameObject* notice2 = MakeNotice(canvas, "GiftsNotice", "gift", "Daily gifts are on their way!");
-  GameObject* store = MakeStorePage(canvas, menu);
+  GameObject* store = MakeStorePage(canvas, anchors);
   menu->EnableItems = {skins, notice1, notice2, store};
   if (menu->SkinBG && bg->sprite) menu->SkinBG->sprite = bg->sprite;
   for (GameObject* p : {skins, notice1, notice2, store})

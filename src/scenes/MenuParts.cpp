@@ -14,6 +14,7 @@
 #include "game/menus/Loading_New.h"
 #include "game/menus/PurchaseToast.h"
 #include "game/menus/Selected_VIPItems.h"
+#include "game/menus/StorePurchasing.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/SceneKit.h"
 
@@ -138,6 +139,8 @@ void RegisterMenuPanelTypes() {
   PageSwitch::StaticType();
   StarCounter::StaticType();
   game::Selected_VIPItems::StaticType();
+  game::StorePurchasing::StaticType();
+  game::PurchaseToast::StaticType();
 }
 
 }  // namespace scenes

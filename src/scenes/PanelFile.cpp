@@ -18,7 +18,7 @@ std::vector<engine::GameObject*> LoadPanel(const std::string& name, engine::Game
 }
 
 const std::vector<std::string>& PanelNames() {
-  static const std::vector<std::string> names{"pause", "settings", "skins"};
+  static const std::vector<std::string> names{"pause", "settings", "skins", "store"};
   return names;
 }
 
