@@ -105,6 +105,19 @@ bool FieldTraits<std::shared_ptr<Sprite>>::FromText(const std::string& s, std::s
   v = sp;
   return true;
 }
+void FieldTraits<std::shared_ptr<Sprite>>::FromScene(const Json& j, std::shared_ptr<Sprite>& v, const SceneLinks&) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) throw DataFieldError{"bad value " + j.dump()};
+  std::string name = j.get<std::string>();
+  const bool mayBeMissing = name.size() > 1 && name.back() == '?';
+  if (mayBeMissing) name.pop_back();
+  if (FromText(name, v)) return;
+  if (!mayBeMissing) throw DataFieldError{"bad value " + j.dump()};
+  v = nullptr;
+}
 Json FieldTraits<std::shared_ptr<AudioClip>>::ToJson(const std::shared_ptr<AudioClip>& v) {
   return v ? Json(v->name) : Json(nullptr);
 }

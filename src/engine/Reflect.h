@@ -156,6 +156,9 @@ template <>
 struct FieldTraits<std::shared_ptr<Sprite>> {
   static Json ToJson(const std::shared_ptr<Sprite>& v);
   static bool FromText(const std::string& s, std::shared_ptr<Sprite>& v);
+  // A scene file names a picture as `set` does; "name?" is a picture that may be missing (one
+  // drawn from a data table a player's copy may lack), left empty then instead of refused.
+  static void FromScene(const Json& j, std::shared_ptr<Sprite>& v, const SceneLinks& links);
   static void Remap(std::shared_ptr<Sprite>&, const Remapper&) {}
 };
 template <>

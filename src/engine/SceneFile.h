@@ -22,7 +22,8 @@ using SceneAnchors = std::map<std::string, GameObject*>;
 // Objects with "rect" are UI rectangles; "position", "rotation" and "scale" are the local
 // transform. Fields take JSON values by their reflected names; references are paths relative
 // to where the file is loaded ("Panel/Sound"), under an anchor ("@managers") or absolute
-// ("/Canvas/Bar"). A root's "parent" puts it under another object than the one the file is
+// ("/Canvas/Bar"). A picture is named as the art registers it ("panel@800x1000"); "banana?"
+// is one drawn from a data table (the emoji), left empty if the table lacks it. A root's "parent" puts it under another object than the one the file is
 // loaded under. Every field is set once all objects exist, so a reference may point ahead.
 
 // Builds the file's objects under `parent` (roots of the world when null). On failure nothing

@@ -9,23 +9,21 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "game/ads/Adstimmer.h"
 #include "game/audio/GameManager.h"
-#include "game/audio/MusicONOFF.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/FitWidth.h"
 #include "game/menus/MainMenuControl.h"
 #include "game/menus/PlayButtonNIM.h"
 #include "game/menus/PurchaseToast.h"
-#include "game/menus/Selected_VIPItems.h"
 #include "game/menus/StorePurchasing.h"
 #include "game/menus/rewardItems.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/Scenes.h"
 #include "scenes/CrossPromoPanel.h"
 #include "scenes/MenuParts.h"
+#include "scenes/PanelFile.h"
 #include "scenes/RunObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
@@ -159,62 +157,21 @@ GameObject* BackgroundCard(GameObject* grid, MainMenuControl* menu, int i, Vec2 
   return card;
 }
 
-GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu) {
-  // The menu shows this page at 1.25x, so it is laid out at 80% of the screen, short enough
-  // to stay between the banner strips.
-  GameObject* page = Rect(canvas, "SkinsPage", {864, 1240}, {0, 0});
-  Layer(page, 20);
-  Img(page, "Panel", ArtKit::Panel(864, 1240), {864, 1240});
-  Text* t = Label(page, "Title", "Skins", 80, kWhite, {600, 110}, {0, 540});
-  t->outlineColor = kTitleEdge;
-  t->outlineWidth = 7;
-  Image* preview = Img(page, "SkinBG", nullptr, {300, 440}, {0, 260});
-  preview->raycastTarget = false;
-  menu->SkinBG = preview;
-
-  auto* tabs = page->AddComponent<game::Selected_VIPItems>();
-  auto* sw = page->AddComponent<PageSwitch>();
-  tabs->SeletedPanel_Sprite = ArtKit::Get("tab_highlight");
-  tabs->UnSeletedPanel_Sprite = ArtKit::Get("pill");
-  GameObject* themes = Rect(page, "Themes", {820, 560}, {0, -300});
-  GameObject* goods = Rect(page, "Goods", {820, 560}, {0, -300});
-  sw->pages = {themes, goods};
-  auto tabButton = [&](const std::string& name, const std::string& icon, const std::string& text, float x, int show) {
-    Button* b = Btn(page, name, ArtKit::Get("pill"), {300, 100}, {x, 0});
-    Image* ic = Img(b->gameObject(), "Icon", Assets::GetSprite(icon), {70, 70}, {-90, 0});
-    ic->preserveAspect = true;
-    ic->raycastTarget = false;
-    Label(b->gameObject(), "Text", text, 40, kInk, {180, 70}, {35, 0});
-    b->onClick.AddBinding(sw, "Show", {std::to_string(show)});
-    b->onClick.AddBinding(tabs, "Item_ButtonClicked", {World::Current().PathOf(b->gameObject())});
-    return b->gameObject();
-  };
-  tabs->HomeBT = tabButton("ThemesTab", "palette", "Themes", -160, 0);
-  tabs->SkinBT = tabButton("GoodsTab", "basket", "Goods", 160, 1);
-  tabs->selectedItem = tabs->HomeBT;
-
-  // What the player has to spend on themes, and what a tap that falls short says.
-  GameObject* wallet = Img(page, "StarCounter", ArtKit::Get("pill"), {250, 84}, {-290, 540})->gameObject();
-  Img(wallet, "Star", ArtKit::Get("star"), {62, 62}, {-80, 2})->raycastTarget = false;
-  Text* count = Label(wallet, "Count", "0", 44, kInk, {150, 70}, {30, 0});
-  wallet->AddComponent<StarCounter>()->label = count;
-  Image* notice = Img(page, "NotEnoughStars", ArtKit::Get("pill_coral", 640, 90), {640, 90}, {0, -110});
-  notice->raycastTarget = false;
-  Layer(notice->gameObject(), 21);
-  Label(notice->gameObject(), "Text", "Not enough stars yet", 44, kWhite, {600, 70});
-  notice->gameObject()->SetActive(false);
-
+// The skins page (data/panels/skins.json). The menu shows it at 1.25x, so it is laid out at 80%
+// of the screen, short enough to stay between the banner strips. The background cards are made
+// here, one for each of the run's menu backgrounds, with its picture and what unlocks it.
+GameObject* MakeSkinsPage(GameObject* canvas, MainMenuControl* menu, const SceneAnchors& anchors) {
+  LoadPanel("skins", canvas, anchors);
+  GameObject* page = canvas->Find("SkinsPage");
+  GameObject* themes = page ? page->Find("Themes") : nullptr;
+  if (!themes) return page;
+  if (GameObject* preview = page->Find("SkinBG")) menu->SkinBG = preview->GetComponent<Image>();
+  GameObject* notice = page->Find("NotEnoughStars");
   float scale = 0.62f;
   for (int i = 0; i < 4; ++i) {
-    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1, notice->gameObject());
+    GameObject* c = BackgroundCard(themes, menu, i, {(i - 1.5f) * 200, 0}, i > 0, i > 1, notice);
     c->transform().SetLocalScale({scale, scale, 1});
   }
-  Label(goods, "Note", "New goods arrive on the shelves as you level up", 38, kInk, {760, 110}, {0, 180});
-  const char* shelf[] = {"banana", "doughnut", "pizza", "bubble_tea", "soap", "carrot", "croissant", "lollipop"};
-  for (int i = 0; i < 8; ++i) Emoji(goods, shelf[i], {120, 120}, {(i % 4 - 1.5f) * 170, i < 4 ? 20.f : -140.f});
-  goods->SetActive(false);
-
-  RoundIcon(page, "CloseButton", BC::Red, "close", {370, 560}, menu, "BottomBarControll", {"2"}, 110);
   return page;
 }
 
@@ -227,21 +184,18 @@ GameObject* MakeNotice(GameObject* canvas, const std::string& name, const std::s
   return page;
 }
 
-GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
-  GameObject* page = Stretched(canvas, "StoreMenu");
-  Layer(page, 22);
-  Image* dim = Img(page, "Dim", nullptr, {1080, 1920});
-  dim->gameObject()->transform().Stretch();
-  dim->color = Color::RGB8(250, 240, 255);
-  auto* store = page->AddComponent<game::StorePurchasing>();
-
-  // The four offers fit between the header under the top banner strip and the tab bar over the
-  // bottom one.
-  GameObject* content = Rect(page, "Content", {1000, 1060}, {0, -15}, {0.5f, 0.5f});
-  store->content = content;
+// The store page (data/panels/store.json): the header under the top banner strip, the purchase
+// toast, and the window the offers peek through when the store opens. The offer cards are made
+// here from the bundle table the in-game shop shares; each adds its bundle and says so.
+GameObject* MakeStorePage(GameObject* canvas, const SceneAnchors& anchors) {
+  LoadPanel("store", canvas, anchors);
+  GameObject* page = canvas->Find("StoreMenu");
+  GameObject* content = page ? page->Find("Content") : nullptr;
+  auto* store = page ? page->GetComponent<game::StorePurchasing>() : nullptr;
+  auto* toast = page ? page->GetComponent<game::PurchaseToast>() : nullptr;
+  if (!content || !store || !toast) return page;
   const BC colors[] = {BC::Blue, BC::Green, BC::Orange, BC::Purple};
   const char* icons[] = {"hammer", "shuffle", "snowflake", "clock"};
-  std::vector<Button*> buys;
   for (int i = 0; i < 4; ++i) {
     const StoreBundle& b = kStoreBundles[i];
     GameObject* card = Img(content, std::string("Bundle") + std::to_string(i), ArtKit::Panel(940, 250), {940, 250},
@@ -263,78 +217,19 @@ GameObject* MakeStorePage(GameObject* canvas, MainMenuControl* menu) {
     // The bundles cost nothing: the button says so.
     Button* buy = Btn(card, "Buy", ArtKit::Button(colors[i], 220, 120), {220, 120}, {330, -15}, store, b.op);
     Caption(buy->gameObject(), "Free", 52, {180, 80}, Color::RGB8(60, 60, 110));
-    buys.push_back(buy);
+    buy->onClick.AddBinding(toast, "Show", {std::to_string(b.stars), std::to_string(b.each)});
   }
-
-  // Below the strip the first banner takes at the top of the screen.
-  GameObject* header =
-      Img(page, "Header", ArtKit::Panel(1080, 260), {1080, 260}, {0, -kBannerStrip}, {0.5f, 1})->gameObject();
-  Layer(header, 23);
-  Text* t = Label(header, "Title", "Store", 90, kWhite, {500, 120}, {0, -10});
-  t->outlineColor = kTitleEdge;
-  t->outlineWidth = 8;
-  RoundIcon(header, "CloseButton", BC::Red, "close", {430, -10}, menu, "BottomBarControll", {"2"}, 120);
-  GameObject* stars = Img(header, "StarCounter", ArtKit::Get("pill"), {260, 84}, {-340, -10})->gameObject();
-  Img(stars, "Star", ArtKit::Get("star"), {64, 64}, {-85, 2})->raycastTarget = false;
-  Text* count = Label(stars, "Count", "0", 44, kInk, {150, 70}, {30, 0});
-  stars->AddComponent<StarCounter>()->label = count;
-  store->StarText = count;
-  auto* toast = MakePurchaseToast(page, stars, 0, 30);
-  for (int i = 0; i < 4; ++i)
-    buys[size_t(i)]->onClick.AddBinding(
-        toast, "Show", {std::to_string(kStoreBundles[i].stars), std::to_string(kStoreBundles[i].each)});
-  // The offers peek down and back when the store opens: they show only through this window,
-  // between the header and the tab bar.
-  content->AddComponent<RectMask>()->area = Rect(page, "OffersWindow", {1080, 1070}, {0, -20});
   return page;
 }
 
-GameObject* MakeSettings(GameObject* canvas, PageSwitch*& sw) {
-  GameObject* panel = Stretched(canvas, "SettingsPanel");
-  Layer(panel, 45);
-  Image* dim = Img(panel, "Dim", nullptr, {1080, 1920});
-  dim->gameObject()->transform().Stretch();
-  dim->color = kShade;
-  GameObject* card = Img(panel, "Card", ArtKit::Panel(820, 900), {820, 900}, {0, 60})->gameObject();
-  Text* t = Label(card, "Title", "Settings", 84, kWhite, {600, 110}, {0, 340});
-  t->outlineColor = kTitleEdge;
-  t->outlineWidth = 7;
-  auto* music = card->AddComponent<game::MusicONOFF>();
-  struct Row {
-    const char* name;
-    const char* text;
-    const char* on;
-    const char* off;
-    const char* op;
-  };
-  const Row rows[] = {{"Sound", "Sound", "speaker_on", "speaker_off", "Sounds"},
-                      {"Music", "Music", "music", "music_off", "Mussic"},
-                      {"Vibrations", "Vibration", "vibration", "vibration_off", "VibrationOff"}};
-  for (int i = 0; i < 3; ++i) {
-    const Row& r = rows[i];
-    float y = 170 - i * 190.f;
-    Text* l = Label(card, std::string(r.name) + "Label", r.text, 60, kInk, {380, 90}, {-150, y});
-    l->alignH = TextAlignH::Left;
-    Button* b = Btn(card, r.name, ArtKit::Icon(r.on, 130), {130, 130}, {230, y}, music, r.op);
-    b->onClick.AddBinding(music, "buttonclicksound");
-    Image* img = b->gameObject()->GetComponent<Image>();
-    auto pics = std::vector<std::shared_ptr<Sprite>>{ArtKit::Icon(r.on, 130), ArtKit::Icon(r.off, 130)};
-    if (i == 0) music->Sound = img, music->SoundButton = pics;
-    if (i == 1) music->Music = img, music->MusicButton = pics;
-    if (i == 2) music->Vibrations = img, music->VibrationsButton = pics;
-    // A round plate behind each toggle icon.
-    Image* plate = Img(card, std::string(r.name) + "Plate", ArtKit::RoundButton(BC::Blue, 170), {170, 170}, {230, y - 4});
-    plate->raycastTarget = false;
-    plate->gameObject()->SetSiblingIndex(b->gameObject()->GetSiblingIndex());
-  }
-  // The switch sits on the canvas: buttons outside the hidden panel must reach it.
+// The settings panel (data/panels/settings.json). Its switch sits on the canvas: the gear on the
+// home page, outside the hidden panel, must reach it, and the panel's own close and done
+// buttons hide it through it.
+GameObject* MakeSettings(GameObject* canvas, const SceneAnchors& anchors, PageSwitch*& sw) {
   sw = canvas->AddComponent<PageSwitch>();
-  sw->pages = {panel};
-  RoundIcon(card, "CloseButton", BC::Red, "close", {360, 400}, sw, "Show", {"-1"}, 120);
-  Button* done = Btn(card, "DoneButton", ArtKit::Button(BC::Green, 360, 130), {360, 130}, {0, -350}, sw, "Show",
-                     {"-1"});
-  Caption(done->gameObject(), "Done", 56, {300, 90}, kOutlineGreen);
-  panel->SetActive(false);
+  LoadPanel("settings", canvas, anchors);
+  GameObject* panel = canvas->Find("SettingsPanel");
+  if (panel) sw->pages = {panel};
   return panel;
 }
 
@@ -393,18 +288,20 @@ void BuildMainMenuScene() {
   menu->UnSeletedPanel_Sprite = ArtKit::Get("pill");
   menu->UnSeletedPanel_Sprite1 = ArtKit::Get("pill");
 
+  const SceneAnchors anchors{{"managers", managers}, {"canvas", canvas}};
   PageSwitch* settingsSwitch = nullptr;
-  GameObject* settings = MakeSettings(canvas, settingsSwitch);
+  GameObject* settings = MakeSettings(canvas, anchors, settingsSwitch);
   GameObject* home = MakeHome(canvas, menu, settingsSwitch);
-  settings->SetAsLastSibling();
+  if (settings) settings->SetAsLastSibling();
   menu->homeitem = {home};
-  GameObject* skins = MakeSkinsPage(canvas, menu);
+  GameObject* skins = MakeSkinsPage(canvas, menu, anchors);
   GameObject* notice1 = MakeNotice(canvas, "LeaderboardNotice", "trophy", "Leaderboards are coming soon!");
   GameObject* notice2 = MakeNotice(canvas, "GiftsNotice", "gift", "Daily gifts are on their way!");
-  GameObject* store = MakeStorePage(canvas, menu);
+  GameObject* store = MakeStorePage(canvas, anchors);
   menu->EnableItems = {skins, notice1, notice2, store};
   if (menu->SkinBG && bg->sprite) menu->SkinBG->sprite = bg->sprite;
-  for (GameObject* p : {skins, notice1, notice2, store}) p->SetActive(false);
+  for (GameObject* p : {skins, notice1, notice2, store})
+    if (p) p->SetActive(false);
   for (GameObject* p : {settings, store, skins}) adTimer->panels.push_back(p);
   MakeTabBar(canvas, menu);
 

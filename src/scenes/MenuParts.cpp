@@ -12,7 +12,10 @@
 #include "game/audio/SoundManager.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/Loading_New.h"
+#include "game/menus/MainMenuControl.h"
 #include "game/menus/PurchaseToast.h"
+#include "game/menus/Selected_VIPItems.h"
+#include "game/menus/StorePurchasing.h"
 #include "game/progress/GlobalValues.h"
 #include "scenes/SceneKit.h"
 
@@ -131,6 +134,15 @@ game::PurchaseToast* MakePurchaseToast(GameObject* store, GameObject* starCounte
   t->text = text;
   t->starCounter = starCounter;
   return t;
+}
+
+void RegisterMenuPanelTypes() {
+  PageSwitch::StaticType();
+  StarCounter::StaticType();
+  game::Selected_VIPItems::StaticType();
+  game::StorePurchasing::StaticType();
+  game::PurchaseToast::StaticType();
+  game::MainMenuControl::StaticType();  // the pages' close buttons name it
 }
 
 }  // namespace scenes

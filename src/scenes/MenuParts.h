@@ -96,4 +96,8 @@ struct StoreBundle {
 };
 extern const StoreBundle kStoreBundles[4];
 
+// The component types the menu's panel files name, so that a file finds them before any scene
+// has made one.
+void RegisterMenuPanelTypes();
+
 }  // namespace scenes

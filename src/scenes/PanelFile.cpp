@@ -9,6 +9,7 @@
 #include "game/gameplay/PauseMenu.h"
 #include "game/menus/StorePurchasing.h"
 #include "platform/AppMain.h"
+#include "scenes/MenuParts.h"
 #include "scenes/SceneParts.h"
 
 namespace scenes {
@@ -23,7 +24,7 @@ std::vector<engine::GameObject*> LoadPanel(const std::string& name, engine::Game
 }
 
 const std::vector<std::string>& PanelNames() {
-  static const std::vector<std::string> names{"hud", "lost", "pause", "shop", "won"};
+  static const std::vector<std::string> names{"hud", "lost", "pause", "settings", "shop", "skins", "store", "won"};
   return names;
 }
 
@@ -60,6 +61,7 @@ void AddPanelReload() {
 
 void RegisterPanelTypes() {
   RegisterPartTypes();
+  RegisterMenuPanelTypes();
   game::MusicONOFF::StaticType();
   game::PauseMenu::StaticType();
   game::StorePurchasing::StaticType();

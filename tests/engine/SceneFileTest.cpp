@@ -262,3 +262,30 @@ TEST(SceneFileExample, TheConventionsExampleChecks) {
   EXPECT_TRUE(CheckSceneText(page.substr(from + 8, to - from - 8), "CONVENTIONS.md", error)) << error;
 }
 }  // namespace
+
+// A picture drawn from a data table may be missing from a player's copy: marked "name?", it is
+// left empty, where an unmarked unknown name is refused (the row in the fault table).
+TEST_F(SceneFileTest, APictureThatMayBeMissingIsLeftEmptyInABuildAndACheck) {
+  auto pear = std::make_shared<Sprite>();
+  pear->name = "table_pear";
+  Assets::AddSprite(pear);
+  for (const char* name : {"table_pear?", "not_in_the_table?"}) {
+    SCOPED_TRACE(name);
+    const std::string text = CardWith(R"([{"type": "Image", "fields": {"sprite": ")" + std::string(name) + R"("}}])");
+    std::string error;
+    EXPECT_TRUE(CheckSceneText(text, "panel.json", error)) << error;
+    std::vector<GameObject*> roots;
+    ASSERT_TRUE(Load(text, error, &roots)) << error;
+    ASSERT_EQ(roots.size(), 1u);
+    auto* img = roots[0]->GetComponent<Image>();
+    ASSERT_TRUE(img);
+    if (std::string(name) == "table_pear?") {
+      ASSERT_TRUE(img->sprite);
+      EXPECT_EQ(img->sprite->name, "table_pear");
+    } else {
+      EXPECT_FALSE(img->sprite);
+    }
+    Destroy(roots[0]);
+    world.Step(1.f / 60);
+  }
+}
