@@ -15,6 +15,17 @@ extern char** environ;
 using namespace engine;
 using namespace game;
 
+namespace {
+// Runs the game headless on a data folder and expects it to stop at start with status 2.
+void ExpectExitTwo(const std::string& data, const std::string& save, const std::string& errFile) {
+  std::string cmd = "SHELFPOP_DATA_DIR='" + data + "' '" + SHELFPOP_BIN + "' --headless --data-dir '" + save +
+                    "' 2>'" + errFile + "' </dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+}  // namespace
+
 TEST(BadData, ABrokenBoardFileNamesTheFieldExitsTwoAndWritesNothing) {
   testsupport::TempDir dir;
   std::filesystem::create_directories(dir / "data");
@@ -25,11 +36,7 @@ TEST(BadData, ABrokenBoardFileNamesTheFieldExitsTwoAndWritesNothing) {
   text.replace(at, 21, "\"uniqueItems\": [2, 9]");
   std::ofstream(dir / "data/gameplay.json") << text;
   std::string save = dir / "save", errFile = dir / "err.txt";
-  std::string cmd = "SHELFPOP_DATA_DIR='" + (dir / "data") + "' '" + SHELFPOP_BIN + "' --headless --data-dir '" + save +
-                    "' 2>'" + errFile + "' </dev/null";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  ExpectExitTwo(dir / "data", save, errFile);
   std::ifstream e(errFile);
   std::string line;
   std::getline(e, line);
@@ -51,11 +58,7 @@ TEST(BadData, ABrokenPanelFileNamesObjectAndFieldExitsTwoAndWritesNothing) {
   text.replace(at, 21, "\"sprite\": \"sunbust\"");
   testsupport::WriteFile(path, text);
   std::string save = dir / "save", errFile = dir / "err.txt";
-  std::string cmd = "SHELFPOP_DATA_DIR='" + (dir / "data") + "' '" + SHELFPOP_BIN + "' --headless --data-dir '" + save +
-                    "' 2>'" + errFile + "' </dev/null";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  ExpectExitTwo(dir / "data", save, errFile);
   std::string err = testsupport::ReadFile(errFile);
   EXPECT_NE(err.find(path + ": LevelComplete/Panel/Sunburst: Image.sprite: bad value \"sunbust\""),
             std::string::npos)
