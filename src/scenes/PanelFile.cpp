@@ -7,18 +7,21 @@
 #include "game/audio/MusicONOFF.h"
 #include "game/gameplay/NewGameManager.h"
 #include "game/gameplay/PauseMenu.h"
-#include "game/menus/StorePurchasing.h"
 #include "platform/AppMain.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneParts.h"
 
 namespace scenes {
 
+namespace {
+std::string PanelPath(const std::string& name) { return engine::DataFile("panels/" + name + ".json"); }
+}  // namespace
+
 std::vector<engine::GameObject*> LoadPanel(const std::string& name, engine::GameObject* parent,
                                            const engine::SceneAnchors& anchors) {
   std::vector<engine::GameObject*> roots;
   std::string error;
-  if (!engine::LoadSceneFile(engine::DataFile("panels/" + name + ".json"), parent, anchors, error, &roots))
+  if (!engine::LoadSceneFile(PanelPath(name), parent, anchors, error, &roots))
     engine::Log::Error(error);
   return roots;
 }
@@ -30,7 +33,7 @@ const std::vector<std::string>& PanelNames() {
 
 bool CheckPanels(std::string& error) {
   for (const std::string& name : PanelNames())
-    if (!engine::CheckSceneFile(engine::DataFile("panels/" + name + ".json"), error)) return false;
+    if (!engine::CheckSceneFile(PanelPath(name), error)) return false;
   return true;
 }
 
@@ -64,7 +67,6 @@ void RegisterPanelTypes() {
   RegisterMenuPanelTypes();
   game::MusicONOFF::StaticType();
   game::PauseMenu::StaticType();
-  game::StorePurchasing::StaticType();
   game::NewGameManager::StaticType();  // bindings name it
 }
 
